@@ -1,0 +1,36 @@
+#pragma once
+
+namespace engine {
+
+// The screen. Headless runs keep a virtual screen of the same size as the window would be.
+class Display {
+public:
+    virtual ~Display() = default;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool fullscreen() const { return fullscreen_; }
+    // Native size of the screen or window the game runs in.
+    int nativeWidth() const { return nativeWidth_; }
+    int nativeHeight() const { return nativeHeight_; }
+
+    // The 3D view renders at this resolution and is scaled to the window.
+    virtual void setResolution(int width, int height, bool fullscreen) {
+        width_ = width > 0 ? width : 1;
+        height_ = height > 0 ? height : 1;
+        fullscreen_ = fullscreen;
+    }
+    // Called by the window backend when the window changes size.
+    void setNativeSize(int width, int height) {
+        nativeWidth_ = width;
+        nativeHeight_ = height;
+    }
+
+private:
+    int width_ = 1280;
+    int height_ = 720;
+    int nativeWidth_ = 1280;
+    int nativeHeight_ = 720;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, int buildIndex, std::string name)
+    : engine_(&engine), buildIndex_(buildIndex), name_(std::move(name)) {}
+
+Scene::~Scene() { unloadAll(); }
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    auto object = std::make_shared<Object>(*this, std::move(name));
+    Object& ref = *object;
+    objects_.push_back(std::move(object));
+    if (parent) ref.setParent(parent);
+    return ref;
+}
+
+void Scene::guard(const Component& c, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() + "': " + e.what());
+    } catch (...) {
+        log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() + "'");
+    }
+}
+
+template <class F>
+void Scene::forEachActive(const char* hook, F&& fn) {
+    // Index loop: hooks may add components, which only ever appends.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        try {
+            fn(*c);
+        } catch (const std::exception& e) {
+            log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() + "': " + e.what());
+        } catch (...) {
+            log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() + "'");
+        }
+    }
+}
+
+void Scene::registerComponent(Component* c) { components_.push_back(c); }
+
+void Scene::queueCreated(Component* c) { pendingCreated_.push_back(c->weak_from_this()); }
+
+void Scene::queueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
+    pendingStarts_.push_back(c->weak_from_this());
+}
+
+void Scene::listRoutineOwner(Component* c) {
+    if (c->routineOwnerListed_) return;
+    c->routineOwnerListed_ = true;
+    routineOwners_.push_back(c->weak_from_this());
+}
+
+void Scene::awaken(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    c->awoken_ = true;
+    guard(*c, "created", [c] { c->created(); });
+    if (c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyed_) {
+        guard(*c, "enabled", [c] { c->enabled(); });
+        queueStart(c);
+    }
+}
+
+void Scene::flushCreated() {
+    for (int round = 0; round < 64 && !pendingCreated_.empty(); ++round) {
+        auto batch = std::move(pendingCreated_);
+        pendingCreated_.clear();
+        for (auto& w : batch)
+            if (auto c = w.lock(); c && !c->awoken_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+                awaken(c.get());
+    }
+}
+
+void Scene::runPendingStarts() {
+    flushCreated();
+    // Starts may activate objects whose components start in this same stage.
+    for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (auto& w : batch) {
+            auto c = w.lock();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            guard(*c, "start", [&c] { c->start(); });
+        }
+        flushCreated();
+    }
+}
+
+void Scene::runFixedStep(float dt) {
+    flushCreated();
+    forEachActive("fixedStep", [](Component& c) { c.fixedStep(); });
+    for (auto* system : systemOrder_) {
+        try {
+            system->fixedStep(*this, dt);
+        } catch (const std::exception& e) {
+            log().error(std::string("exception in scene system fixed step: ") + e.what());
+        }
+    }
+}
+
+void Scene::runUpdate() {
+    flushCreated();
+    forEachActive("update", [](Component& c) { c.update(); });
+}
+
+void Scene::runLateUpdate() {
+    flushCreated();
+    forEachActive("lateUpdate", [](Component& c) { c.lateUpdate(); });
+}
+
+void Scene::runRoutines(Routine::Phase phase) {
+    flushCreated();
+    for (std::size_t i = 0; i < routineOwners_.size(); ++i) {
+        auto c = routineOwners_[i].lock();
+        if (!c || c->destroyed_ || c->routines_.empty()) continue;
+        if (!c->object_->activeInHierarchy_) {
+            c->stopAllRoutines();
+            continue;
+        }
+        c->stepRoutines(phase);
+    }
+    // Forget owners that have nothing left to run.
+    auto keep = std::remove_if(routineOwners_.begin(), routineOwners_.end(), [](auto& w) {
+        auto c = w.lock();
+        if (c && !c->routines_.empty()) return false;
+        if (c) c->routineOwnerListed_ = false;
+        return true;
+    });
+    routineOwners_.erase(keep, routineOwners_.end());
+}
+
+void Scene::deliverFocus(bool hasFocus) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
+        guard(*c, "focusChanged", [c, hasFocus] { c->focusChanged(hasFocus); });
+    }
+}
+
+void Scene::destroy(Object& object, float delay) {
+    if (object.destroyed_) return;
+    double at = engine_->clock().time() + (delay > 0.0f ? delay : 0.0f);
+    if (delay <= 0.0f) object.destroyPending_ = true;
+    pendingDestroys_.push_back({object.weak_from_this(), {}, at});
+}
+
+void Scene::destroy(Component& component) {
+    if (component.destroyed_) return;
+    pendingDestroys_.push_back({{}, component.weak_from_this(), engine_->clock().time()});
+}
+
+namespace {
+void collectSubtree(Object& o, std::vector<Object*>& out) {
+    out.push_back(&o);
+    for (auto* c : o.children()) collectSubtree(*c, out);
+}
+}  // namespace
+
+void Scene::destroyNow(Object& object) {
+    if (object.destroyed_) return;
+    std::vector<Object*> subtree;
+    collectSubtree(object, subtree);
+    for (auto* o : subtree) {
+        auto components = o->components_;
+        for (auto& c : components) {
+            if (c->destroyed_) continue;
+            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_) guard(*c, "disabled", [&c] { c->disabled(); });
+            if (c->awoken_) guard(*c, "destroyed", [&c] { c->destroyed(); });
+            c->stopAllRoutines();
+            c->destroyed_ = true;
+        }
+        o->destroyed_ = true;
+    }
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.parent_ = nullptr;
+    }
+    componentsDirty_ = true;
+}
+
+void Scene::runDeferredDestroys() {
+    if (pendingDestroys_.empty()) return;
+    const double now = engine_->clock().time();
+    auto due = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (auto& d : due) {
+        if (d.atTime > now) {
+            pendingDestroys_.push_back(std::move(d));
+            continue;
+        }
+        if (auto o = d.object.lock()) destroyNow(*o);
+        if (auto c = d.component.lock(); c && !c->destroyed_) {
+            if (c->awoken_ && c->isActiveAndEnabled()) guard(*c, "disabled", [&c] { c->disabled(); });
+            if (c->awoken_) guard(*c, "destroyed", [&c] { c->destroyed(); });
+            c->stopAllRoutines();
+            c->destroyed_ = true;
+            componentsDirty_ = true;
+        }
+    }
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    // Drop raw pointers first, then the owners.
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
+                      components_.end());
+    for (auto& o : objects_) {
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+void Scene::unloadAll() {
+    if (unloading_) return;
+    unloading_ = true;
+    for (auto* root : rootObjects()) destroyNow(*root);
+    pendingDestroys_.clear();
+    components_.clear();
+    pendingCreated_.clear();
+    pendingStarts_.clear();
+    routineOwners_.clear();
+    objects_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+}
+
+Object* Scene::findObjectWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Scene::findObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+Object* Scene::findObject(std::string_view name, bool includeInactive) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_) && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Scene::rootObjects() const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine

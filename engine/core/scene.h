@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+// Per-scene machinery that is not a component (physics world, render lists). Created on
+// first use through Scene::system<T>() and dropped with the scene.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // Runs once per fixed step, after the components' fixedStep hooks.
+    virtual void fixedStep(Scene& /*scene*/, float /*dt*/) {}
+};
+
+// The objects of one loaded scene. Loading another scene destroys this one whole.
+class Scene {
+public:
+    Scene(Engine& engine, int buildIndex, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::string& name() const { return name_; }
+
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // Destroys the object (and its children) at the end of the frame in which `delay`
+    // seconds of game time have passed.
+    void destroy(Object& object, float delay = 0.0f);
+    void destroy(Component& component);
+
+    // Lookups. Like the hooks, they see only active objects unless asked otherwise.
+    Object* findObjectWithTag(std::string_view tag) const;
+    std::vector<Object*> findObjectsWithTag(std::string_view tag) const;
+    Object* findObject(std::string_view name, bool includeInactive = false) const;
+    template <class T>
+    T* findFirst(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_))
+                for (auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
+    std::vector<Object*> rootObjects() const;
+
+    template <class T>
+    T& system() {
+        auto& slot = systems_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<T>(*this);
+            systemOrder_.push_back(slot.get());
+        }
+        return static_cast<T&>(*slot);
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Frame stages, called by the engine in the order documented in engine.h.
+    void flushCreated();
+    void runPendingStarts();
+    void runFixedStep(float dt);
+    void runUpdate();
+    void runRoutines(Routine::Phase phase);
+    void runLateUpdate();
+    void deliverFocus(bool hasFocus);
+    void runDeferredDestroys();
+    void unloadAll();
+
+    // Calls fn for every hook-eligible component, catching and logging exceptions.
+    template <class F>
+    void forEachActive(const char* hook, F&& fn);
+    static void guard(const Component& c, const char* hook, const std::function<void()>& fn);
+
+private:
+    friend class Object;
+    friend class Component;
+    void registerComponent(Component* c);
+    void queueStart(Component* c);
+    void queueCreated(Component* c);
+    void awaken(Component* c);
+    void listRoutineOwner(Component* c);
+    void destroyNow(Object& object);
+
+    Engine* engine_;
+    int buildIndex_;
+    std::string name_;
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::vector<Component*> components_;  // registration order; compacted after destroys
+    std::vector<std::weak_ptr<Component>> pendingCreated_;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    std::vector<std::weak_ptr<Component>> routineOwners_;
+    struct PendingDestroy {
+        std::weak_ptr<Object> object;
+        std::weak_ptr<Component> component;
+        double atTime;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+    bool componentsDirty_ = false;
+    bool unloading_ = false;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+};
+
+}  // namespace engine
