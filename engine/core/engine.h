@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/clock.h"
 #include "engine/core/display.h"
 #include "engine/core/resources.h"
@@ -96,6 +97,7 @@ public:
     Platform& platform() { return *platform_; }
     Display& display() { return *display_; }
     ServiceRegistry& services() { return services_; }
+    Audio& audio() { return audio_; }
 
     void setDisplay(std::unique_ptr<Display> display) { display_ = std::move(display); }
     void setRenderBackend(RenderBackend* backend) { renderer_ = backend; }
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Display> display_;
     Input input_;
+    Audio audio_;
     Resources resources_;
     ServiceRegistry services_;
     SceneManager scenes_;
