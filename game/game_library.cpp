@@ -1,0 +1,1 @@
+// Anchors the game library; the subsystems add their own sources.
