@@ -1,0 +1,31 @@
+// Ridgeline: the game, its headless runner and its profile tool in one executable.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "apps/ridgeline/options.h"
+#include "apps/ridgeline/profile_command.h"
+#include "build_config.h"
+#include "engine/automation/script_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/event_system.h"
+#include "game/app/game_setup.h"
+#include "apps/ridgeline/session.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "profile")
+        return runProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+
+    Options options;
+    if (auto error = parseOptions(args, options)) {
+        std::cerr << "ridgeline: " << *error << "\n" << usageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    return runSession(options);
+}

@@ -1,0 +1,86 @@
+#include "apps/ridgeline/options.h"
+
+#include <cmath>
+
+namespace {
+bool toDouble(const std::string& s, double& v) {
+    try {
+        std::size_t used = 0;
+        v = std::stod(s, &used);
+        return used == s.size() && std::isfinite(v);
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: ridgeline [options]\n"
+           "       ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete KEY\n"
+           "options:\n"
+           "  --headless           run without a window, on simulated frame time\n"
+           "  --data-dir DIR       where the profile and the weapon catalogue live\n"
+           "  --script FILE        run an automation script; exit 0 when every expectation holds\n"
+           "  --seconds S          stop after S seconds of simulated time\n"
+           "  --frames N           stop after N frames\n"
+           "  --fixed-dt DT        simulated frame time in seconds (default 1/60)\n"
+           "  --screenshot FILE    write a PNG of the window when the run ends\n"
+           "  --scene NAME         start in the named scene (Splash, Menu, Battle, Showcase, TestRange)\n"
+           "  --fullscreen         start in full screen\n"
+           "  --ad-delay S         seconds until a test advertisement has loaded (negative: never)\n"
+           "  --help               this text\n";
+}
+
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            (void)name;
+            return args[++i];
+        };
+        auto number = [&](const char* name, double& v) -> std::optional<std::string> {
+            auto s = value(name);
+            if (!s) return std::string(name) + " needs a value";
+            if (!toDouble(*s, v)) return std::string(name) + " needs a number, not '" + *s + "'";
+            return std::nullopt;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene") {
+            auto s = value(a.c_str());
+            if (!s || s->empty()) return a + " needs a value";
+            if (a == "--data-dir") o.dataDir = *s;
+            else if (a == "--script") o.script = *s;
+            else if (a == "--screenshot") o.screenshot = *s;
+            else o.scene = *s;
+        } else if (a == "--seconds") {
+            double v;
+            if (auto e = number("--seconds", v)) return e;
+            if (v < 0) return std::string("--seconds must not be negative");
+            o.seconds = v;
+        } else if (a == "--frames") {
+            double v;
+            if (auto e = number("--frames", v)) return e;
+            if (v < 0 || v != std::floor(v)) return std::string("--frames needs a whole number");
+            o.frames = static_cast<long>(v);
+        } else if (a == "--fixed-dt") {
+            double v;
+            if (auto e = number("--fixed-dt", v)) return e;
+            if (v <= 0 || v > 1) return std::string("--fixed-dt must be between 0 and 1 second");
+            o.fixedDt = v;
+        } else if (a == "--ad-delay") {
+            double v;
+            if (auto e = number("--ad-delay", v)) return e;
+            o.adDelay = v;
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    if (o.seconds && o.frames) return std::string("give --seconds or --frames, not both");
+    return std::nullopt;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command-line options of the game.
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    std::optional<std::string> dataDir;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<double> fixedDt;  // simulated frame time; always set when a script runs
+    std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> scene;  // start in this scene (by name) instead of the splash
+    std::optional<double> adDelay;
+    bool help = false;
+};
+
+// Parses argv (without the program name). Returns an error message, or nothing.
+std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out);
+const char* usageText();

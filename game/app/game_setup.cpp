@@ -1,0 +1,21 @@
+#include "game/app/game_setup.h"
+
+#include "engine/core/engine.h"
+#include "game/app/interstitial_overlay.h"
+#include "game/scenes/scene_list.h"
+#include "services/ads/local_ads.h"
+#include "services/analytics/analytics.h"
+
+void installGame(engine::Engine& engine, const GameOptions& options) {
+    engine.scenes().setBuildList(gameScenes());
+    registerGameResources(engine.resources());
+
+    engine::Engine* e = &engine;
+    engine.services().set<services::ads::AdsService>(std::make_shared<services::ads::LocalAdsService>(
+        [e] { return e->clock().realTime(); }, options.adLoadDelay,
+        [e](const std::string& adUnitId) {
+            if (auto* scene = e->scenes().current()) Interstitial::present(*scene, adUnitId);
+        }));
+    engine.services().set<services::analytics::AnalyticsService>(
+        std::make_shared<services::analytics::LocalAnalytics>(engine.platform().dataDirectory()));
+}

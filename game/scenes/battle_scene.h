@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Scene;
+}
+
+void buildBattleScene(engine::Scene& scene);

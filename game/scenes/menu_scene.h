@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Scene;
+}
+
+void buildMenuScene(engine::Scene& scene);

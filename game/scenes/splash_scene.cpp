@@ -1,0 +1,55 @@
+#include "game/scenes/splash_scene.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/ui.h"
+#include "game/app/game_start.h"
+#include "game/presentation/loading_spinner.h"
+
+using namespace engine;
+
+namespace {
+ui::Text& label(Scene& scene, Object& parent, const char* name, const std::string& text, float size, Vec2 anchor,
+                Vec2 pos, Vec2 box, Color color, bool bold) {
+    Object& o = scene.createObject(name, &parent);
+    o.addComponent<ui::Rect>().place(anchor, pos, box);
+    auto& t = o.addComponent<ui::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = color;
+    t.bold = bold;
+    return t;
+}
+}  // namespace
+
+void buildSplashScene(Scene& scene) {
+    Object& canvasObject = scene.createObject("SplashCanvas");
+    canvasObject.addComponent<ui::Canvas>();
+    canvasObject.addComponent<ui::Rect>().fill();
+
+    Object& background = scene.createObject("Background", &canvasObject);
+    background.addComponent<ui::Rect>().fill();
+    background.addComponent<ui::Image>().color = Color(0.11f, 0.13f, 0.10f, 1.0f);
+
+    Object& band = scene.createObject("Band", &canvasObject);
+    band.addComponent<ui::Rect>().place({0.5f, 0.42f}, {0, 0}, {1280, 180});
+    band.addComponent<ui::Image>().color = Color(0.20f, 0.24f, 0.16f, 1.0f);
+
+    label(scene, canvasObject, "Title", "RIDGELINE", 96, {0.5f, 0.40f}, {0, 0}, {1000, 120},
+          Color(0.93f, 0.89f, 0.74f, 1.0f), true);
+    label(scene, canvasObject, "Subtitle", "ARMY SHOOTER", 30, {0.5f, 0.52f}, {0, 0}, {800, 40},
+          Color(0.78f, 0.72f, 0.45f, 1.0f), false);
+
+    Object& spinner = scene.createObject("Spinner", &canvasObject);
+    spinner.addComponent<ui::Rect>().place({0.5f, 0.78f}, {0, 0}, {56, 56});
+    auto& ring = spinner.addComponent<ui::Image>();
+    ring.color = Color(0.85f, 0.67f, 0.25f, 1.0f);
+    ring.texture = "ring";
+    ring.fillMethod = ui::FillMethod::Radial360;
+    spinner.addComponent<LoadingSpinner>();
+
+    auto& loading = label(scene, canvasObject, "LoadingText", "Loading...", 26, {0.5f, 0.86f}, {0, 0}, {400, 40},
+                          Color(0.85f, 0.85f, 0.80f, 1.0f), false);
+
+    Object& controller = scene.createObject("GameStart");
+    controller.addComponent<GameStart>().loadingText = &loading.object();
+}

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Scene;
+}
+
+// Scene 0: title and a loading indicator while GameStart waits.
+void buildSplashScene(engine::Scene& scene);
