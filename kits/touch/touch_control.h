@@ -1,0 +1,63 @@
+#pragma once
+// On-screen controls are UI rectangles (engine::ui::Rect plus an Image that the renderer
+// draws) that claim the fingers which begin on them. A finger belongs to the topmost UI
+// element under it, as a click does, so a menu drawn over the controls takes the touch
+// instead. Each control claims one finger at a time and keeps it until it lifts, wherever
+// it moves, which lets the stick and the look pad be used at the same time.
+//
+// The controls write engine::Input under a source of their own, at the input stage of
+// the frame, so gameplay reads their state in the same frame (through CrossInput).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui.h"
+
+namespace touch {
+
+class TouchControl : public engine::Component {
+public:
+    // The finger this control holds, if any.
+    std::optional<std::int64_t> trackedTouch() const { return touch_; }
+    // The source name under which this control writes engine::Input.
+    const std::string& source() const { return source_; }
+
+    void created() override;
+    void disabled() override { release(); }
+    void destroyed() override { release(); }
+
+    // Called by the frame's input handler. Points are in the control's canvas units.
+    void begin(const engine::Touch& touch, engine::Vec2 point, const engine::ui::RectF& rect);
+    void follow(const engine::Touch& touch, engine::Vec2 point, const engine::ui::RectF& rect);
+    void release();
+    // Once per frame for every active control, after its finger (if any) was followed.
+    virtual void frame(const engine::ui::RectF& /*rect*/) {}
+
+protected:
+    TouchControl();
+    virtual void touchBegan(engine::Vec2 point, const engine::ui::RectF& rect) = 0;
+    virtual void touchMoved(engine::Vec2 point, const engine::ui::RectF& rect) = 0;
+    // Put every axis and button this control holds back to rest.
+    virtual void touchEnded() = 0;
+
+private:
+    std::optional<std::int64_t> touch_;
+    std::string source_;
+};
+
+// Feeds the fingers of each frame to the scene's touch controls. Installed into an
+// engine once, by the first touch control created in it (or by hand, for tests).
+class TouchControlsHandler : public engine::FrameInputHandler {
+public:
+    explicit TouchControlsHandler(engine::Engine& engine) : engine_(engine) {}
+    void processInput(engine::Scene& scene) override;
+
+private:
+    engine::Engine& engine_;
+};
+
+TouchControlsHandler& installTouchControls(engine::Engine& engine);
+
+}  // namespace touch
