@@ -360,7 +360,8 @@ bool ScriptRunner::readField(const std::string& path, FieldValue& value, std::st
             *error = path + " is out of range: the list has " + std::to_string(list->size()) + " entries";
             return false;
         }
-        value = (*list)[static_cast<std::size_t>(index)];
+        ObjectRef element = (*list)[static_cast<std::size_t>(index)];  // copy: the list lives in `value`
+        value = element;
     }
     return true;
 }

@@ -1,0 +1,98 @@
+#include "engine/automation/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/testing/world.h"
+#include "engine/ui/ui.h"
+
+using namespace engine;
+
+namespace {
+struct Panel : Component {
+    ObjectRef panel;
+    std::vector<ObjectRef> images;
+    int clicks = 0;
+    float sens = 0.0f;
+    void OnOpen() {
+        ++clicks;
+        if (auto* p = panel.get()) p->setActive(true);
+        settings().setInt("opened", clicks);
+    }
+    void describe(Describer& d) override { d.field("panel", panel).field("images", images).field("clicks", clicks); }
+};
+
+struct Fixture {
+    engine::testing::World world;
+    std::ostringstream out;
+    automation::ScriptRunner runner{world.engine(), world.ui(), world.frameTime(), [this] { world.frame(); }, out};
+    Fixture() {
+        world.loadScene([](Scene& s) {
+            Object& canvas = s.createObject("Canvas");
+            canvas.addComponent<ui::Canvas>();
+            auto& p = canvas.addComponent<Panel>();
+            Object& button = s.createObject("Open", &canvas);
+            button.addComponent<ui::Rect>().place({0.5f, 0.5f}, {0, 0}, {100, 40});
+            button.addComponent<ui::Image>();
+            button.addComponent<ui::Button>().bind(p, &Panel::OnOpen, "Panel.OnOpen");
+            Object& panel = s.createObject("Settings", &canvas);
+            panel.setActive(false);
+            Object& title = s.createObject("Title", &canvas);
+            title.addComponent<ui::Text>().text = "Hello there";
+            p.panel = &panel;
+            p.images = {&title, &panel};
+        });
+    }
+    bool run(const std::string& script) {
+        std::istringstream in(script);
+        return runner.run(in, "t.script");
+    }
+};
+}  // namespace
+
+TEST(Script, ActsAndChecksThroughTheLiveScene) {
+    Fixture f;
+    EXPECT_TRUE(f.run(
+        "# comment line\n"
+        "expect active Panel.panel false\n"
+        "click Panel.OnOpen\n"
+        "expect active Panel.panel true\n"
+        "expect active Panel.images[0] true\n"
+        "expect text Panel.images[0] \"Hello there\"\n"
+        "expect field Panel.clicks 1\n"
+        "expect setting opened 1\n"
+        "expect setting never 0\n"
+        "set gold int 200\n"
+        "set name string two words\n"
+        "expect setting gold 200\n"
+        "expect setting name two words\n"
+        "wait 0.5\n"
+        "frames 3\n"
+        "expect scene 0\n"
+        "expect timescale 1\n"))
+        << f.out.str();
+    EXPECT_EQ(f.world.engine().clock().frameCount(), 33u);
+}
+
+TEST(Script, BadLinesFailWithTheirLineNumberAndAReason) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\nexpect field Panel.clicks 2\n", "t.script:2: Panel.clicks: expected 2, got 0"},
+        {"click Nobody.OnClick\n", "t.script:1: no visible control is bound to Nobody.OnClick"},
+        {"wait soon\n", "t.script:1: wait needs a number of seconds, not 'soon'"},
+        {"expect field Panel.images[5] x\n", "t.script:1: Panel.images[5] is out of range"},
+        {"jump now\n", "t.script:1: unknown command 'jump'"},
+        {"autoplay on\n", "t.script:1: autoplay is not available in this build"},
+        {"expect text Panel.images[0] \"Hello\n", "t.script:1: unterminated quoted text"},
+        {"set gold int 12abc\n", "t.script:1: '12abc' is not a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        EXPECT_FALSE(f.run(c.script)) << c.script;
+        EXPECT_NE(f.out.str().find(c.message), std::string::npos) << f.out.str();
+    }
+}
