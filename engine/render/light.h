@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine::render {
+
+// The scene's directional light (it shines along its object's forward) with the ambient
+// colour and distance fog that all lit materials share. The first active one counts.
+class Light : public Component {
+public:
+    Color color{1.0f, 0.96f, 0.88f, 1.0f};
+    float intensity = 1.0f;
+    Color ambient{0.42f, 0.45f, 0.50f, 1.0f};
+    bool fog = true;
+    Color fogColor{0.70f, 0.76f, 0.80f, 1.0f};
+    float fogStart = 40.0f;
+    float fogEnd = 350.0f;
+    float shadowStrength = 0.55f;  // darkness of blob shadows, 0..1
+
+    Vec3 direction() const;  // world direction the light travels
+    static Light* find(const Scene& scene);
+    void describe(Describer& d) override;
+};
+
+}  // namespace engine::render

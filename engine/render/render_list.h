@@ -1,0 +1,110 @@
+#pragma once
+// What each camera draws this frame, worked out without any graphics API: cameras in depth
+// order, visible renderers grouped into batches of one mesh and one material, transparent
+// items back to front, blob shadows and particle systems. The OpenGL backend draws this;
+// tests inspect it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/culling.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::render {
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    Mat4 model{1.0f};
+    float distance = 0.0f;  // from the camera, for transparent ordering
+};
+
+// A run of items sharing mesh and material: one instanced draw.
+struct Batch {
+    const Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    std::uint32_t first = 0;  // into CameraFrame::instances
+    std::uint32_t count = 0;
+};
+
+struct BlobShadow {
+    Mat4 model{1.0f};  // a unit quad in XZ placed on the ground
+    float alpha = 0.5f;
+};
+
+struct CameraFrame {
+    Camera* camera = nullptr;
+    ViewSetup view;
+    Mat4 viewProjection{1.0f};
+    std::vector<Mat4> instances;       // model matrices of the opaque batches
+    std::vector<Batch> batches;        // opaque, sorted by shader then material then mesh
+    std::vector<DrawItem> transparent; // back to front
+    std::vector<BlobShadow> shadows;
+    std::vector<ParticleSystem*> particles;
+    int culled = 0;
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int renderers = 0;
+    int drawn = 0;
+    int batches = 0;
+    int shadows = 0;
+};
+
+class RenderList {
+public:
+    // Rebuilds the lists for a screen (render target) of the given size. Storage is kept
+    // between frames, so a steady scene allocates nothing.
+    void build(Scene& scene, Vec2 screenSize);
+
+    const std::vector<CameraFrame>& cameras() const { return frames_; }
+    int cameraCount() const { return cameraCount_; }
+    const Light* light() const { return light_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Entry {
+        MeshRenderer* renderer;
+        Mat4 model;
+        Aabb bounds;
+        int layer;
+    };
+    struct Receiver {
+        const HeightField* field;
+        Mat4 model;
+        Mat4 inverse;
+        Aabb bounds;
+    };
+    struct Caster {
+        std::size_t entry;
+        BlobShadow shadow;
+        bool valid;
+    };
+    struct SortKey {
+        std::uint64_t key;
+        std::uint32_t entry;
+    };
+    void gather(Scene& scene);
+    void computeShadows();
+
+    std::vector<CameraFrame> frames_;
+    int cameraCount_ = 0;
+    std::vector<Camera*> cameraList_;
+    std::vector<Entry> entries_;
+    std::vector<Receiver> receivers_;
+    std::vector<Caster> casters_;
+    std::vector<ParticleSystem*> systems_;
+    std::vector<SortKey> keys_;
+    std::vector<MeshRenderer*> scratchRenderers_;
+    const Light* light_ = nullptr;
+    RenderStats stats_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,192 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <random>
+
+#include "engine/core/log.h"
+
+namespace engine::render {
+
+namespace {
+
+std::uint64_t nextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Tileable lattice noise: a period-`period` grid of random values, smoothly interpolated.
+class LatticeNoise {
+public:
+    LatticeNoise(int period, std::uint32_t seed) : period_(period), values_(static_cast<std::size_t>(period * period)) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> d(0.0f, 1.0f);
+        for (float& v : values_) v = d(rng);
+    }
+    float at(float x, float y) const {
+        int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        fx = fx * fx * (3.0f - 2.0f * fx);
+        fy = fy * fy * (3.0f - 2.0f * fy);
+        float a = v(x0, y0), b = v(x0 + 1, y0), c = v(x0, y0 + 1), d = v(x0 + 1, y0 + 1);
+        return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    }
+
+private:
+    float v(int x, int y) const {
+        x = ((x % period_) + period_) % period_;
+        y = ((y % period_) + period_) % period_;
+        return values_[static_cast<std::size_t>(y * period_ + x)];
+    }
+    int period_;
+    std::vector<float> values_;
+};
+
+float fractal(int size, std::uint32_t seed, float scale, int x, int y) {
+    float sum = 0.0f, amp = 0.5f, norm = 0.0f;
+    for (int octave = 0; octave < 4; ++octave) {
+        int period = std::max(1, static_cast<int>(scale) << octave);
+        LatticeNoise n(period, seed + static_cast<std::uint32_t>(octave) * 7919u);
+        float fx = static_cast<float>(x) / static_cast<float>(size) * static_cast<float>(period);
+        float fy = static_cast<float>(y) / static_cast<float>(size) * static_cast<float>(period);
+        sum += n.at(fx, fy) * amp;
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height)
+    : name_(std::move(name)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      id_(nextTextureId()),
+      pixels_(static_cast<std::size_t>(width_ * height_ * 4), 255) {}
+
+void Texture::setPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    auto* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
+    p[0] = toByte(c.x);
+    p[1] = toByte(c.y);
+    p[2] = toByte(c.z);
+    p[3] = toByte(c.w);
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
+    const auto* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+std::shared_ptr<Texture> Texture::solid(const std::string& name, const Color& c) {
+    auto t = std::make_shared<Texture>(name, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) t->setPixel(x, y, c);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::noise(const std::string& name, int size, std::uint32_t seed, float scale) {
+    size = std::clamp(size, 4, 2048);
+    auto t = std::make_shared<Texture>(name, size, size);
+    // Stretch the fractal's narrow value range to 0..1 so that a dissolve sweeps evenly.
+    std::vector<float> values(static_cast<std::size_t>(size * size));
+    float lo = 1.0f, hi = 0.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float v = fractal(size, seed, scale, x, y);
+            values[static_cast<std::size_t>(y * size + x)] = v;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    const float range = hi > lo ? hi - lo : 1.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float v = (values[static_cast<std::size_t>(y * size + x)] - lo) / range;
+            t->setPixel(x, y, Color(v, v, v, 1.0f));
+        }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::checker(const std::string& name, int size, int cells, const Color& a,
+                                          const Color& b) {
+    size = std::clamp(size, 2, 2048);
+    cells = std::max(cells, 1);
+    auto t = std::make_shared<Texture>(name, size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x * cells / size + y * cells / size) % 2) ? b : a);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::softCircle(const std::string& name, int size) {
+    size = std::clamp(size, 4, 1024);
+    auto t = std::make_shared<Texture>(name, size, size);
+    t->repeat = false;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            t->setPixel(x, y, Color(1.0f, 1.0f, 1.0f, a * a * (3.0f - 2.0f * a)));
+        }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::camo(const std::string& name, int size, std::uint32_t seed, const Color& a,
+                                       const Color& b, const Color& c) {
+    size = std::clamp(size, 8, 1024);
+    auto t = std::make_shared<Texture>(name, size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float n1 = fractal(size, seed, 3.0f, x, y);
+            float n2 = fractal(size, seed + 101u, 5.0f, x, y);
+            t->setPixel(x, y, n1 > 0.55f ? b : (n2 > 0.56f ? c : a));
+        }
+    return t;
+}
+
+TextureLibrary& TextureLibrary::instance() {
+    static TextureLibrary library;
+    return library;
+}
+
+TextureLibrary::TextureLibrary() {
+    builtins_["White"] = [] { return Texture::solid("White", Color(1.0f)); };
+    builtins_["Noise"] = [] { return Texture::noise("Noise", 128, 17u); };
+    builtins_["Checker"] = [] {
+        return Texture::checker("Checker", 64, 8, Color(0.85f, 0.85f, 0.85f, 1.0f), Color(0.55f, 0.55f, 0.55f, 1.0f));
+    };
+    builtins_["SoftCircle"] = [] { return Texture::softCircle("SoftCircle", 64); };
+    builtins_["Camo"] = [] {
+        return Texture::camo("Camo", 128, 5u, Color(0.36f, 0.40f, 0.24f, 1.0f), Color(0.24f, 0.27f, 0.17f, 1.0f),
+                             Color(0.52f, 0.47f, 0.33f, 1.0f));
+    };
+}
+
+void TextureLibrary::add(std::shared_ptr<Texture> texture) {
+    if (!texture) return;
+    textures_[texture->name()] = std::move(texture);
+}
+
+bool TextureLibrary::has(const std::string& name) { return textures_.count(name) || builtins_.count(name); }
+
+TexturePtr TextureLibrary::get(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = builtins_.find(name); it != builtins_.end()) {
+        TexturePtr t = it->second();
+        textures_[name] = t;
+        return t;
+    }
+    if (!warned_[name]) {
+        warned_[name] = true;
+        log().warning("no texture named '" + name + "'");
+    }
+    return nullptr;
+}
+
+}  // namespace engine::render
