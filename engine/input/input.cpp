@@ -18,7 +18,8 @@ void Input::setAxisFrom(std::string_view source, const std::string& name, float 
     // A NaN from a broken device or script would spread into every position it moves.
     if (!std::isfinite(value)) value = 0.0f;
     auto& sources = axes_[name];
-    auto it = std::find_if(sources.begin(), sources.end(), [&](const AxisSource& s) { return s.source == source; });
+    auto it =
+        std::find_if(sources.begin(), sources.end(), [&](const AxisSource& s) { return s.source == source; });
     if (value == 0.0f) {
         if (it != sources.end()) sources.erase(it);
     } else if (it != sources.end()) {
@@ -76,7 +77,9 @@ void Input::setButtonNow(std::string_view source, const std::string& name, bool 
     }
 }
 
-void Input::tapButton(const std::string& name) { buttons_[name].pressQueued = true; }
+void Input::tapButton(const std::string& name) {
+    buttons_[name].pressQueued = true;
+}
 
 void Input::releaseSource(std::string_view source) {
     for (auto& [name, b] : buttons_) removeHolder(b, source);
@@ -94,10 +97,18 @@ const Touch* Input::findTouch(std::int64_t id) const {
     return it == touches_.end() ? nullptr : &*it;
 }
 
-void Input::touchDown(std::int64_t id, Vec2 position) { touchEvents_.push_back({TouchEventKind::Down, id, position}); }
-void Input::touchMoved(std::int64_t id, Vec2 position) { touchEvents_.push_back({TouchEventKind::Move, id, position}); }
-void Input::touchUp(std::int64_t id, Vec2 position) { touchEvents_.push_back({TouchEventKind::Up, id, position}); }
-void Input::cancelTouches() { touchEvents_.push_back({TouchEventKind::CancelAll, 0, {}}); }
+void Input::touchDown(std::int64_t id, Vec2 position) {
+    touchEvents_.push_back({TouchEventKind::Down, id, position});
+}
+void Input::touchMoved(std::int64_t id, Vec2 position) {
+    touchEvents_.push_back({TouchEventKind::Move, id, position});
+}
+void Input::touchUp(std::int64_t id, Vec2 position) {
+    touchEvents_.push_back({TouchEventKind::Up, id, position});
+}
+void Input::cancelTouches() {
+    touchEvents_.push_back({TouchEventKind::CancelAll, 0, {}});
+}
 
 void Input::applyTouchEvents() {
     std::erase_if(touches_, [](const Touch& t) { return t.ended(); });
@@ -119,7 +130,8 @@ void Input::applyTouchEvents() {
         if (!contains(waiting, e.id)) waiting.push_back(e.id);
     };
     auto end = [&](const TouchEvent& e, TouchPhase phase) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
         if (it == touches_.end() || it->ended()) return;  // nothing to end
         if (contains(changed, e.id)) return defer(e);
         if (phase == TouchPhase::Ended) {
@@ -144,7 +156,8 @@ void Input::applyTouchEvents() {
             deferred.push_back(e);
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
         switch (e.kind) {
             case TouchEventKind::Down:
                 if (it == touches_.end()) {

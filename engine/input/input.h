@@ -45,9 +45,9 @@ public:
     void addAxisDeltaNow(const std::string& name, float delta) { frameDeltas_[name] += delta; }
 
     // Named buttons and keys ("Fire1", "J", "Escape").
-    bool button(const std::string& name) const;             // held
-    bool buttonDown(const std::string& name) const;         // went down this frame
-    bool buttonUp(const std::string& name) const;           // went up this frame
+    bool button(const std::string& name) const;      // held
+    bool buttonDown(const std::string& name) const;  // went down this frame
+    bool buttonUp(const std::string& name) const;    // went up this frame
     bool buttonHeldLastFrame(const std::string& name) const;
     void setButton(const std::string& name, bool held) { setButtonFrom("", name, held); }
     // From the next frame on. A press is never lost: pressed and released between two

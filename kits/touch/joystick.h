@@ -14,8 +14,8 @@ public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     float range = 0.0f;
-    float deadZone = 0.08f;        // fraction of the range ignored around the centre
-    bool centreOnTouch = false;    // the stick's centre jumps to where the finger lands
+    float deadZone = 0.08f;      // fraction of the range ignored around the centre
+    bool centreOnTouch = false;  // the stick's centre jumps to where the finger lands
     engine::ObjectRef knob;
 
     engine::Vec2 value() const { return value_; }
@@ -27,6 +27,7 @@ protected:
     void touchBegan(engine::Vec2 point, const engine::ui::RectF& rect) override;
     void touchMoved(engine::Vec2 point, const engine::ui::RectF& rect) override;
     void touchEnded() override;
+    void rest() override;
 
 private:
     void setValue(engine::Vec2 v, engine::Vec2 knobOffset);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "kits/touch/touch_control.h"
@@ -29,11 +30,13 @@ protected:
     void touchBegan(engine::Vec2 point, const engine::ui::RectF& rect) override;
     void touchMoved(engine::Vec2, const engine::ui::RectF&) override {}
     void touchEnded() override;
+    void rest() override;
 
 private:
     void setHeld(bool held);
     bool held_ = false;
     bool tapHeld_ = false;  // a tap's frame is over at the next input stage
+    std::uint64_t tapFrame_ = 0;
 };
 
 }  // namespace touch

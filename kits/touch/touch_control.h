@@ -25,8 +25,8 @@ public:
     const std::string& source() const { return source_; }
 
     void created() override;
-    void disabled() override { release(); }
-    void destroyed() override { release(); }
+    void disabled() override { shutDown(); }
+    void destroyed() override { shutDown(); }
 
     // Called by the frame's input handler. Points are in the control's canvas units.
     void begin(const engine::Touch& touch, engine::Vec2 point, const engine::ui::RectF& rect);
@@ -39,10 +39,13 @@ protected:
     TouchControl();
     virtual void touchBegan(engine::Vec2 point, const engine::ui::RectF& rect) = 0;
     virtual void touchMoved(engine::Vec2 point, const engine::ui::RectF& rect) = 0;
-    // Put every axis and button this control holds back to rest.
+    // The finger lifted (or the control let go of it).
     virtual void touchEnded() = 0;
+    // The control goes away: back to its resting look and state.
+    virtual void rest() {}
 
 private:
+    void shutDown();
     std::optional<std::int64_t> touch_;
     std::string source_;
 };

@@ -1,0 +1,84 @@
+#include "kits/touch/touch_layout.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/ui.h"
+
+namespace touch {
+
+using engine::Vec2;
+namespace ui = engine::ui;
+
+Joystick& addJoystick(engine::Object& parent, Vec2 anchor, Vec2 position, float diameter) {
+    engine::Scene& scene = parent.scene();
+    engine::Object& base = scene.createObject("MoveStick", &parent);
+    base.addComponent<ui::Rect>().place(anchor, position, {diameter, diameter});
+    auto& ring = base.addComponent<ui::Image>();
+    ring.color = {1.0f, 1.0f, 1.0f, 0.18f};
+    ring.cornerRadius = diameter * 0.5f;
+
+    const float knobSize = diameter * 0.45f;
+    engine::Object& knob = scene.createObject("Knob", &base);
+    knob.addComponent<ui::Rect>().place({0.5f, 0.5f}, {0.0f, 0.0f}, {knobSize, knobSize});
+    auto& dot = knob.addComponent<ui::Image>();
+    dot.color = {1.0f, 1.0f, 1.0f, 0.55f};
+    dot.cornerRadius = knobSize * 0.5f;
+    // The finger belongs to the stick, not to the knob that slides under it.
+    dot.raycastTarget = false;
+
+    auto& stick = base.addComponent<Joystick>();
+    stick.knob = &knob;
+    return stick;
+}
+
+LookPad& addLookPad(engine::Object& parent, Vec2 anchorMin, Vec2 anchorMax) {
+    engine::Object& o = parent.scene().createObject("LookPad", &parent);
+    auto& r = o.addComponent<ui::Rect>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    // Invisible, but it takes the fingers that land on it.
+    o.addComponent<ui::Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};
+    return o.addComponent<LookPad>();
+}
+
+TouchButton& addTouchButton(engine::Object& parent, const std::string& buttonName, const std::string& label,
+                            Vec2 anchor, Vec2 position, float diameter, ButtonMode mode) {
+    engine::Scene& scene = parent.scene();
+    engine::Object& o = scene.createObject("Touch" + buttonName, &parent);
+    o.addComponent<ui::Rect>().place(anchor, position, {diameter, diameter});
+    auto& img = o.addComponent<ui::Image>();
+    img.cornerRadius = diameter * 0.5f;
+    auto& button = o.addComponent<TouchButton>();
+    button.buttonName = buttonName;
+    button.mode = mode;
+    img.color = button.normalColor;
+
+    engine::Object& caption = scene.createObject("Label", &o);
+    caption.addComponent<ui::Rect>().fill();
+    auto& text = caption.addComponent<ui::Text>();
+    text.text = label;
+    text.fontSize = diameter * 0.22f;
+    text.bold = true;
+    text.wrap = false;
+    return button;
+}
+
+TouchLayout buildTouchLayout(engine::Object& canvasObject) {
+    engine::Object& root = canvasObject.scene().createObject("TouchControls", &canvasObject);
+    root.addComponent<ui::Rect>().fill();
+
+    TouchLayout layout;
+    layout.root = &root;
+    // The look pad first: the stick and buttons drawn after it sit on top and take the
+    // fingers that land on them.
+    layout.lookPad = &addLookPad(root, {0.5f, 0.0f}, {1.0f, 1.0f});
+    layout.stick = &addJoystick(root, {0.0f, 1.0f}, {190.0f, -190.0f}, 260.0f);
+    layout.fire = &addTouchButton(root, "Fire1", "FIRE", {1.0f, 1.0f}, {-160.0f, -180.0f}, 170.0f);
+    layout.aim =
+        &addTouchButton(root, "Aim", "AIM", {1.0f, 1.0f}, {-345.0f, -120.0f}, 110.0f, ButtonMode::Toggle);
+    layout.jump = &addTouchButton(root, "Jump", "JUMP", {1.0f, 1.0f}, {-160.0f, -370.0f}, 110.0f);
+    layout.reload =
+        &addTouchButton(root, "Reload", "RELOAD", {1.0f, 1.0f}, {-330.0f, -290.0f}, 100.0f, ButtonMode::Tap);
+    return layout;
+}
+
+}  // namespace touch
