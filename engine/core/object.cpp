@@ -63,8 +63,8 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
         Mat4 local = parent_ ? glm::inverse(parent_->worldMatrix()) * world : world;
         transform_.position = Vec3(local[3]);
         transform_.scale = Vec3(glm::length(Vec3(local[0])), glm::length(Vec3(local[1])), glm::length(Vec3(local[2])));
-        glm::mat3 rot(Vec3(local[0]) / transform_.scale.x, Vec3(local[1]) / transform_.scale.y,
-                      Vec3(local[2]) / transform_.scale.z);
+        const glm::mat3 rot{Vec3(local[0]) / transform_.scale.x, Vec3(local[1]) / transform_.scale.y,
+                            Vec3(local[2]) / transform_.scale.z};
         transform_.rotation = glm::quat_cast(rot);
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
