@@ -1,0 +1,68 @@
+#include "game/battle/count_down.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+
+float CountDown::timeLeft = 300.0f;
+bool CountDown::stop = true;
+
+std::optional<float> CountDown::allottedFor(int level) {
+    struct Band {
+        int from, to;
+        float seconds;
+    };
+    static constexpr Band bands[] = {{1, 2, 180},   {3, 4, 200},   {5, 5, 220},   {6, 7, 230},  {8, 12, 250},
+                                     {13, 13, 300}, {14, 15, 400}, {16, 23, 450}, {24, 24, 500}, {25, 30, 600}};
+    for (const auto& b : bands)
+        if (level >= b.from && level <= b.to) return b.seconds;
+    return std::nullopt;
+}
+
+std::string CountDown::format(float minutes, float seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f:%02.0f", static_cast<double>(std::round(minutes)),
+                  static_cast<double>(std::round(seconds)));
+    return buf;
+}
+
+void CountDown::start() {
+    if (auto allotted = allottedFor(settings().getInt("LevelCount"))) startTimer(*allotted);
+}
+
+void CountDown::startTimer(float from) {
+    stop = false;
+    timeLeft = from;
+    step();
+    startRoutine(display());
+}
+
+void CountDown::step() {
+    if (stop) return;
+    timeLeft -= clock().deltaTime();
+    minutes = std::floor(timeLeft / 60.0f);
+    seconds = std::min(59.0f, std::fmod(timeLeft, 60.0f));
+    if (minutes < 0.0f) {
+        stop = true;
+        minutes = 0.0f;
+        seconds = 0.0f;
+    }
+}
+
+engine::Routine CountDown::display() {
+    for (;;) {
+        if (stop) {
+            // The last step set zero: show it rather than leave the clock one tick behind.
+            if (auto* t = text.get(); t && minutes == 0.0f && seconds == 0.0f) t->text = format(0.0f, 0.0f);
+            co_return;
+        }
+        if (auto* t = text.get()) t->text = format(minutes, seconds);
+        co_await engine::WaitSeconds{0.2f};
+    }
+}
+
+void CountDown::describe(engine::Describer& d) {
+    d.field("text", text).field("minutes", minutes).field("seconds", seconds).field("timeLeft", timeLeft).field("stop", stop);
+}

@@ -1,0 +1,286 @@
+#include "game/battle/gameplay_control.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/app/ad_manager.h"
+#include "services/analytics/analytics.h"
+
+using namespace engine;
+
+bool GameplayControl::ach1 = false, GameplayControl::ach2 = false, GameplayControl::ach3 = false,
+     GameplayControl::ach4 = false, GameplayControl::ach5 = false, GameplayControl::ach6 = false,
+     GameplayControl::ach7 = false, GameplayControl::ach8 = false, GameplayControl::ach9 = false,
+     GameplayControl::ach10 = false;
+
+namespace {
+constexpr int kLevels = 60;
+
+void setActive(const ObjectRef& ref, bool active) {
+    if (Object* o = ref.get()) o->setActive(active);
+}
+bool isActive(const ObjectRef& ref) {
+    Object* o = ref.get();
+    return o && o->activeInHierarchy();
+}
+
+// The level's entry of a per-level list, or nothing (logged) when the list does not
+// reach that far: a bad level number must never index outside the scene data.
+template <class T>
+const T* levelEntry(const std::vector<T>& list, int level, const char* what) {
+    if (level < 1 || level > static_cast<int>(list.size())) {
+        log().warning(std::string("battle: no ") + what + " for level " + std::to_string(level));
+        return nullptr;
+    }
+    return &list[static_cast<std::size_t>(level - 1)];
+}
+
+void analytics(Component& c, const std::string& event, const services::analytics::Parameters& params) {
+    if (auto* a = c.services().get<services::analytics::AnalyticsService>()) a->logEvent(event, params);
+}
+}  // namespace
+
+int GameplayControl::goldFor(int level) {
+    if (level < 1 || level > kLevels) return 0;
+    return 200 + 100 * ((level - 1) / 10);
+}
+
+void GameplayControl::start() {
+    if (auto* ads = scene().findFirst<AdManager>()) {
+        adManager = ads;
+        ads->RequestInterstitial();
+    }
+    clock().setVSyncCount(0);
+    clock().setTargetFrameRate(30);
+    OnStartClick();
+    clock().setTimeScale(1.0f);
+    levelNumber = settings().getInt("LevelCount");
+    SwitchControls(settings().getInt("FireMode"));
+    settings().setInt("EnemyKilled", 0);
+    settings().setInt("PlayerKill", 0);
+    settings().setInt("TotalEnemies", -1);
+    AdjustSound();
+    if (auto* s = mouseSlider.get()) s->setValueWithoutNotify(settings().getFloat("MouseSensitivity"));
+    analytics(*this, "GameStartv9", {{"level", settings().getInt("LevelCount")}});
+}
+
+void GameplayControl::OnStartClick() {
+    startRoutine(waitCamera());
+    clock().setTimeScale(1.0f);
+    onceTimeStart = true;
+}
+
+Routine GameplayControl::waitCamera() {
+    co_await WaitSeconds{2.0f};
+    if (Object* cam = scene().findObjectWithTag("MainCamera")) mainCamera = cam->getComponent<render::Camera>();
+}
+
+void GameplayControl::update() {
+    if (onceTimeStart) {
+        onceTimeStart = false;
+        if (auto* setup = levelEntry(playerMain, levelNumber, "player set-up")) setActive(*setup, true);
+        startRoutine(waitLevelStart());
+        if (auto* count = levelEntry(enemiesNumber, levelNumber, "enemy count")) settings().setInt("TotalEnemies", *count);
+    }
+
+    playerKill = settings().getInt("PlayerKill");
+    if (playerKill == 1 && failOnce) {
+        failOnce = false;
+        setActive(minimap, false);
+        startRoutine(waitFail());
+    }
+
+    enemiesKilled = settings().getInt("EnemyKilled");
+    if (auto* t = numberEnemies.get()) t->text = std::to_string(enemiesKilled) + " / " + std::to_string(totalEnemies);
+
+    if (totalEnemies == enemiesKilled && winOnce && allowUpdate) {
+        analytics(*this, "GameWinv9", {{"level", settings().getInt("LevelCount")}, {"death", settings().getInt("death")}});
+        settings().setInt("death", 0);
+        winOnce = false;
+        setActive(minimap, false);
+        startRoutine(RateChance());
+    }
+}
+
+Routine GameplayControl::waitLevelStart() {
+    co_await EndOfFrame{};
+    if (auto* setup = levelEntry(levelSpawn, levelNumber, "enemy set-up")) setActive(*setup, true);
+    totalEnemies = settings().getInt("TotalEnemies");
+    winOnce = true;
+    allowUpdate = true;
+    setActive(minimap, true);
+}
+
+Routine GameplayControl::RateChance() {
+    if (levelNumber >= 1 && levelNumber <= kLevels) {
+        goldAssign = goldFor(levelNumber);
+        settings().setInt("gold", settings().getInt("gold") + goldAssign);
+        settings().setInt("level" + std::to_string(levelNumber), 1);
+    }
+    if (auto* t = scoreText.get()) t->text = std::to_string(goldAssign);
+    co_await WaitSeconds{4.0f};
+    setActive(playerControls, false);
+    clock().setTimeScale(0.0f);
+    engine().audio().setListenerVolume(0.0f);
+    showInterstitial();
+    setActive(winPanel, true);
+    setFarClip(10.0f);
+}
+
+Routine GameplayControl::waitFail() {
+    co_await WaitSeconds{5.0f};
+    settings().setInt("death", settings().getInt("death") + 1);
+    showInterstitial();
+    setActive(losePanel, true);
+    setFarClip(10.0f);
+    engine().audio().setListenerVolume(0.0f);
+    clock().setTimeScale(0.0f);
+}
+
+void GameplayControl::showInterstitial() {
+    if (auto* ads = adManager.get()) ads->LoadIntestellarAds();
+}
+
+void GameplayControl::setFarClip(float distance) {
+    if (auto* cam = mainCamera.get()) cam->farClip = distance;
+}
+
+void GameplayControl::OnPause() {
+    showInterstitial();
+    OnPauseOut();
+}
+
+void GameplayControl::OnPauseOut() {
+    setActive(minimap, false);
+    clock().setTimeScale(0.0f);
+    engine().audio().setListenerVolume(0.0f);
+    setActive(pausePanel, true);
+    setFarClip(10.0f);
+}
+
+void GameplayControl::focusChanged(bool hasFocus) {
+    if (hasFocus) return;
+    if (isActive(loadingPanel) || isActive(winPanel) || isActive(losePanel)) return;
+    OnPauseOut();
+}
+
+void GameplayControl::OnResume() {
+    setActive(minimap, true);
+    clock().setTimeScale(1.0f);
+    setActive(pausePanel, false);
+    AdjustSound();
+    setFarClip(1000.0f);
+}
+
+void GameplayControl::AdjustSound() {
+    int sound = settings().getInt("Sound");
+    if (sound == 1) {
+        engine().audio().setListenerVolume(1.0f);
+        setActive(soundOn, true);
+        setActive(soundOff, false);
+    } else if (sound == 0) {
+        engine().audio().setListenerVolume(0.0f);
+        setActive(soundOn, false);
+        setActive(soundOff, true);
+    }
+    int music = settings().getInt("Music");
+    if (music == 1) {
+        setActive(bgMusic, true);
+        setActive(musicOn, true);
+        setActive(musicOff, false);
+    } else if (music == 0) {
+        setActive(bgMusic, false);
+        setActive(musicOn, false);
+        setActive(musicOff, true);
+    }
+}
+
+void GameplayControl::SoundOn() {
+    settings().setInt("Sound", 0);
+    AdjustSound();
+}
+void GameplayControl::SoundOff() {
+    settings().setInt("Sound", 1);
+    AdjustSound();
+}
+void GameplayControl::MusicOn() {
+    settings().setInt("Music", 0);
+    AdjustSound();
+}
+void GameplayControl::MusicOff() {
+    settings().setInt("Music", 1);
+    AdjustSound();
+}
+
+void GameplayControl::OnMouseSensitivity() {
+    if (auto* s = mouseSlider.get()) settings().setFloat("MouseSensitivity", s->value());
+}
+
+void GameplayControl::SwitchControls(int number) {
+    settings().setInt("FireMode", number);
+    // Set without notifying: the toggles' own handler would otherwise rewrite the mode.
+    bool automatic = number == 1;
+    if (auto* on = autoShootOn.get()) on->setIsOnWithoutNotify(automatic);
+    if (auto* off = autoShootOff.get()) off->setIsOnWithoutNotify(!automatic);
+    fireType = automatic ? 1 : 2;
+}
+
+void GameplayControl::_ToggleAutoFire() {
+    if (auto* on = autoShootOn.get(); on && on->isOn()) SwitchControls(1);
+    else if (auto* off = autoShootOff.get(); off && off->isOn()) SwitchControls(2);
+}
+
+void GameplayControl::OnMainMenu() {
+    next = false;
+    startRoutine(loadingWait());
+}
+
+void GameplayControl::OnRestart() {
+    next = true;
+    startRoutine(loadingWait());
+}
+
+void GameplayControl::OnWinNext() {
+    settings().setInt("LevelCount", levelNumber + 1);
+    if (levelNumber != kLevels) next = true;
+    startRoutine(loadingWait());
+}
+
+Routine GameplayControl::loadingWait() {
+    engine().audio().setListenerVolume(0.0f);
+    setActive(bgMusic, false);
+    setActive(loadingPanel, true);
+    allowLoading = true;
+    co_await WaitRealSeconds{4.0f};
+    scenes().load(next ? 2 : 1);
+}
+
+void GameplayControl::describe(Describer& d) {
+    d.field("playerMain", playerMain)
+        .field("levelSpawn", levelSpawn)
+        .field("bgMusic", bgMusic)
+        .field("playerControls", playerControls)
+        .field("winPanel", winPanel)
+        .field("losePanel", losePanel)
+        .field("pausePanel", pausePanel)
+        .field("loadingPanel", loadingPanel)
+        .field("soundOn", soundOn)
+        .field("soundOff", soundOff)
+        .field("musicOn", musicOn)
+        .field("musicOff", musicOff)
+        .field("minimap", minimap)
+        .field("scoreText", scoreText)
+        .field("numberEnemies", numberEnemies)
+        .field("fireType", fireType)
+        .field("levelNumber", levelNumber)
+        .field("failOnce", failOnce)
+        .field("allowUpdate", allowUpdate)
+        .field("winOnce", winOnce)
+        .field("goldAssign", goldAssign)
+        .field("totalEnemies", totalEnemies)
+        .field("enemiesKilled", enemiesKilled)
+        .field("playerKill", playerKill)
+        .field("allowLoading", allowLoading)
+        .field("next", next);
+}

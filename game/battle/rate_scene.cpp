@@ -1,0 +1,42 @@
+#include "game/battle/rate_scene.h"
+
+#include "engine/core/engine.h"
+
+using namespace engine;
+
+void RateScene::light(int count) {
+    for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i)
+        if (Object* star = stars[static_cast<std::size_t>(i)].get()) star->setActive(true);
+}
+
+void RateScene::lowRating(int count) {
+    light(count);
+    if (Object* o = later.get()) o->setActive(false);
+    if (Object* o = thanks.get()) o->setActive(true);
+    startRoutine(waiter());
+}
+
+void RateScene::highRating(int count) {
+    light(count);
+    startRoutine(waitRate());
+    settings().setInt("rated", 1);
+    if (Object* o = rateUS.get()) o->setActive(false);
+}
+
+void RateScene::OnLater() {
+    if (Object* o = rateUS.get()) o->setActive(false);
+}
+
+Routine RateScene::waiter() {
+    co_await WaitSeconds{1.0f};
+    if (Object* o = rateUS.get()) o->setActive(false);
+}
+
+Routine RateScene::waitRate() {
+    co_await WaitSeconds{1.0f};
+    platform().openUrl(storePage);
+}
+
+void RateScene::describe(Describer& d) {
+    d.field("stars", stars).field("later", later).field("thanks", thanks).field("rateUS", rateUS);
+}

@@ -1,0 +1,65 @@
+#include "game/battle/count_down.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/world.h"
+
+using namespace engine;
+
+namespace {
+struct ClockScene {
+    engine::testing::World world;
+    CountDown* cd = nullptr;
+    explicit ClockScene(int level) {
+        world.engine().settings().setInt("LevelCount", level);
+        CountDown::stop = true;
+        CountDown::timeLeft = 300.0f;
+        world.loadScene([this](Scene& s) {
+            Object& o = s.createObject("clock");
+            auto& t = o.addComponent<ui::Text>();
+            t.text = "--:--";
+            cd = &o.addComponent<CountDown>();
+            cd->text = &t;
+        });
+    }
+    std::string shown() { return cd->text->text; }
+};
+}  // namespace
+
+TEST(CountDown, LevelOneStartsAtThreeMinutesAndShowsTwoFiftyNine) {
+    ClockScene c(1);
+    c.world.frame();
+    EXPECT_EQ(c.shown(), "2:59");
+    c.world.advance(60.3);  // the text follows every 0.2 s
+    EXPECT_EQ(c.shown(), "1:59");
+}
+
+TEST(CountDown, LevelsWithoutAClockLeaveTheText) {
+    for (int level : {0, 31, 60}) {
+        ClockScene c(level);
+        c.world.frames(30);
+        EXPECT_EQ(c.shown(), "--:--");
+        EXPECT_TRUE(CountDown::stop);
+    }
+}
+
+TEST(CountDown, FreezesWhilePausedAndStopsAtZero) {
+    ClockScene c(1);
+    c.world.frame();
+    c.world.engine().clock().setTimeScale(0.0f);
+    c.world.advance(30.0);
+    EXPECT_EQ(c.shown(), "2:59");
+    c.world.engine().clock().setTimeScale(1.0f);
+    c.world.advance(181.0);
+    EXPECT_EQ(c.shown(), "0:00");
+    EXPECT_TRUE(CountDown::stop);
+    EXPECT_FLOAT_EQ(c.cd->minutes, 0.0f);
+}
+
+TEST(CountDown, FormatCapsAndRounds) {
+    EXPECT_EQ(CountDown::format(2, 59), "2:59");
+    EXPECT_EQ(CountDown::format(0, 4.5f), "0:05");
+    EXPECT_EQ(*CountDown::allottedFor(13), 300.0f);
+    EXPECT_EQ(*CountDown::allottedFor(30), 600.0f);
+    EXPECT_FALSE(CountDown::allottedFor(31));
+}

@@ -1,0 +1,195 @@
+#include "game/battle/gameplay_control.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/testing/world.h"
+#include "game/app/ad_manager.h"
+#include "services/ads/local_ads.h"
+#include "services/analytics/analytics.h"
+
+using namespace engine;
+
+namespace {
+
+// A battle with two levels; each enemy set-up is an empty object the test "kills" by
+// writing the counters the kit would write.
+struct Battle {
+    engine::testing::World world;
+    std::shared_ptr<services::analytics::FakeAnalytics> analytics = std::make_shared<services::analytics::FakeAnalytics>();
+    std::shared_ptr<services::ads::FakeAdsService> ads = std::make_shared<services::ads::FakeAdsService>();
+    GameplayControl* gc = nullptr;
+
+    explicit Battle(int level, std::vector<int> counts = {3, 8}) {
+        auto& s = world.engine().settings();
+        s.setInt("LevelCount", level);
+        s.setInt("Sound", 1);
+        s.setInt("Music", 1);
+        s.setInt("FireMode", 2);
+        world.engine().services().set<services::analytics::AnalyticsService>(analytics);
+        world.engine().services().set<services::ads::AdsService>(ads);
+        ads->loadImmediately = true;
+        world.loadScene([this, counts](Scene& sc) {
+            sc.createObject("AdManager").addComponent<AdManager>();
+            Object& controller = sc.createObject("GameController");
+            controller.setTag("GameController");
+            gc = &controller.addComponent<GameplayControl>();
+            auto panel = [&](const char* name, bool active) {
+                Object& o = sc.createObject(name);
+                o.setActive(active);
+                return ObjectRef(&o);
+            };
+            for (int i = 0; i < 2; ++i) {
+                gc->playerMain.push_back(panel("player", false));
+                gc->levelSpawn.push_back(panel("enemies", false));
+            }
+            gc->enemiesNumber = counts;
+            gc->winPanel = panel("win", false);
+            gc->losePanel = panel("lose", false);
+            gc->pausePanel = panel("pause", false);
+            gc->loadingPanel = panel("loading", false);
+            gc->playerControls = panel("controls", true);
+            gc->minimap = panel("minimap", false);
+            gc->bgMusic = panel("music", false);
+            Object& counter = sc.createObject("counter");
+            gc->numberEnemies = &counter.addComponent<ui::Text>();
+            Object& score = sc.createObject("score");
+            gc->scoreText = &score.addComponent<ui::Text>();
+        });
+    }
+    Settings& settings() { return world.engine().settings(); }
+    bool active(const ObjectRef& r) { return r.get() && r->activeInHierarchy(); }
+    void kill(int n) { settings().setInt("EnemyKilled", settings().getInt("EnemyKilled") + n); }
+};
+
+}  // namespace
+
+TEST(GameplayControl, FirstFrameSetsUpTheLevelAndNoVictoryFiresAtZeroOfZero) {
+    Battle b(2);
+    b.settings().setInt("EnemyKilled", 5);  // left over from an earlier battle
+    b.world.frame();
+    EXPECT_EQ(b.settings().getInt("EnemyKilled"), 0);
+    EXPECT_EQ(b.settings().getInt("TotalEnemies"), 8);
+    EXPECT_EQ(b.gc->numberEnemies->text, "0 / 0");
+    EXPECT_TRUE(b.active(b.gc->playerMain[1]));
+    EXPECT_TRUE(b.active(b.gc->levelSpawn[1])) << "the enemy set-up comes at the end of the first frame";
+    EXPECT_FALSE(b.active(b.gc->levelSpawn[0]));
+    b.world.frame();
+    EXPECT_EQ(b.gc->numberEnemies->text, "0 / 8");
+    EXPECT_FALSE(b.gc->winOnce == false) << "no victory yet";
+    ASSERT_EQ(b.analytics->events.size(), 1u);
+    EXPECT_EQ(b.analytics->events[0].name, "GameStartv9");
+    EXPECT_EQ(b.analytics->events[0].parameters, (services::analytics::Parameters{{"level", 2}}));
+    EXPECT_EQ(b.world.engine().clock().targetFrameRate(), 30);
+}
+
+TEST(GameplayControl, LastKillPaysAtOnceAndShowsTheVictoryPanelFourSecondsLater) {
+    Battle b(1);
+    b.settings().setInt("death", 3);
+    b.settings().setInt("gold", 50);
+    b.world.frames(2);
+    b.kill(3);
+    b.world.frame();
+    EXPECT_EQ(b.settings().getInt("gold"), 250);
+    EXPECT_EQ(b.settings().getInt("level1"), 1);
+    EXPECT_EQ(b.settings().getInt("death"), 0);
+    EXPECT_EQ(b.gc->scoreText->text, "200");
+    ASSERT_EQ(b.analytics->events.size(), 2u);
+    EXPECT_EQ(b.analytics->events[1].parameters, (services::analytics::Parameters{{"level", 1}, {"death", 3}}));
+    b.world.advance(3.9);
+    EXPECT_FALSE(b.active(b.gc->winPanel));
+    b.world.advance(0.2);
+    EXPECT_TRUE(b.active(b.gc->winPanel));
+    EXPECT_FALSE(b.active(b.gc->playerControls));
+    EXPECT_EQ(b.world.engine().clock().timeScale(), 0.0f);
+    EXPECT_EQ(b.world.engine().audio().listenerVolume(), 0.0f);
+    EXPECT_EQ(b.ads->totalShows(), 1);
+    b.world.advance(2.0);
+    EXPECT_EQ(b.settings().getInt("gold"), 250) << "paid once";
+}
+
+TEST(GameplayControl, GoldTableByLevel) {
+    const std::pair<int, int> table[] = {{1, 200}, {10, 200}, {11, 300}, {35, 500}, {51, 700}, {60, 700}, {0, 0}, {61, 0}};
+    for (auto [level, gold] : table) EXPECT_EQ(GameplayControl::goldFor(level), gold) << level;
+}
+
+TEST(GameplayControl, DefeatShowsThePanelFiveSecondsLaterAndCountsTheDeath) {
+    Battle b(1);
+    b.world.frames(2);
+    b.settings().setInt("PlayerKill", 1);
+    b.world.advance(4.9);
+    EXPECT_FALSE(b.active(b.gc->losePanel));
+    b.world.advance(0.2);
+    EXPECT_TRUE(b.active(b.gc->losePanel));
+    EXPECT_EQ(b.settings().getInt("death"), 1);
+    EXPECT_EQ(b.world.engine().clock().timeScale(), 0.0f);
+    EXPECT_EQ(b.settings().getInt("gold"), 0);
+}
+
+TEST(GameplayControl, PauseStopsTheVictoryWaitAndFocusLossPausesOnlyDuringPlay) {
+    Battle b(1);
+    b.world.frames(2);
+    b.kill(3);
+    b.world.frame();
+    b.world.advance(2.0);
+    b.gc->OnPause();
+    EXPECT_TRUE(b.active(b.gc->pausePanel));
+    b.world.advance(10.0);
+    EXPECT_FALSE(b.active(b.gc->winPanel)) << "the wait is in game time";
+    b.gc->OnResume();
+    EXPECT_EQ(b.world.engine().audio().listenerVolume(), 1.0f);
+    b.world.advance(2.1);
+    EXPECT_TRUE(b.active(b.gc->winPanel));
+    b.gc->pausePanel->setActive(false);
+    b.world.engine().notifyFocus(false);
+    b.world.frame();
+    EXPECT_FALSE(b.active(b.gc->pausePanel)) << "no pause panel over the victory panel";
+}
+
+TEST(GameplayControl, NextAfterLevelSixtyStoresSixtyOneAndGoesToTheMenu) {
+    for (int level : {1, 60}) {
+        Battle b(level, std::vector<int>(60, 1));
+        b.world.engine().scenes().setBuildList({{"a", {}}, {"b", {}}, {"c", {}}});
+        b.world.frames(2);
+        b.gc->OnWinNext();
+        b.gc->OnWinNext();  // pressed twice: still level + 1
+        EXPECT_EQ(b.settings().getInt("LevelCount"), level + 1);
+        EXPECT_TRUE(b.active(b.gc->loadingPanel));
+        b.world.engine().clock().setTimeScale(0.0f);  // the loading wait runs in real time
+        b.world.advance(3.9);
+        EXPECT_EQ(b.world.sceneIndex(), 0);
+        b.world.advance(0.2);
+        EXPECT_EQ(b.world.sceneIndex(), level == 60 ? 1 : 2);
+    }
+}
+
+TEST(GameplayControl, LevelOutsideTheListsSetsUpNothingAndNeverIndexesPastThem) {
+    for (int level : {0, 61, 3}) {
+        engine::log().setEcho(false);
+        Battle b(level);
+        b.world.frames(3);
+        engine::log().setEcho(true);
+        EXPECT_EQ(b.settings().getInt("TotalEnemies"), -1);
+        for (auto& r : b.gc->levelSpawn) EXPECT_FALSE(b.active(r));
+        b.gc->OnWinNext();
+        EXPECT_EQ(b.settings().getInt("gold"), 0);
+    }
+}
+
+TEST(GameplayControl, SoundSwitchesAndFireMode) {
+    Battle b(1);
+    b.settings().setInt("FireMode", 0);
+    b.settings().setInt("Sound", 2);
+    b.world.engine().audio().setListenerVolume(0.5f);
+    b.world.frame();
+    EXPECT_EQ(b.gc->fireType, 2) << "0 gives manual fire";
+    EXPECT_EQ(b.settings().getInt("FireMode"), 0);
+    EXPECT_EQ(b.world.engine().audio().listenerVolume(), 0.5f) << "Sound 2 leaves the volume alone";
+    b.gc->SoundOn();
+    EXPECT_EQ(b.settings().getInt("Sound"), 0);
+    EXPECT_EQ(b.world.engine().audio().listenerVolume(), 0.0f);
+    b.gc->MusicOn();
+    EXPECT_FALSE(b.active(b.gc->bgMusic));
+    b.gc->MusicOff();
+    EXPECT_TRUE(b.active(b.gc->bgMusic));
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/world.h"
+#include "game/combat/enemies_spawn.h"
+
+using namespace engine;
+
+TEST(EnemiesSpawn, ActivatesTheLevelsSetUpForLevelsOneToThirty) {
+    for (auto [level, expected] : std::vector<std::pair<int, int>>{{1, 0}, {30, 29}, {31, -1}, {0, -1}, {12, -1}}) {
+        engine::testing::World world;
+        world.engine().settings().setInt("LevelCount", level);
+        EnemiesSpawn* spawn = nullptr;
+        world.loadScene([&](Scene& s) {
+            spawn = &s.createObject("spawn").addComponent<EnemiesSpawn>();
+            int entries = level == 12 ? 10 : 30;  // level 12 has no entry in a short list
+            for (int i = 0; i < entries; ++i) {
+                Object& o = s.createObject("setup");
+                o.setActive(false);
+                spawn->spawnLevels.emplace_back(&o);
+            }
+        });
+        world.frame();
+        for (int i = 0; i < static_cast<int>(spawn->spawnLevels.size()); ++i)
+            EXPECT_EQ(spawn->spawnLevels[i]->activeSelf(), i == expected) << "level " << level << " entry " << i;
+    }
+}
+
+TEST(EnemiesSpawner, ReleasesTheWaveAtTheNextTwoSecondCheck) {
+    engine::testing::World world;
+    EnemiesSpawner* spawner = nullptr;
+    Object* wave = nullptr;
+    world.loadScene([&](Scene& s) {
+        spawner = &s.createObject("spawner").addComponent<EnemiesSpawner>();
+        spawner->enemiesKilled = 4;
+        wave = &s.createObject("wave");
+        wave->setActive(false);
+        spawner->waves = wave;
+    });
+    auto& settings = world.engine().settings();
+    world.advance(2.5);
+    settings.setInt("EnemyKilled", 4);
+    settings.setInt("EnemyKilled", 5);
+    world.advance(1.4);
+    EXPECT_FALSE(wave->activeSelf());
+    world.advance(0.2);
+    EXPECT_TRUE(wave->activeSelf());
+    EXPECT_FALSE(spawner->object().activeSelf());
+
+    engine::testing::World other;  // a threshold of 0 waits for the first check
+    other.loadScene([&](Scene& s) {
+        spawner = &s.createObject("spawner").addComponent<EnemiesSpawner>();
+        wave = &s.createObject("wave");
+        wave->setActive(false);
+        spawner->waves = wave;
+    });
+    other.advance(1.9);
+    EXPECT_FALSE(wave->activeSelf());
+    other.advance(0.2);
+    EXPECT_TRUE(wave->activeSelf());
+}
+
+TEST(Spawners, CreateFromTemplatesAtTheirPlaceAndSwitchOnThePlayer) {
+    engine::testing::World world;
+    world.engine().resources().registerTemplate("Enemy/Soldier", [](Scene& s) -> Object& { return s.createObject("Soldier"); });
+    Object* player = nullptr;
+    world.loadScene([&](Scene& s) {
+        Object& at = s.createObject("spawnPoint");
+        at.local().position = {3, 0, -7};
+        at.addComponent<SoldierSpawn>().soldier = "Enemy/Soldier";
+        player = &s.createObject("player");
+        player->setActive(false);
+        s.createObject("spawnPlayer").addComponent<SpawnPlayer>().player = player;
+    });
+    world.frame();
+    Object* soldier = world.scene().findObject("Soldier");
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(soldier->worldPosition(), Vec3(3, 0, -7));
+    EXPECT_TRUE(player->activeSelf());
+}
