@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/collider.h"
+
+namespace engine::physics {
+
+// Ground from a regular grid of heights over the local XZ plane, centred on the origin:
+// `columns` samples along x, `rows` along z, row-major with z outer (the same layout as
+// generated terrain meshes, so one height table serves both). Always static.
+class HeightFieldCollider : public Collider {
+public:
+    int columns = 0;
+    int rows = 0;
+    Vec2 size{0.0f};
+    std::vector<float> heights;
+
+    // False (with the reason) when the grid cannot make a shape; such a collider stays out
+    // of the world instead of crashing Bullet.
+    bool valid(std::string* why = nullptr) const;
+    std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,58 @@
+#pragma once
+// Bookkeeping shared by the physics sources; never included outside engine/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine::physics {
+
+class Collider;
+class RigidBody;
+struct BodyEntry;
+
+struct Pose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+};
+
+Pose poseOf(const Object& object);
+btTransform toBullet(const Vec3& p, const Quat& q);
+btVector3 toBullet(const Vec3& v);
+Vec3 fromBullet(const btVector3& v);
+Quat fromBullet(const btQuaternion& q);
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    bool assigned = false;  // placed standalone or in a body since the last change
+    // Standalone (static or trigger): its own Bullet object.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> standalone;
+    bool inWorld = false;
+    Pose pose;
+    Vec3 builtScale{1.0f};
+    // Part of a body's compound shape.
+    BodyEntry* body = nullptr;
+    int childIndex = -1;
+};
+
+struct BodyEntry {
+    RigidBody* rigidBody = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> shape;
+    // The compound refers to these, so they live with the body, not the collider entries.
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::vector<ColliderEntry*> children;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    Pose written;  // where we last put the object, to tell a teleport from our own write
+    float appliedMass = -1.0f;
+    bool appliedKinematic = false;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,694 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine::physics {
+
+namespace {
+
+constexpr int standaloneKind = 1;
+constexpr int bodyKind = 2;
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool near(const Vec3& a, const Vec3& b, float eps) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps))); }
+bool near(const Quat& a, const Quat& b, float eps) { return std::fabs(glm::dot(a, b)) > 1.0f - eps; }
+
+bool isUnder(const Object* o, const Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// A ray that also filters the children of compound bodies, which Bullet hands over as one
+// collision object with the child's index.
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld& world;
+    const QueryFilter& filter;
+    bool all;
+    btVector3 from, to;
+    struct Found {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Found> found;
+
+    RayCollector(const PhysicsWorld& w, const QueryFilter& f, bool collectAll, const btVector3& a,
+                 const btVector3& b)
+        : world(w), filter(f), all(collectAll), from(a), to(b) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == standaloneKind) return world.accepts(world.colliderOf(object, -1), filter);
+        return object->getUserIndex() == bodyKind;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = world.colliderOf(r.m_collisionObject, child);
+        if (!c || !world.accepts(c, filter)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (all) {
+            found.push_back({c, static_cast<float>(r.m_hitFraction), n});
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        found.assign(1, {c, static_cast<float>(r.m_hitFraction), n});
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld& world;
+    const QueryFilter& filter;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0}, point{0, 0, 0};
+
+    SweepCollector(const PhysicsWorld& w, const QueryFilter& f) : world(w), filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == standaloneKind) return world.accepts(world.colliderOf(object, -1), filter);
+        return object->getUserIndex() == bodyKind;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = world.colliderOf(r.m_hitCollisionObject, child);
+        if (!c || !world.accepts(c, filter)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;  // world space for convex sweeps
+        return r.m_hitFraction;
+    }
+};
+
+struct ContactCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    struct Found {
+        const btCollisionObject* object;
+        int child;
+    };
+    std::vector<Found> found;
+
+    explicit ContactCollector(const btCollisionObject* s) : self(s) {}
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        if (w0->getCollisionObject() == self)
+            found.push_back({w1->getCollisionObject(), index1});
+        else
+            found.push_back({w0->getCollisionObject(), index0});
+        return 0;
+    }
+};
+
+}  // namespace
+
+btTransform toBullet(const Vec3& p, const Quat& q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+btVector3 toBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+Vec3 fromBullet(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+Quat fromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+Pose poseOf(const Object& object) {
+    Mat4 m = object.worldMatrix();
+    Pose pose;
+    pose.position = Vec3(m[3]);
+    Vec3 axes[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
+    for (int i = 0; i < 3; ++i) {
+        float len = glm::length(axes[i]);
+        pose.scale[i] = len;
+        axes[i] = len > 1e-8f ? axes[i] / len : Vec3(0.0f);
+    }
+    pose.rotation = glm::normalize(glm::quat_cast(glm::mat3(axes[0], axes[1], axes[2])));
+    return pose;
+}
+
+struct WorldParts {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), parts_(std::make_unique<WorldParts>()) {
+    parts_->world.setGravity(toBullet(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& world = parts_->world;
+    for (auto& [id, b] : bodies_) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->rigidBody->world_ = nullptr;
+        b->rigidBody->entry_ = nullptr;
+    }
+    for (auto& [id, e] : colliders_) {
+        if (e->standalone && e->inWorld) world.removeCollisionObject(e->standalone.get());
+        e->collider->world_ = nullptr;
+        e->collider->entry_ = nullptr;
+    }
+    bodies_.clear();
+    colliders_.clear();
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    gravity_ = finite(g) ? g : Vec3(0.0f);
+    parts_->world.setGravity(toBullet(gravity_));
+}
+
+// --- registration -------------------------------------------------------------------
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.entry_) return;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = &c;
+    entry->id = c.id_ ? c.id_ : nextId_++;
+    c.id_ = entry->id;
+    c.world_ = this;
+    c.entry_ = entry.get();
+    colliders_[entry->id] = std::move(entry);
+    assignmentDirty_ = true;
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    ColliderEntry* e = c.entry_;
+    if (!e) return;
+    const std::uint64_t id = e->id;
+    detach(*e);
+    c.entry_ = nullptr;
+    colliders_.erase(id);
+    assignmentDirty_ = true;
+
+    // Its overlaps end now, while its object still exists to be named in the exit; only
+    // the other side hears it (this side is going away or switching off).
+    std::vector<ObjectRef> others;
+    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+        if (it->first.first == id || it->first.second == id) {
+            others.push_back(it->first.first == id ? it->second.objectB : it->second.objectA);
+            it = triggerPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& other : others)
+        if (Object* o = other.get(); o && o != &c.object()) deliver(o, c.object(), false);
+}
+
+void PhysicsWorld::refresh(Collider& c) {
+    if (!c.entry_) return;
+    ColliderEntry& e = *c.entry_;
+    detach(e);  // the next reassignment rebuilds it from the current fields
+    assignmentDirty_ = true;
+}
+
+void PhysicsWorld::add(RigidBody& b) {
+    if (b.entry_) return;
+    auto entry = std::make_unique<BodyEntry>();
+    entry->rigidBody = &b;
+    entry->id = b.id_ ? b.id_ : nextId_++;
+    b.id_ = entry->id;
+    b.world_ = this;
+    b.entry_ = entry.get();
+    entry->shape = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, entry->shape.get());
+    entry->body = std::make_unique<btRigidBody>(info);
+    entry->body->setUserIndex(bodyKind);
+    entry->body->setUserPointer(entry.get());
+    Pose pose = poseOf(b.object());
+    entry->body->setWorldTransform(toBullet(pose.position, pose.rotation));
+    entry->body->setInterpolationWorldTransform(entry->body->getWorldTransform());
+    entry->written = pose;
+    entry->shapeDirty = true;
+    bodies_[entry->id] = std::move(entry);
+    assignmentDirty_ = true;
+}
+
+void PhysicsWorld::remove(RigidBody& b) {
+    BodyEntry* e = b.entry_;
+    if (!e) return;
+    if (e->inWorld) parts_->world.removeRigidBody(e->body.get());
+    for (auto* child : e->children) {
+        child->body = nullptr;
+        child->assigned = false;
+    }
+    b.entry_ = nullptr;
+    bodies_.erase(e->id);
+    assignmentDirty_ = true;
+}
+
+BodyEntry* PhysicsWorld::entryOf(const RigidBody& b) { return b.entry_; }
+
+void PhysicsWorld::detach(ColliderEntry& e) {
+    if (e.body) {
+        auto& kids = e.body->children;
+        kids.erase(std::remove(kids.begin(), kids.end(), &e), kids.end());
+        e.body->shapeDirty = true;
+        e.body = nullptr;
+    }
+    dropStandalone(e);
+    e.assigned = false;
+}
+
+void PhysicsWorld::dropStandalone(ColliderEntry& e) {
+    if (!e.standalone) return;
+    if (e.inWorld) parts_->world.removeCollisionObject(e.standalone.get());
+    e.inWorld = false;
+    e.standalone.reset();
+    e.shape.reset();
+}
+
+void PhysicsWorld::makeStandalone(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    Pose pose = poseOf(c.object());
+    e.shape = c.makeShape(pose.scale);
+    if (!e.shape) return;  // an invalid shape stays out of the world; the collider logged why
+    e.builtScale = pose.scale;
+    e.standalone = std::make_unique<btCollisionObject>();
+    e.standalone->setCollisionShape(e.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.standalone->setCollisionFlags(flags);
+    e.standalone->setFriction(c.friction);
+    e.standalone->setRestitution(c.bounciness);
+    e.standalone->setUserIndex(standaloneKind);
+    e.standalone->setUserPointer(&e);
+    e.pose = pose;
+    e.standalone->setWorldTransform(toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+    parts_->world.addCollisionObject(e.standalone.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    e.inWorld = true;
+}
+
+namespace {
+BodyEntry* bodyFor(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->isDestroyed())
+                if (auto* e = PhysicsWorld::entryOf(*rb)) return e;
+    return nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::reassign() {
+    if (!assignmentDirty_) return;
+    assignmentDirty_ = false;
+    for (auto& [id, e] : colliders_) {
+        BodyEntry* want = e->collider->isTrigger ? nullptr : bodyFor(e->collider->object());
+        if (e->assigned && want == e->body) continue;
+        detach(*e);
+        e->assigned = true;
+        if (want) {
+            e->body = want;
+            want->children.push_back(e.get());
+            want->shapeDirty = true;
+        } else {
+            makeStandalone(*e);
+        }
+    }
+    for (auto& [id, b] : bodies_)
+        if (b->shapeDirty) rebuildBody(*b);
+}
+
+void PhysicsWorld::rebuildBody(BodyEntry& b) {
+    b.shapeDirty = false;
+    auto& world = parts_->world;
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->id < y->id; });
+
+    Pose bodyPose = poseOf(b.rigidBody->object());
+    btTransform bodyT = toBullet(bodyPose.position, bodyPose.rotation);
+    btTransform inverse = bodyT.inverse();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<ColliderEntry*> kept;
+    for (auto* child : b.children) {
+        Collider& c = *child->collider;
+        Pose pose = poseOf(c.object());
+        auto shape = c.makeShape(pose.scale);
+        if (!shape) continue;
+        btTransform childT = toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation);
+        compound->addChildShape(inverse * childT, shape.get());
+        child->childIndex = static_cast<int>(kept.size());
+        kept.push_back(child);
+        shapes.push_back(std::move(shape));
+    }
+    b.children = kept;
+    b.childShapes = std::move(shapes);
+    b.appliedMass = -1.0f;  // inertia follows the new shape
+    if (b.children.empty()) {
+        b.shape = std::make_unique<btEmptyShape>();
+    } else {
+        b.shape = std::move(compound);
+    }
+    b.body->setCollisionShape(b.shape.get());
+    b.body->setWorldTransform(bodyT);
+    b.body->setInterpolationWorldTransform(bodyT);
+    b.written = bodyPose;
+    applySettings(b);
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+    b.body->activate(true);
+}
+
+void PhysicsWorld::applySettings(BodyEntry& b) {
+    RigidBody& rb = *b.rigidBody;
+    btRigidBody& body = *b.body;
+    const bool kinematic = rb.isKinematic;
+    const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+    if (mass != b.appliedMass || kinematic != b.appliedKinematic) {
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic) {
+            if (b.children.empty())
+                inertia = btVector3(mass, mass, mass);
+            else
+                b.shape->calculateLocalInertia(mass, inertia);
+        }
+        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.setCollisionFlags(flags);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        body.setActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        if (kinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        b.appliedMass = mass;
+        b.appliedKinematic = kinematic;
+    }
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity && !kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
+    body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+    const std::uint32_t k = rb.constraints;
+    body.setLinearFactor(btVector3(k & freeze::positionX ? 0 : 1, k & freeze::positionY ? 0 : 1, k & freeze::positionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(k & freeze::rotationX ? 0 : 1, k & freeze::rotationY ? 0 : 1, k & freeze::rotationZ ? 0 : 1));
+    if (!b.children.empty()) {
+        // The first collider's surface stands for the whole body.
+        body.setFriction(b.children.front()->collider->friction);
+        body.setRestitution(b.children.front()->collider->bounciness);
+    }
+}
+
+void PhysicsWorld::applyPending(RigidBody& rb) {
+    BodyEntry* b = rb.entry_;
+    if (!b || !rb.pending_.any()) return;
+    applySettings(*b);  // an impulse divides by the mass as it is now
+    btRigidBody& body = *b->body;
+    auto& p = rb.pending_;
+    if (!rb.isKinematic) {
+        if (p.hasVelocity) body.setLinearVelocity(toBullet(p.velocity));
+        if (p.hasAngularVelocity) body.setAngularVelocity(toBullet(p.angularVelocity));
+        body.applyCentralImpulse(toBullet(p.impulse));
+        body.applyTorqueImpulse(toBullet(p.angularImpulse));
+        body.applyCentralForce(toBullet(p.force));
+        body.applyTorque(toBullet(p.torque));
+        body.activate(true);
+    }
+    p = RigidBody::Pending{};
+}
+
+// --- transforms ---------------------------------------------------------------------
+
+void PhysicsWorld::syncStatic(ColliderEntry& e) {
+    if (!e.standalone) return;
+    Collider& c = *e.collider;
+    Pose pose = poseOf(c.object());
+    if (!near(pose.scale, e.builtScale, 1e-4f)) {
+        dropStandalone(e);
+        makeStandalone(e);
+        return;
+    }
+    if (pose.position == e.pose.position && pose.rotation == e.pose.rotation) return;
+    e.pose = pose;
+    e.standalone->setWorldTransform(toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+    if (e.inWorld) parts_->world.updateSingleAabb(e.standalone.get());
+}
+
+void PhysicsWorld::syncBodiesIn() {
+    for (auto& [id, b] : bodies_) {
+        if (!b->inWorld) continue;
+        Pose pose = poseOf(b->rigidBody->object());
+        btTransform t = toBullet(pose.position, pose.rotation);
+        if (b->rigidBody->isKinematic) {
+            b->body->setWorldTransform(t);
+            parts_->world.updateSingleAabb(b->body.get());
+        } else if (!near(pose.position, b->written.position, 1e-4f) || !near(pose.rotation, b->written.rotation, 1e-6f)) {
+            b->body->setWorldTransform(t);
+            b->body->setInterpolationWorldTransform(t);
+            b->body->activate(true);
+            parts_->world.updateSingleAabb(b->body.get());
+            b->written = pose;
+        }
+    }
+}
+
+void PhysicsWorld::writeBodiesOut() {
+    for (auto& [id, b] : bodies_) {
+        if (!b->inWorld || b->rigidBody->isKinematic) continue;
+        const btTransform& t = b->body->getWorldTransform();
+        Object& o = b->rigidBody->object();
+        Vec3 p = fromBullet(t.getOrigin());
+        Quat q = fromBullet(t.getRotation());
+        if (!finite(p)) continue;  // a blown-up simulation must not spread NaN into the scene
+        o.setWorldPosition(p);
+        o.setWorldRotation(q);
+        b->written = poseOf(o);
+    }
+}
+
+void PhysicsWorld::syncTransforms() {
+    reassign();
+    for (auto& [id, e] : colliders_) syncStatic(*e);
+    syncBodiesIn();
+    syncedFrame_ = scene_.engine().clock().frameCount();
+}
+
+void PhysicsWorld::ensureSynced() {
+    reassign();
+    if (syncedFrame_ != scene_.engine().clock().frameCount()) syncTransforms();
+}
+
+// --- stepping -----------------------------------------------------------------------
+
+void PhysicsWorld::fixedStep(Scene&, float dt) {
+    syncTransforms();
+    for (auto& [id, b] : bodies_) {
+        if (!b->inWorld) continue;
+        applySettings(*b);
+        applyPending(*b->rigidBody);
+    }
+    parts_->world.stepSimulation(dt, 0);
+    ++steps_;
+    writeBodiesOut();
+    updateTriggers();
+}
+
+void PhysicsWorld::deliver(Object* target, Object& other, bool enter) {
+    if (!target || target->isDestroyed() || !target->activeInHierarchy()) return;
+    auto components = target->components();  // a hook may add components
+    for (auto& c : components) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (enter)
+            Scene::guard(*c, "triggerEnter", [&] { c->triggerEnter(other); });
+        else
+            Scene::guard(*c, "triggerExit", [&] { c->triggerExit(other); });
+    }
+}
+
+void PhysicsWorld::updateTriggers() {
+    std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> now;
+    for (auto& [id, e] : colliders_) {
+        if (!e->collider->isTrigger || !e->standalone || !e->inWorld) continue;
+        ContactCollector collector(e->standalone.get());
+        parts_->world.contactTest(e->standalone.get(), collector);
+        for (auto& f : collector.found) {
+            Collider* other = colliderOf(f.object, f.child);
+            if (!other || other == e->collider || &other->object() == &e->collider->object()) continue;
+            std::uint64_t a = std::min(e->id, other->id_), b = std::max(e->id, other->id_);
+            if (now.count({a, b})) continue;
+            Collider* ca = a == e->id ? e->collider : other;
+            Collider* cb = a == e->id ? other : e->collider;
+            now[{a, b}] = TriggerPair{a, b, Ref<Collider>(ca), Ref<Collider>(cb), ObjectRef(&ca->object()),
+                                       ObjectRef(&cb->object())};
+        }
+    }
+    std::vector<TriggerPair> entered, exited;
+    for (auto& [key, pair] : now)
+        if (!triggerPairs_.count(key)) entered.push_back(pair);
+    for (auto& [key, pair] : triggerPairs_)
+        if (!now.count(key)) exited.push_back(pair);
+    triggerPairs_ = std::move(now);
+
+    auto bodyObject = [](const Ref<Collider>& c) -> Object* {
+        RigidBody* rb = c ? c->attachedRigidBody() : nullptr;
+        return rb && &rb->object() != &c->object() ? &rb->object() : nullptr;
+    };
+    for (auto& p : exited) {
+        Object* a = p.objectA.get();
+        Object* b = p.objectB.get();
+        if (a && b) {
+            deliver(a, *b, false);
+            deliver(b, *a, false);
+        }
+    }
+    for (auto& p : entered) {
+        Object* a = p.objectA.get();
+        Object* b = p.objectB.get();
+        if (!a || !b) continue;
+        deliver(a, *b, true);
+        deliver(b, *a, true);
+        if (Object* body = bodyObject(p.colliderA)) deliver(body, *b, true);
+        if (Object* body = bodyObject(p.colliderB)) deliver(body, *a, true);
+    }
+}
+
+// --- queries ------------------------------------------------------------------------
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == standaloneKind) return static_cast<ColliderEntry*>(object->getUserPointer())->collider;
+    if (object->getUserIndex() == bodyKind) {
+        auto* b = static_cast<BodyEntry*>(object->getUserPointer());
+        if (b->children.size() == 1) return b->children.front()->collider;
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[static_cast<std::size_t>(childIndex)]->collider;
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::accepts(const Collider* c, const QueryFilter& filter) const {
+    if (!c) return false;
+    if (c->isTrigger && filter.triggers == TriggerQuery::Ignore) return false;
+    if (!(filter.layers & layerBit(c->object().layer()))) return false;
+    if (filter.ignore && isUnder(&c->object(), filter.ignore)) return false;
+    return true;
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           const QueryFilter& filter) {
+    auto hits = std::vector<RaycastHit>{};
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
+    float len = glm::length(direction);
+    if (len < 1e-8f) return false;
+    ensureSynced();
+    Vec3 dir = direction / len;
+    btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
+        RayCollector collector(*this, filter, false, from, to);
+    parts_->world.rayTest(from, to, collector);
+    if (collector.found.empty()) return false;
+    auto& f = collector.found.front();
+    hit.collider = f.collider;
+    hit.rigidBody = f.collider->attachedRigidBody();
+    hit.distance = f.fraction * maxDistance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(fromBullet(f.normal));
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 const QueryFilter& filter) {
+    std::vector<RaycastHit> out;
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return out;
+    float len = glm::length(direction);
+    if (len < 1e-8f) return out;
+    ensureSynced();
+    Vec3 dir = direction / len;
+    btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
+        RayCollector collector(*this, filter, true, from, to);
+    parts_->world.rayTest(from, to, collector);
+    for (auto& f : collector.found) {
+        RaycastHit h;
+        h.collider = f.collider;
+        h.rigidBody = f.collider->attachedRigidBody();
+        h.distance = f.fraction * maxDistance;
+        h.point = origin + dir * h.distance;
+        h.normal = glm::normalize(fromBullet(f.normal));
+        out.push_back(h);
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->physicsId() < b.collider->physicsId();
+    });
+    return out;
+}
+
+namespace {
+bool sweep(btDiscreteDynamicsWorld& world, const PhysicsWorld& access, const btConvexShape& shape,
+           const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
+    float len = glm::length(direction);
+    if (len < 1e-8f) return false;
+    Vec3 dir = direction / len;
+    btTransform from(btQuaternion::getIdentity(), toBullet(origin));
+    btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * maxDistance));
+    SweepCollector collector(access, filter);
+    world.convexSweepTest(&shape, from, to, collector, 0.0f);
+    if (!collector.collider) return false;
+    hit.collider = collector.collider;
+    hit.rigidBody = collector.collider->attachedRigidBody();
+    hit.distance = static_cast<float>(collector.m_closestHitFraction) * maxDistance;
+    hit.point = fromBullet(collector.point);
+    Vec3 n = fromBullet(collector.normal);
+    hit.normal = glm::length(n) > 1e-8f ? glm::normalize(n) : Vec3(0.0f, 1.0f, 0.0f);
+    return true;
+}
+}  // namespace
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit& hit, const QueryFilter& filter) {
+    if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, hit, filter);
+    ensureSynced();
+    btSphereShape shape(radius);
+    return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter);
+}
+
+bool PhysicsWorld::capsuleCast(const Vec3& origin, float radius, float height, const Vec3& direction,
+                               float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
+    if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, hit, filter);
+    ensureSynced();
+    btCapsuleShape shape(radius, std::max(height - 2.0f * radius, 0.0f));
+    return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+    std::vector<Collider*> out;
+    if (!finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return out;
+    ensureSynced();
+    btSphereShape shape(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(center)));
+    ContactCollector collector(&probe);
+    parts_->world.contactTest(&probe, collector);
+    for (auto& f : collector.found) {
+        Collider* c = colliderOf(f.object, f.child);
+        if (accepts(c, filter) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->physicsId() < b->physicsId(); });
+    return out;
+}
+
+}  // namespace engine::physics
