@@ -1,0 +1,70 @@
+// The windowed game: the same session as headless, drawn in an SDL window.
+#include <cstdlib>
+#include <iostream>
+
+#include "apps/ridgeline/windowed.h"
+#include "engine/automation/script_runner.h"
+#include "engine/window/sdl_window.h"
+
+namespace {
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, const Options& o, int startScene,
+                       std::istream* script, double frameTime) {
+    if (!haveDisplay()) {
+        std::cerr << "ridgeline: no display. Run it in a virtual screen:\n"
+                     "  xvfb-run -a -s \"-screen 0 1280x720x24\" ridgeline ...\n"
+                     "or without a window: ridgeline --headless ...\n";
+        return 2;
+    }
+    engine::window::WindowOptions wo;
+    wo.fullscreen = o.fullscreen;
+    // Scripts and timed runs advance fixed simulated frames so they give the same result
+    // as headless runs; free play runs on real time.
+    const bool simulated = script || o.seconds || o.frames || o.fixedDt;
+    wo.fixedFrameTime = simulated ? frameTime : 0.0;
+    wo.pace = !script;
+    std::string error;
+    auto window = engine::window::SdlWindow::create(engine, wo, &error);
+    if (!window) {
+        std::cerr << "ridgeline: cannot open a window: " << error << "\n";
+        return 1;
+    }
+    engine.scenes().loadNow(startScene);
+
+    auto screenshotAtEnd = [&]() -> int {
+        if (o.screenshot && !engine.display().saveScreenshot(*o.screenshot)) {
+            std::cerr << "ridgeline: could not write " << *o.screenshot << "\n";
+            return 1;
+        }
+        return 0;
+    };
+
+    if (script) {
+        bool open = true;
+        engine::automation::ScriptRunner runner(
+            engine, ui, frameTime, [&] { open = open && window->frame(frameTime); }, std::cout);
+        runner.registerCommand("screenshot", [&](const std::vector<std::string>& args) -> std::string {
+            if (args.size() != 1) return "usage: screenshot FILE";
+            return engine.display().saveScreenshot(args[0]) ? "" : "could not write " + args[0];
+        });
+        bool ok = runner.run(*script, o.script.value_or("script"));
+        if (ok) std::cout << o.script.value_or("script") << ": passed\n";
+        int shot = screenshotAtEnd();
+        return ok ? shot : 1;
+    }
+
+    long frames = 0;
+    while (window->frame(wo.fixedFrameTime)) {
+        ++frames;
+        if (engine.platform().quitRequested()) break;
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && frames * frameTime >= *o.seconds - 1e-9) break;
+    }
+    return screenshotAtEnd();
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+// The 60 levels and the places they are fought in, loaded from levels.json (compiled into
+// the program) and validated on load.
+namespace level_data {
+
+struct Building {
+    engine::Vec2 position;  // ground-plane centre (x, z)
+    engine::Vec3 size;      // width, height, depth
+};
+
+struct Cover {
+    std::string kind;  // crate, sandbags, wall, log, rock
+    engine::Vec2 position;
+    float yaw = 0.0f;
+};
+
+struct Environment {
+    std::string name;
+    bool night = false;
+    std::vector<Building> buildings;
+    std::vector<Cover> cover;
+    std::vector<engine::Vec2> trees;
+};
+
+struct Enemy {
+    std::string kind;    // soldier or deer
+    std::string weapon;  // rifle, smg, sniper (soldiers)
+    engine::Vec2 position;
+    float yaw = 0.0f;
+    std::vector<engine::Vec2> patrol;
+};
+
+// Released once the battle's kill count reaches `afterKills`.
+struct Wave {
+    int afterKills = 0;
+    std::vector<Enemy> enemies;
+};
+
+struct Level {
+    int number = 0;
+    std::string environment;
+    bool night = false;
+    std::string objective;
+    engine::Vec2 playerPosition;
+    float playerYaw = 0.0f;
+    std::vector<Enemy> enemies;
+    std::vector<Wave> waves;
+    int enemiesNumber = 0;  // kills that win the level
+
+    // Every enemy that can die in the level: the first set-up and every wave.
+    int killable() const;
+};
+
+struct Campaign {
+    std::map<std::string, Environment> environments;
+    std::vector<Level> levels;  // entry L - 1 is level L
+
+    const Level* level(int number) const;
+    const Environment* environment(const std::string& name) const;
+};
+
+constexpr float kArenaHalfSize = 60.0f;
+
+// Parses and validates; throws std::runtime_error naming what is wrong.
+Campaign parse(std::string_view json);
+// The built-in campaign, parsed once.
+const Campaign& campaign();
+
+}  // namespace level_data
