@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ public:
         height_ = height > 0 ? height : 1;
         fullscreen_ = fullscreen;
     }
+    // Writes a PNG of what the window shows; false when there is no window (headless).
+    virtual bool saveScreenshot(const std::string& /*path*/) { return false; }
     // Called by the window backend when the window changes size.
     void setNativeSize(int width, int height) {
         nativeWidth_ = width;

@@ -1,5 +1,178 @@
 #include "engine/render/render_list.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
 namespace engine::render {
-void RenderList::build(Scene&, Vec2) {}
+
+namespace {
+
+// Opaque batches sort by shader, then material, then mesh, so state changes stay few.
+std::uint64_t shaderRank(const std::string& s) {
+    if (s == "lit") return 0;
+    if (s == "dissolve") return 1;
+    if (s == "unlit") return 2;
+    return 3;
+}
+
+template <class T>
+T* enabledComponent(const Object& o) {
+    for (auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed() && c->isEnabled()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+void RenderList::gather(Scene& scene) {
+    entries_.clear();
+    receivers_.clear();
+    systems_.clear();
+    cameraList_.clear();
+    light_ = nullptr;
+    for (auto& holder : scene.objects()) {
+        Object& o = *holder;
+        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        for (auto& c : o.components()) {
+            Component* comp = c.get();
+            if (comp->isDestroyed() || !comp->isEnabled()) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+                if (!r->mesh || r->mesh->indices.empty()) continue;
+                Entry e{r, o.worldMatrix(), {}, o.layer()};
+                e.bounds = r->mesh->bounds().transformed(e.model);
+                if (r->mesh->heightField) {
+                    Receiver rc{&*r->mesh->heightField, e.model, glm::inverse(e.model), e.bounds};
+                    receivers_.push_back(rc);
+                }
+                entries_.push_back(e);
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                cameraList_.push_back(cam);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                systems_.push_back(ps);
+            } else if (auto* l = dynamic_cast<Light*>(comp)) {
+                if (!light_) light_ = l;
+            }
+        }
+    }
+    std::stable_sort(cameraList_.begin(), cameraList_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderList::computeShadows() {
+    casters_.clear();
+    if (receivers_.empty()) return;
+    const float strength = light_ ? std::clamp(light_->shadowStrength, 0.0f, 1.0f) : 0.5f;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.renderer->castShadows || e.renderer->mesh->heightField) continue;
+        const Vec3 c = e.bounds.center();
+        const float bottom = e.bounds.min.y;
+        // The highest ground under the caster's centre that is not above its bottom.
+        bool found = false;
+        Vec3 ground(0.0f), normal(0.0f, 1.0f, 0.0f);
+        for (const Receiver& r : receivers_) {
+            if (c.x < r.bounds.min.x || c.x > r.bounds.max.x || c.z < r.bounds.min.z || c.z > r.bounds.max.z) continue;
+            Vec3 local = Vec3(r.inverse * Vec4(c, 1.0f));
+            auto h = r.field->heightAt(local.x, local.z);
+            if (!h) continue;
+            Vec3 world = Vec3(r.model * Vec4(local.x, *h, local.z, 1.0f));
+            if (world.y > bottom + 0.05f) continue;
+            if (!found || world.y > ground.y) {
+                found = true;
+                ground = world;
+                Vec3 n = r.field->normalAt(local.x, local.z);
+                normal = glm::normalize(Vec3(glm::transpose(r.inverse) * Vec4(n, 0.0f)));
+            }
+        }
+        if (!found) continue;
+        const Vec3 ext = e.bounds.extents();
+        const float size = e.renderer->shadowSize > 0.0f ? e.renderer->shadowSize : std::max(ext.x, ext.z) * 2.6f;
+        const float height = std::max(0.0f, bottom - ground.y);
+        const float fade = std::clamp(1.0f - height / (size * 2.0f + 0.5f), 0.0f, 1.0f);
+        if (fade <= 0.0f || size <= 0.0f) continue;
+        // Lie on the ground, facing along its normal, a hair above it to avoid z-fighting.
+        Vec3 up = normal;
+        Vec3 side = std::abs(up.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        Vec3 fwd = glm::normalize(glm::cross(side, up));
+        side = glm::cross(up, fwd);
+        Mat4 m(Vec4(side * size, 0.0f), Vec4(up, 0.0f), Vec4(fwd * size, 0.0f), Vec4(ground + up * 0.04f, 1.0f));
+        casters_.push_back({i, {m, strength * fade}, true});
+    }
+}
+
+void RenderList::build(Scene& scene, Vec2 screenSize) {
+    gather(scene);
+    computeShadows();
+    stats_ = {};
+    stats_.renderers = static_cast<int>(entries_.size());
+    cameraCount_ = 0;
+    if (frames_.size() < cameraList_.size()) frames_.resize(cameraList_.size());
+
+    for (Camera* cam : cameraList_) {
+        CameraFrame& f = frames_[static_cast<std::size_t>(cameraCount_++)];
+        f.camera = cam;
+        f.view = cam->viewSetup(screenSize);
+        f.viewProjection = f.view.projection() * f.view.view();
+        f.instances.clear();
+        f.batches.clear();
+        f.transparent.clear();
+        f.shadows.clear();
+        f.particles.clear();
+        f.culled = 0;
+        const Frustum frustum = Frustum::fromViewProjection(f.viewProjection);
+        const Vec3 eye = f.view.position();
+
+        keys_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (cullDecision(f.view, frustum, cam->cullingMask, cam->layerCullDistances, e.layer, e.bounds) !=
+                CullReason::Drawn) {
+                ++f.culled;
+                continue;
+            }
+            Material* mat = e.renderer->sharedMaterial.get();
+            if (!mat) mat = &e.renderer->material();
+            if (mat->blend == BlendMode::AlphaBlend) {
+                f.transparent.push_back({e.renderer->mesh.get(), mat, e.model, glm::length(e.bounds.center() - eye)});
+                continue;
+            }
+            // Shader rank in the top bits, then material and mesh identities.
+            std::uint64_t key = (shaderRank(mat->shader()) << 60) | ((mat->id() & 0x3FFFFFFull) << 30) |
+                                (e.renderer->mesh->id() & 0x3FFFFFFFull);
+            keys_.push_back({key, static_cast<std::uint32_t>(i)});
+        }
+        std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+            return a.key != b.key ? a.key < b.key : a.entry < b.entry;
+        });
+        for (const SortKey& k : keys_) {
+            const Entry& e = entries_[k.entry];
+            Material* mat = e.renderer->sharedMaterial.get();
+            const Mesh* mesh = e.renderer->mesh.get();
+            if (f.batches.empty() || f.batches.back().mesh != mesh || f.batches.back().material != mat)
+                f.batches.push_back({mesh, mat, static_cast<std::uint32_t>(f.instances.size()), 0});
+            f.instances.push_back(e.model);
+            ++f.batches.back().count;
+        }
+        std::sort(f.transparent.begin(), f.transparent.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+        for (const Caster& c : casters_) {
+            const Entry& e = entries_[c.entry];
+            if (!cam->drawsLayer(e.layer)) continue;
+            if (glm::length(Vec3(c.shadow.model[3]) - eye) > f.view.farClip) continue;
+            f.shadows.push_back(c.shadow);
+        }
+        for (ParticleSystem* ps : systems_)
+            if (cam->drawsLayer(ps->object().layer()) && ps->particleCount() > 0) f.particles.push_back(ps);
+
+        stats_.drawn += static_cast<int>(f.instances.size() + f.transparent.size());
+        stats_.batches += static_cast<int>(f.batches.size());
+        stats_.shadows += static_cast<int>(f.shadows.size());
+    }
+    stats_.cameras = cameraCount_;
+}
+
 }  // namespace engine::render

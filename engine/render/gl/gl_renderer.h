@@ -1,0 +1,122 @@
+#pragma once
+// The OpenGL 3.3 core renderer (kept to what OpenGL ES 3.0 also offers). Each frame:
+// every enabled camera in depth order draws into its viewport of the 3D target (the
+// display's render resolution), the target is scaled to the window, and the UI is drawn
+// on top at window resolution. Needs a current GL context when constructed and used.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/gl/font_atlas.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/render_list.h"
+
+namespace engine::render::gl {
+
+
+struct GlRendererOptions {
+    std::string fontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string fontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+struct GlFrameStats {
+    RenderStats scene;
+    int uiQuads = 0;
+    int uiDraws = 0;
+    int drawCalls = 0;
+};
+
+class GlRenderer : public RenderBackend {
+public:
+    explicit GlRenderer(Engine& engine, GlRendererOptions options = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when the context lacked what the renderer needs (logged); render() then only clears.
+    bool ok() const { return ok_; }
+    void render(Scene& scene) override;
+    const GlFrameStats& stats() const { return stats_; }
+    const RenderList& renderList() const { return list_; }
+
+    // The window's current image (what the last render() drew), rows top to bottom, RGBA.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    Api& api() { return gl_; }
+
+private:
+    struct Program;
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::uint64_t version = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct UiVertex {
+        float pos[2];
+        float uv[2];
+        float local[2];
+        std::uint8_t color[4];
+        float shape[3];
+        float fill[4];
+    };
+    struct UiDraw {
+        std::uint32_t firstQuad;
+        std::uint32_t quads;
+        const Texture* image;
+    };
+
+    void createResources();
+    void ensureTarget(int width, int height);
+    void drawCamera(const CameraFrame& frame, int targetW, int targetH);
+    void drawSky(const CameraFrame& frame, const Material& sky);
+    void applyMaterial(Program& p, const Material& m);
+    void applyFrameUniforms(Program& p, const CameraFrame& frame);
+    GpuMesh& gpuMesh(const Mesh& mesh);
+    unsigned gpuTexture(const Texture& texture);
+    void bindInstanceAttributes(std::size_t offsetBytes);
+    void drawUi(Scene& scene, int width, int height);
+    bool buildUi(Scene& scene, int width, int height);
+    void addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, const Color& color,
+                 float radius, float fillMethod, float fillAmount, float fillOrigin, float mode, const Texture* image);
+    void evictUnused();
+    Program& programFor(const std::string& shader);
+
+    Engine& engine_;
+    GlRendererOptions options_;
+    Api gl_;
+    bool ok_ = false;
+    std::uint64_t frame_ = 0;
+    RenderList list_;
+    GlFrameStats stats_;
+
+    std::unique_ptr<Program> lit_, unlit_, dissolve_, sky_, shadow_, particle_, ui_;
+    std::unique_ptr<FontAtlas> fonts_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::shared_ptr<Material> defaultSky_;
+    std::shared_ptr<Material> defaultParticle_;
+
+    unsigned emptyVao_ = 0;
+    unsigned instanceVbo_ = 0, shadowVbo_ = 0, particleVbo_ = 0;
+    unsigned quadVao_ = 0, quadVbo_ = 0;          // unit quad corners for shadows and particles
+    unsigned shadowVao_ = 0, particleVao_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    std::size_t uiIboQuads_ = 0;
+    unsigned fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+    int fboW_ = 0, fboH_ = 0;
+
+    std::vector<float> shadowData_;
+    std::vector<float> particleData_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<UiDraw> uiDraws_;
+    std::vector<PlacedGlyph> glyphs_;
+};
+
+}  // namespace engine::render::gl
