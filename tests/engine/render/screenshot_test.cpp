@@ -1,0 +1,131 @@
+// Draws the showcase scene in a real window (under Xvfb with Mesa's software renderer in
+// the test suite), takes screenshots and checks pixels at known places.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/style.h"
+#include "engine/window/sdl_window.h"
+#include "game/scenes/showcase_scene.h"
+
+namespace {
+
+using engine::Color;
+
+std::filesystem::path outDir() {
+    const char* d = std::getenv("RIDGELINE_SCREENSHOT_DIR");
+    std::filesystem::path p = d && *d ? d : std::filesystem::temp_directory_path() / "ridgeline-screenshots";
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+struct Image {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    Color at(float fx, float fy) const {
+        int x = std::clamp(static_cast<int>(fx * static_cast<float>(w)), 0, w - 1);
+        int y = std::clamp(static_cast<int>(fy * static_cast<float>(h)), 0, h - 1);
+        const auto* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+        return Color(p[0], p[1], p[2], 255) / 255.0f;
+    }
+    // Fraction of pixels in a canvas-space box (fractions of the image) close to a colour.
+    float coverage(float x0, float y0, float x1, float y1, const Color& c, float tolerance) const {
+        int n = 0, hit = 0;
+        for (int y = static_cast<int>(y0 * static_cast<float>(h)); y < static_cast<int>(y1 * static_cast<float>(h)); ++y)
+            for (int x = static_cast<int>(x0 * static_cast<float>(w)); x < static_cast<int>(x1 * static_cast<float>(w)); ++x) {
+                const auto* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+                Color px = Color(p[0], p[1], p[2], 255) / 255.0f;
+                ++n;
+                if (std::abs(px.x - c.x) < tolerance && std::abs(px.y - c.y) < tolerance && std::abs(px.z - c.z) < tolerance) ++hit;
+            }
+        return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
+    }
+};
+
+::testing::AssertionResult near(const Color& got, const Color& want, float tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << ") want ("
+                                                 << want.x << ", " << want.y << ", " << want.z << ")";
+    return ::testing::AssertionSuccess();
+}
+
+bool isSky(const Color& c) { return c.z > c.x + 0.05f && c.z > 0.55f; }       // blue above
+bool isGround(const Color& c) { return c.y > c.z && c.y > 0.15f && c.x < 0.75f; }  // greens and earth
+
+class ShowcaseWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = std::make_unique<engine::Engine>(nullptr, nullptr);
+        engine_->scenes().setBuildList({{"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }}});
+        engine::window::WindowOptions o;
+        o.pace = false;
+        o.fixedFrameTime = 1.0 / 60.0;
+        std::string error;
+        window_ = engine::window::SdlWindow::create(*engine_, o, &error);
+        ASSERT_TRUE(window_) << error;
+        ui_ = std::make_unique<engine::ui::EventSystem>(*engine_);
+        engine_->addInputHandler(ui_.get());
+        engine_->scenes().loadNow(0);
+        // Park the pointer off every widget so nothing shows its hover look.
+        engine_->input().setPointer({0.5f, 0.3f});
+        for (int i = 0; i < 30; ++i) window_->frame(1.0 / 60.0);
+    }
+    void TearDown() override {
+        window_.reset();
+        ui_.reset();
+        engine_.reset();
+    }
+    Image shot(const std::string& name) {
+        Image img;
+        EXPECT_TRUE(window_->capture(img.rgba, img.w, img.h));
+        EXPECT_TRUE(engine_->display().saveScreenshot((outDir() / name).string()));
+        return img;
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::ui::EventSystem> ui_;
+    std::unique_ptr<engine::window::SdlWindow> window_;
+};
+
+TEST_F(ShowcaseWindow, SkyGroundButtonAndTextAreWhereTheyBelong) {
+    Image img = shot("showcase.png");
+    ASSERT_EQ(img.w, 1280);
+    ASSERT_EQ(img.h, 720);
+    EXPECT_TRUE(isSky(img.at(0.5f, 0.06f))) << "sky at the top";
+    EXPECT_TRUE(isGround(img.at(0.5f, 0.93f))) << "ground at the bottom";
+    // The DEPLOY button (olive, untouched) left of its label.
+    EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) / 1280.0f, (720.0f - 104.0f - 34.0f) / 720.0f),
+                     engine::ui::style::palette::olive, 0.03f));
+    // The ARSENAL button is amber.
+    EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 136.0f) / 1280.0f, (720.0f - 24.0f - 10.0f) / 720.0f),
+                     engine::ui::style::palette::accent, 0.03f));
+    // The title's khaki ink covers part of its box, and the panel shows around it.
+    const float title = img.coverage(100.0f / 1280.0f, 46.0f / 720.0f, 370.0f / 1280.0f, 96.0f / 720.0f,
+                                     engine::ui::style::palette::khaki, 0.06f);
+    EXPECT_GT(title, 0.12f);
+    EXPECT_LT(title, 0.7f);
+}
+
+TEST_F(ShowcaseWindow, HalfResolutionStillFillsTheWindow) {
+    engine_->display().setResolution(640, 360, false);
+    for (int i = 0; i < 3; ++i) window_->frame(1.0 / 60.0);
+    Image img = shot("showcase_half.png");
+    ASSERT_EQ(img.w, 1280);
+    ASSERT_EQ(img.h, 720);
+    EXPECT_EQ(engine_->display().width(), 640);
+    // The scaled 3D view reaches every edge: sky along the top, ground along the bottom.
+    for (float x : {0.01f, 0.25f, 0.5f, 0.75f, 0.99f}) {
+        EXPECT_TRUE(isSky(img.at(x, 0.005f))) << "top at " << x;
+    }
+    for (float x : {0.5f, 0.6f}) EXPECT_TRUE(isGround(img.at(x, 0.995f))) << "bottom at " << x;
+    EXPECT_TRUE(isGround(img.at(0.995f, 0.6f))) << "right edge";
+    // The UI still draws at window resolution, where it was.
+    EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) / 1280.0f, (720.0f - 104.0f - 34.0f) / 720.0f),
+                     engine::ui::style::palette::olive, 0.03f));
+}
+
+}  // namespace
