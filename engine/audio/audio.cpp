@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -11,13 +12,24 @@ Audio::Audio() : backend_(std::make_unique<NullAudioBackend>()) {}
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    loops_.clear();
+    musicVoice_ = 0;
+    musicName_.clear();
     backend_->setMasterVolume(volume_);
+    backend_->setPaused(paused_);
     for (auto& [name, c] : clips_) backend_->clipRegistered(c);
 }
 
 void Audio::setListenerVolume(float volume) {
+    // A NaN (from a damaged setting, say) would silence or deafen; keep what we had.
+    if (std::isnan(volume)) return;
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     backend_->setMasterVolume(volume_);
+}
+
+void Audio::setPaused(bool paused) {
+    paused_ = paused;
+    backend_->setPaused(paused);
 }
 
 void Audio::registerClip(Clip clip) {
@@ -38,11 +50,36 @@ int Audio::play(const std::string& clipName, float volume, bool loop) {
         return 0;
     }
     ++playCounts_[clipName];
-    return backend_->play(*c, std::clamp(volume, 0.0f, 1.0f), loop);
+    const int backendVoice =
+        backend_->play(*c, std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f), loop);
+    if (backendVoice <= 0) return 0;
+    const int voice = ++nextVoice_;
+    if (loop) loops_[voice] = backendVoice;
+    return voice;
 }
 
 void Audio::stop(int voice) {
-    if (voice) backend_->stop(voice);
+    auto it = loops_.find(voice);
+    if (it == loops_.end()) return;
+    backend_->stop(it->second);
+    loops_.erase(it);
+    if (voice == musicVoice_) {
+        musicVoice_ = 0;
+        musicName_.clear();
+    }
+}
+
+void Audio::playMusic(const std::string& clipName, float volume) {
+    if (musicVoice_ && clipName == musicName_) return;
+    stopMusic();
+    musicVoice_ = play(clipName, volume, true);
+    if (musicVoice_) musicName_ = clipName;
+}
+
+void Audio::stopMusic() {
+    if (musicVoice_) stop(musicVoice_);
+    musicVoice_ = 0;
+    musicName_.clear();
 }
 
 int Audio::playCount(const std::string& clipName) const {
@@ -54,6 +91,10 @@ void AudioSource::play() {
     stop();
     voice_ = engine().audio().play(clip, volume, loop);
     if (!loop) voice_ = 0;  // a one-shot is not tracked: it ends by itself
+}
+
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && engine().audio().isLooping(voice_);
 }
 
 void AudioSource::stop() {
@@ -69,6 +110,8 @@ void AudioSource::enabled() {
     if (playOnEnable) play();
 }
 
-void AudioSource::disabled() { stop(); }
+void AudioSource::disabled() {
+    stop();
+}
 
 }  // namespace engine
