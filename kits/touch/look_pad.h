@@ -15,6 +15,7 @@ public:
     float sensitivity = 0.1f;
     bool invertY = false;
 
+    bool takesUncoveredTouches() const override { return true; }
     void describe(engine::Describer& d) override { d.field("held", trackedTouch().has_value()); }
 
 protected:

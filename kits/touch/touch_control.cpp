@@ -91,20 +91,31 @@ void TouchControlsHandler::processInput(engine::Scene& scene) {
     for (const auto& t : in.touches()) {
         if (t.phase != engine::TouchPhase::Began) continue;
         // Topmost raycast target under the finger, exactly as a click would find it.
+        TouchControl* owner = nullptr;
+        bool covered = false;
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             const engine::Vec2 p = t.position * it->canvas->sizeFor(w, h);
             if (!it->rect.contains(p) || !isRaycastTarget(*it->object)) continue;
-            TouchControl* owner = ownerOf(it->object, it->canvas->object());
-            if (owner && !owner->trackedTouch()) {
-                for (auto& e : controls)
-                    if (e.control.get() == owner) {
-                        engine::Scene::guard(*owner, "touch",
-                                             [&] { owner->begin(t, t.position * e.canvasSize, e.rect); });
-                        break;
-                    }
-            }
+            owner = ownerOf(it->object, it->canvas->object());
+            covered = true;
             break;
         }
+        // Nothing hit-testable there: an area control (the look pad, which must not
+        // block clicks on the HUD drawn under it) takes the finger.
+        if (!covered)
+            for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+                if (TouchControl* c = it->control.get();
+                    c && it->rect.contains(t.position * it->canvasSize) && c->takesUncoveredTouches()) {
+                    owner = c;
+                    break;
+                }
+        if (!owner || owner->trackedTouch()) continue;
+        for (auto& e : controls)
+            if (e.control.get() == owner) {
+                engine::Scene::guard(*owner, "touch",
+                                     [&] { owner->begin(t, t.position * e.canvasSize, e.rect); });
+                break;
+            }
     }
 
     for (auto& e : controls)

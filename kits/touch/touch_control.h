@@ -2,8 +2,10 @@
 // On-screen controls are UI rectangles (engine::ui::Rect plus an Image that the renderer
 // draws) that claim the fingers which begin on them. A finger belongs to the topmost UI
 // element under it, as a click does, so a menu drawn over the controls takes the touch
-// instead. Each control claims one finger at a time and keeps it until it lifts, wherever
-// it moves, which lets the stick and the look pad be used at the same time.
+// instead. Area controls (the look pad) are not hit-testable themselves, so they never
+// block clicks on the HUD; they take the fingers that land on no hit-testable element. Each control claims
+// one finger at a time and keeps it until it lifts, wherever it moves, which lets the stick and the look pad
+// be used at the same time.
 //
 // The controls write engine::Input under a source of their own, at the input stage of
 // the frame, so gameplay reads their state in the same frame (through CrossInput).
@@ -23,6 +25,8 @@ public:
     std::optional<std::int64_t> trackedTouch() const { return touch_; }
     // The source name under which this control writes engine::Input.
     const std::string& source() const { return source_; }
+    // Whether it takes fingers landing inside its rectangle on no hit-testable element.
+    virtual bool takesUncoveredTouches() const { return false; }
 
     void created() override;
     void disabled() override { shutDown(); }

@@ -35,8 +35,11 @@ LookPad& addLookPad(engine::Object& parent, Vec2 anchorMin, Vec2 anchorMax) {
     auto& r = o.addComponent<ui::Rect>();
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
-    // Invisible, but it takes the fingers that land on it.
-    o.addComponent<ui::Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};
+    // Invisible, and not hit-testable, so HUD buttons under it stay clickable; it takes
+    // the fingers that land on nothing else.
+    auto& img = o.addComponent<ui::Image>();
+    img.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    img.raycastTarget = false;
     return o.addComponent<LookPad>();
 }
 

@@ -21,6 +21,8 @@ struct TouchLayout {
 };
 
 // `canvasObject` is an object with an engine::ui::Canvas (or any UI object under one).
+// HUD elements added before or after stay clickable: the look pad takes only fingers
+// that land on nothing hit-testable.
 TouchLayout buildTouchLayout(engine::Object& canvasObject);
 
 // Building blocks, each a child of `parent` placed with engine::ui::Rect::place.

@@ -89,8 +89,8 @@ TEST(Audio, StaleVoicesNeverStopSoundsOfANewBackend) {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
+    Recorder rec;  // outlives the world, whose backend writes into it until the end
     engine::testing::World world;
-    Recorder rec;
     engine::AudioSource* source = nullptr;
     void SetUp() override {
         auto& audio = world.engine().audio();

@@ -41,11 +41,14 @@ protected:
         world.loadScene([this](engine::Scene& s) {
             canvas = &s.createObject("HUD");
             canvas->addComponent<engine::ui::Canvas>();
+            buildHud(*canvas);
             layout = touch::buildTouchLayout(*canvas);
             probe = &s.createObject("Player").addComponent<Probe>();
         });
         world.frame();
     }
+    // HUD drawn under the controls.
+    virtual void buildHud(engine::Object&) {}
     static Vec2 viewport(Vec2 canvasPoint) { return canvasPoint / Vec2(1280.0f, 720.0f); }
     Vec2 centreOf(engine::Component& c) { return engine::ui::rectOf(c.object(), 1280, 720)->center(); }
     void down(std::int64_t id, Vec2 p) { input.touchDown(id, viewport(p)); }
@@ -173,6 +176,45 @@ TEST_F(TouchControlsTest, AMenuDrawnOverTheControlsTakesTheFinger) {
     down(1, centreOf(*layout.fire.get()));
     world.frame();
     EXPECT_FALSE(probe->fire);
+}
+
+class Pause : public engine::Component {
+public:
+    int clicks = 0;
+    void onPause() { ++clicks; }
+};
+
+class TouchControlsOverHudTest : public TouchControlsTest {
+protected:
+    Pause* pause = nullptr;
+    void buildHud(engine::Object& hud) override {
+        engine::Object& o = hud.scene().createObject("PauseButton", &hud);
+        o.addComponent<engine::ui::Rect>().place({1.0f, 0.0f}, {-60.0f, 60.0f}, {80.0f, 80.0f});
+        o.addComponent<engine::ui::Image>();
+        pause = &o.addComponent<Pause>();
+        o.addComponent<engine::ui::Button>().bind(*pause, &Pause::onPause, "Pause.onPause");
+    }
+};
+
+// The pause button lies under the look pad's half of the screen; the pad must neither
+// hide it from clicks nor take its finger, and still looks around everywhere else.
+TEST_F(TouchControlsOverHudTest, HudButtonsUnderTheLookPadStayClickable) {
+    std::string why;
+    EXPECT_TRUE(world.click("Pause.onPause", &why)) << why;
+    EXPECT_EQ(pause->clicks, 1);
+
+    const Vec2 onPause = centreOf(*pause);
+    down(1, onPause);
+    world.frame();
+    move(1, onPause + Vec2(-50.0f, 0.0f));
+    world.frame();
+    EXPECT_FLOAT_EQ(probe->lookX, 0.0f);
+
+    down(2, {800.0f, 250.0f});
+    world.frame();
+    move(2, {810.0f, 250.0f});
+    world.frame();
+    EXPECT_NEAR(probe->lookX, 1.0f, 1e-4f);
 }
 
 TEST_F(TouchControlsTest, HiddenOrDestroyedControlsLetGoOfWhatTheyHeld) {
