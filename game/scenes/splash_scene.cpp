@@ -43,9 +43,15 @@ void buildSplashScene(Scene& scene) {
     spinner.addComponent<ui::Rect>().place({0.5f, 0.78f}, {0, 0}, {56, 56});
     auto& ring = spinner.addComponent<ui::Image>();
     ring.color = Color(0.85f, 0.67f, 0.25f, 1.0f);
-    ring.texture = "ring";
+    ring.cornerRadius = 28.0f;  // a disc: its radial fill sweeps an arc
     ring.fillMethod = ui::FillMethod::Radial360;
     spinner.addComponent<LoadingSpinner>();
+    // The hole that turns the disc into a ring.
+    Object& hole = scene.createObject("SpinnerHole", &spinner);
+    hole.addComponent<ui::Rect>().fill(8.0f);
+    auto& holeImage = hole.addComponent<ui::Image>();
+    holeImage.color = Color(0.11f, 0.13f, 0.10f, 1.0f);
+    holeImage.cornerRadius = 20.0f;
 
     auto& loading = label(scene, canvasObject, "LoadingText", "Loading...", 26, {0.5f, 0.86f}, {0, 0}, {400, 40},
                           Color(0.85f, 0.85f, 0.80f, 1.0f), false);
