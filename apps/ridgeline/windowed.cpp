@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "apps/ridgeline/windowed.h"
+#include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/window/sdl_window.h"
 
@@ -35,6 +36,7 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         std::cerr << "ridgeline: cannot open a window: " << error << "\n";
         return 1;
     }
+    engine.audio().setBackend(engine::createSdlAudioBackend());
     engine.scenes().loadNow(startScene);
 
     auto screenshotAtEnd = [&]() -> int {

@@ -1,5 +1,6 @@
 #include "game/app/game_setup.h"
 
+#include "engine/audio/built_in_clips.h"
 #include "engine/core/engine.h"
 #include "game/app/interstitial_overlay.h"
 #include "game/scenes/scene_list.h"
@@ -9,6 +10,7 @@
 void installGame(engine::Engine& engine, const GameOptions& options) {
     engine.scenes().setBuildList(gameScenes());
     registerGameResources(engine.resources());
+    engine::registerBuiltInClips(engine.audio());
 
     engine::Engine* e = &engine;
     engine.services().set<services::ads::AdsService>(std::make_shared<services::ads::LocalAdsService>(
