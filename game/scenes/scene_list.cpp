@@ -1,5 +1,6 @@
 #include "game/scenes/scene_list.h"
 
+#include "game/data/weapon_text.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/splash_scene.h"
@@ -12,4 +13,6 @@ std::vector<engine::SceneEntry> gameScenes() {
     };
 }
 
-void registerGameResources(engine::Resources&) {}
+void registerGameResources(engine::Resources& resources) {
+    resources.registerText("Weapon", std::string(builtInWeaponText()));
+}

@@ -1,0 +1,111 @@
+#include "game/app/level_controller.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/services.h"
+#include "engine/settings/settings.h"
+#include "game/app/ad_manager.h"
+#include "game/app/menu_click.h"
+#include "services/analytics/analytics.h"
+
+using engine::Object;
+using engine::ObjectRef;
+
+namespace {
+
+void show(const ObjectRef& o, bool active) {
+    if (Object* p = o.get()) p->setActive(active);
+}
+bool isActive(const ObjectRef& o) {
+    Object* p = o.get();
+    return p && p->activeSelf();
+}
+std::string progressKey(int level) { return "level" + std::to_string(level); }
+
+}  // namespace
+
+void LevelController::start() {
+    adManager = scene().findFirst<AdManager>(true);
+    if (locks.size() < static_cast<std::size_t>(levelCount))
+        engine::log().warning("level map: " + std::to_string(locks.size()) + " lock overlays for " +
+                              std::to_string(levelCount) + " levels");
+    for (int k = 1; k <= levelCount; ++k)
+        if (settings().getInt(progressKey(k)) == 1 && static_cast<std::size_t>(k - 1) < locks.size())
+            show(locks[static_cast<std::size_t>(k - 1)], false);
+}
+
+void LevelController::click() { playMenuClick(cam, clickSound); }
+
+bool LevelController::playable(int level) const {
+    if (level < 1 || level > levelCount) return false;
+    return level == 1 || settings().getInt(progressKey(level - 1)) == 1;
+}
+
+void LevelController::OnLevel(int level) {
+    if (level < 1 || level > levelCount) return;
+    if (level == 1)
+        if (auto* analytics = services().get<services::analytics::AnalyticsService>())
+            analytics->logEvent("LevelInitv9", {{"Count", 1}});
+    click();
+    if (!playable(level)) return;  // a locked level only clicks
+    settings().setInt("LevelCount", level);
+    show(levelMain, false);
+    show(loadingPanel, true);
+    show(loadingScript, true);
+}
+
+void LevelController::OnRight() {
+    click();
+    auto p = pages();
+    for (int i = 0; i < pageCount - 1; ++i) {
+        if (!isActive(p[static_cast<std::size_t>(i)])) continue;
+        if (i == 0) show(leftButton, true);
+        show(p[static_cast<std::size_t>(i)], false);
+        show(p[static_cast<std::size_t>(i + 1)], true);
+        if (i + 1 == pageCount - 1) show(rightButton, false);
+        return;
+    }
+}
+
+void LevelController::OnLeft() {
+    click();
+    auto p = pages();
+    for (int i = pageCount - 1; i >= 1; --i) {
+        if (!isActive(p[static_cast<std::size_t>(i)])) continue;
+        if (i > 1) show(rightButton, true);
+        show(p[static_cast<std::size_t>(i)], false);
+        show(p[static_cast<std::size_t>(i - 1)], true);
+        if (i == 1) show(leftButton, false);
+        return;
+    }
+}
+
+void LevelController::OnBackLevel() {
+    if (AdManager* ads = adManager.get()) ads->LoadIntestellarAds();
+    click();
+    show(levelMain, false);
+    show(backMain, true);
+    show(frontMain, true);
+}
+
+void LevelController::describe(engine::Describer& d) {
+    d.field("backMain", backMain)
+        .field("frontMain", frontMain)
+        .field("levelMain", levelMain)
+        .field("chapter1", chapter1)
+        .field("chapter2", chapter2)
+        .field("chapter3", chapter3)
+        .field("chapter4", chapter4)
+        .field("chapter5", chapter5)
+        .field("chapter6", chapter6)
+        .field("leftButton", leftButton)
+        .field("rightButton", rightButton)
+        .field("loadingPanel", loadingPanel)
+        .field("loadingScript", loadingScript)
+        .field("locks", locks)
+        .field("cam", cam)
+        .field("goldBuy", goldBuy)
+        .field("clickSound", clickSound)
+        .field("adManager", adManager);
+}

@@ -1,0 +1,52 @@
+#include "game/app/loading_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/settings/settings.h"
+
+const std::vector<std::string>& LoadingController::tips() {
+    static const std::vector<std::string> list = {
+        "Manual fire saves ammunition: tap for single shots and make each one count.",
+        "Stay behind cover while you reload.",
+        "Win a mission to unlock the next one on the level map.",
+        "Spend the gold you earn on stronger weapons in the arsenal.",
+        "If turning feels slow, raise the look sensitivity in the settings.",
+        "Every ten missions a victory pays another 100 gold.",
+    };
+    return list;
+}
+
+void LoadingController::start() {
+    levelNumber = settings().getInt("LevelCount");
+    elapsed = 0.0f;
+    if (auto* t = missionText.get())
+        t->text = levelNumber >= 1 && levelNumber <= 60 ? "MISSION " + std::to_string(levelNumber) : "MISSION";
+    if (auto* t = tipText.get()) {
+        const auto& list = tips();
+        const int n = static_cast<int>(list.size());
+        t->text = "TIP: " + list[static_cast<std::size_t>(((levelNumber % n) + n) % n)];
+    }
+    if (auto* bar = progressBar.get()) bar->fillAmount = 0.0f;
+    startRoutine(loadingWait());
+}
+
+void LoadingController::update() {
+    // Game time, like the wait, so the bar is full when the battle loads.
+    elapsed += clock().deltaTime();
+    if (auto* bar = progressBar.get()) bar->fillAmount = std::clamp(elapsed / waitSeconds, 0.0f, 1.0f);
+}
+
+engine::Routine LoadingController::loadingWait() {
+    co_await engine::WaitSeconds{waitSeconds};
+    scenes().load(2);
+}
+
+void LoadingController::describe(engine::Describer& d) {
+    d.field("levelNumber", levelNumber)
+        .field("elapsed", elapsed)
+        .field("progressBar", progressBar)
+        .field("missionText", missionText)
+        .field("tipText", tipText);
+}

@@ -1,0 +1,216 @@
+#include "game/app/main_menu_ui.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings.h"
+#include "game/app/ad_manager.h"
+#include "game/app/menu_click.h"
+#include "game/arsenal/weapon_data.h"
+
+using engine::Object;
+using engine::ObjectRef;
+
+namespace {
+void show(const ObjectRef& o, bool active) {
+    if (Object* p = o.get()) p->setActive(active);
+}
+}  // namespace
+
+void MainMenuUI::start() {
+    _adManager = scene().findFirst<AdManager>(true);
+    if (AdManager* ads = _adManager.get()) ads->RequestInterstitial();
+
+    // The catalogue file exists from the first menu start on.
+    if (WeaponData* store = weaponStore.get()) store->storeSetup();
+
+    engine::Settings& s = settings();
+    if (s.getInt("oncer") != -1) {
+        s.setInt("Music", 1);
+        s.setInt("Sound", 1);
+        s.setFloat("MouseSensitivity", 0.4f);
+        s.setInt("FireMode", 2);
+        s.setInt("oncer", -1);
+    }
+    soundOn = true;
+    musicOn = true;
+    AdjustSound();
+    const float sensitivity = s.getFloat("MouseSensitivity");
+    if (auto* sl = slider.get()) sl->setValueWithoutNotify(sensitivity);
+    showSensitivity(slider ? slider->value() : sensitivity);
+    SwitchControls(s.getInt("FireMode"));
+}
+
+void MainMenuUI::click() { playMenuClick(cam, clickSound); }
+
+void MainMenuUI::showInterstitial() {
+    if (AdManager* ads = _adManager.get()) ads->LoadIntestellarAds();
+}
+
+void MainMenuUI::setSwitchPictures() {
+    const bool music = settings().getInt("Music") == 1;
+    const bool sound = settings().getInt("Sound") == 1;
+    show(musicOnImage, music);
+    show(musicOffImage, !music);
+    show(soundOnImage, sound);
+    show(soundOffImage, !sound);
+}
+
+void MainMenuUI::AdjustSound() {
+    setSwitchPictures();
+    show(backGroundMusic, settings().getInt("Music") == 1);
+    // The sound switch silences everything, the music too.
+    engine().audio().setListenerVolume(settings().getInt("Sound") == 1 ? 1.0f : 0.0f);
+}
+
+void MainMenuUI::OnSoundOn() {
+    click();
+    settings().setInt("Sound", 0);
+    AdjustSound();
+}
+
+void MainMenuUI::OnSoundOff() {
+    click();
+    settings().setInt("Sound", 1);
+    AdjustSound();
+}
+
+void MainMenuUI::OnMusicOn() {
+    click();
+    settings().setInt("Music", 0);
+    AdjustSound();
+}
+
+void MainMenuUI::OnMusicOff() {
+    click();
+    settings().setInt("Music", 1);
+    AdjustSound();
+}
+
+void MainMenuUI::OnSetting() {
+    showInterstitial();
+    click();
+    show(settingPanel, true);
+    setSwitchPictures();
+}
+
+void MainMenuUI::OnCloseSetting() {
+    click();
+    show(settingPanel, false);
+}
+
+void MainMenuUI::OnMouseSens() {
+    engine::ui::Slider* sl = slider.get();
+    if (!sl) return;
+    // Steps of 0.05: tidy values and a slider that does not jitter under a finger.
+    const float value = std::round(sl->value() * sensitivityStepsPerUnit) / sensitivityStepsPerUnit;
+    if (value != sl->value()) sl->setValueWithoutNotify(value);
+    settings().setFloat("MouseSensitivity", sl->value());
+    showSensitivity(sl->value());
+}
+
+void MainMenuUI::showSensitivity(float value) {
+    if (auto* t = sensitivityValue.get()) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+        t->text = buffer;
+    }
+}
+
+void MainMenuUI::_ToggleAutoFire() {
+    click();
+    if (autoShootOn && autoShootOn->isOn()) SwitchControls(1);
+    else if (autoShootOff && autoShootOff->isOn()) SwitchControls(2);
+}
+
+void MainMenuUI::fireModeToggleChanged(bool isOn) {
+    if (isOn) {
+        _ToggleAutoFire();
+        return;
+    }
+    const bool anyOn = (autoShootOn && autoShootOn->isOn()) || (autoShootOff && autoShootOff->isOn());
+    if (!anyOn) SwitchControls(settings().getInt("FireMode"));
+}
+
+void MainMenuUI::SwitchControls(int number) {
+    settings().setInt("FireMode", number);
+    // Without notifying: setting the pair is not a press of either.
+    const bool automatic = number == 1;
+    if (auto* t = autoShootOn.get()) t->setIsOnWithoutNotify(automatic);
+    if (auto* t = autoShootOff.get()) t->setIsOnWithoutNotify(!automatic);
+}
+
+void MainMenuUI::OnPlay() {
+    click();
+    show(MainPanel1, false);
+    show(MainPanel2, false);
+    show(LevelPanel, true);
+}
+
+void MainMenuUI::OnEXitGame() {
+    showInterstitial();
+    click();
+    show(MainPanel1, false);
+    show(MainPanel2, false);
+    show(quitPanel, true);
+}
+
+void MainMenuUI::OnNoQuit() {
+    click();
+    show(MainPanel1, true);
+    show(MainPanel2, true);
+    show(quitPanel, false);
+}
+
+void MainMenuUI::OnYesQuit() {
+    click();
+    platform().quit();
+}
+
+void MainMenuUI::OnPriva() {
+    click();
+    platform().openUrl(privacyUrl);
+}
+
+void MainMenuUI::OnMoreGames() {
+    click();
+    platform().openUrl(moreGamesUrl);
+}
+
+void MainMenuUI::OnRateUs() {
+    click();
+    platform().openUrl(rateUsUrl);
+}
+
+void MainMenuUI::describe(engine::Describer& d) {
+    d.field("MainPanel1", MainPanel1)
+        .field("MainPanel2", MainPanel2)
+        .field("settingPanel", settingPanel)
+        .field("LevelPanel", LevelPanel)
+        .field("permissionPanel", permissionPanel)
+        .field("quitPanel", quitPanel)
+        .field("clickSound", clickSound)
+        .field("cam", cam)
+        .field("_adManager", _adManager)
+        .field("soundOn", soundOn)
+        .field("musicOn", musicOn)
+        .field("soundOnImage", soundOnImage)
+        .field("soundOffImage", soundOffImage)
+        .field("musicOnImage", musicOnImage)
+        .field("musicOffImage", musicOffImage)
+        .field("backGroundMusic", backGroundMusic)
+        .field("autoShootOn", autoShootOn)
+        .field("autoShootOff", autoShootOff)
+        .field("autoFire", autoShootOn && autoShootOn->isOn())
+        .field("manualFire", autoShootOff && autoShootOff->isOn())
+        .field("slider", slider)
+        .field("sliderValue", slider ? static_cast<double>(slider->value()) : 0.0)
+        .field("listenerVolume", static_cast<double>(engine().audio().listenerVolume()))
+        .field("weaponStore", weaponStore)
+        .field("sensitivityValue", sensitivityValue);
+}

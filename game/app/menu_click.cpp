@@ -1,0 +1,9 @@
+#include "game/app/menu_click.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/object.h"
+
+void playMenuClick(const engine::ObjectRef& cam, const std::string& clip) {
+    if (engine::Object* o = cam.get())
+        if (auto* source = o->getComponent<engine::AudioSource>()) source->playOneShot(clip);
+}

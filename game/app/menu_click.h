@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+#include "engine/core/handle.h"
+
+// Menu buttons click once through the audio source on the menu camera. Nothing plays when
+// the camera or its source is gone.
+void playMenuClick(const engine::ObjectRef& cam, const std::string& clip);

@@ -1,0 +1,139 @@
+#include "game/app/mission_controller.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings.h"
+#include "game/app/menu_click.h"
+#include "game/arsenal/catalogue_storage.h"
+#include "game/arsenal/weapon_data.h"
+
+using engine::Object;
+using engine::ObjectRef;
+
+namespace {
+
+void show(const ObjectRef& o, bool active) {
+    if (Object* p = o.get()) p->setActive(active);
+}
+void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
+    if (auto* p = t.get(); p && p->text != s) p->text = s;
+}
+
+// The position of the last equipped record, or `current` when none is equipped.
+int equipedIndex(const std::vector<Weapons>& list, int current) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].equiped) current = static_cast<int>(i);
+    return current;
+}
+
+// Shows the picture of the equipped weapon only; an index the scene has no picture for is
+// reported and shows nothing.
+void showPicture(const std::vector<ObjectRef>& pictures, int index, const char* list) {
+    if (index < 0 || static_cast<std::size_t>(index) >= pictures.size())
+        engine::log().warning(std::string("mission briefing: no ") + list + " picture " + std::to_string(index));
+    for (std::size_t i = 0; i < pictures.size(); ++i) show(pictures[i], static_cast<int>(i) == index);
+}
+
+std::string nameAt(const std::vector<Weapons>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return "";
+    return list[static_cast<std::size_t>(index)].Name.value_or("");
+}
+
+}  // namespace
+
+void MissionController::LoadFile() {
+    // The file lives where the catalogue recorded it; before that, in the data directory.
+    std::string directory = settings().getString("persistent");
+    if (directory.empty()) directory = arsenal::withoutTrailingSeparator(platform().dataDirectory().string());
+    const std::filesystem::path path = std::filesystem::path(directory) / WeaponData::fileName;
+    weapons = arsenal::readCatalogueXml(arsenal::readWholeFile(path));
+}
+
+bool MissionController::missionSetup() {
+    try {
+        LoadFile();
+    } catch (const std::exception& e) {
+        engine::log().error(std::string("mission briefing: ") + e.what());
+        return false;
+    }
+    primaryNumber = equipedIndex(weapons.weapons.rifleWeapons, primaryNumber);
+    secondaryNumber = equipedIndex(weapons.weapons.shotWeapons, secondaryNumber);
+    showPicture(primaryWeapon, primaryNumber, "primary");
+    showPicture(secondaryWeapon, secondaryNumber, "secondary");
+    setText(primaryName, nameAt(weapons.weapons.rifleWeapons, primaryNumber));
+    setText(secondaryName, nameAt(weapons.weapons.shotWeapons, secondaryNumber));
+
+    cam = scene().findObjectWithTag("MainCamera");
+    setText(gold, std::to_string(settings().getInt("gold")));
+
+    levelNumber = settings().getInt("LevelCount");
+    if (levelNumber == 1) {
+        setText(missionNumber, "Mission 1");
+        setText(objective, "Kill 1 Deer");
+        setText(goldReward, "200");
+    } else if (levelNumber >= 2 && levelNumber <= 30) {
+        setText(missionNumber, "Mission " + std::to_string(levelNumber));
+    }
+    return true;
+}
+
+void MissionController::update() { setText(gold, std::to_string(settings().getInt("gold"))); }
+
+void MissionController::click() {
+    if (!cam) cam = scene().findObjectWithTag("MainCamera");
+    playMenuClick(cam, clickSound);
+}
+
+void MissionController::openArsenal(bool primary) {
+    settings().setInt("WeaponStore", 1);
+    show(missionPanel, false);
+    show(weaponStore, true);
+    Object* store = weaponStore.get();
+    WeaponData* data = store ? store->getComponent<WeaponData>() : nullptr;
+    if (!data) return;
+    data->storeSetup();
+    // The arsenal's tab switch plays the click.
+    if (primary) data->OnPrimaryWeapons();
+    else data->OnSecondaryWeapons();
+}
+
+void MissionController::OnWeaponSelectionP() { openArsenal(true); }
+void MissionController::OnWeaponSelectionS() { openArsenal(false); }
+
+void MissionController::OnStart() {
+    click();
+    show(missionPanel, false);
+    show(loadingPanel, true);
+    show(LoadingCont, true);
+}
+
+void MissionController::OnBack() {
+    click();
+    show(levelPanel, true);
+    show(missionPanel, false);
+}
+
+void MissionController::describe(engine::Describer& d) {
+    d.field("missionPanel", missionPanel)
+        .field("loadingPanel", loadingPanel)
+        .field("LoadingCont", LoadingCont)
+        .field("levelPanel", levelPanel)
+        .field("gold", gold)
+        .field("objective", objective)
+        .field("missionNumber", missionNumber)
+        .field("goldReward", goldReward)
+        .field("primaryWeapon", primaryWeapon)
+        .field("secondaryWeapon", secondaryWeapon)
+        .field("levelNumber", levelNumber)
+        .field("clickSound", clickSound)
+        .field("cam", cam)
+        .field("weaponStore", weaponStore)
+        .field("primaryNumber", primaryNumber)
+        .field("secondaryNumber", secondaryNumber)
+        .field("primaryName", primaryName)
+        .field("secondaryName", secondaryName);
+}

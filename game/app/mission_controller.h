@@ -1,0 +1,53 @@
+#pragma once
+// The mission briefing: the level in "LevelCount", its objective and reward, the gold
+// balance and the equipped pair; from here the player changes weapons or starts.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui.h"
+#include "game/arsenal/weapon_catalogue.h"
+
+class MissionController : public engine::Component {
+public:
+    engine::ObjectRef missionPanel;
+    engine::ObjectRef loadingPanel;
+    engine::ObjectRef LoadingCont;
+    engine::ObjectRef levelPanel;
+    engine::Ref<engine::ui::Text> gold;
+    engine::Ref<engine::ui::Text> objective;
+    engine::Ref<engine::ui::Text> missionNumber;
+    engine::Ref<engine::ui::Text> goldReward;
+    std::vector<engine::ObjectRef> primaryWeapon;    // one picture per rifle, catalogue order
+    std::vector<engine::ObjectRef> secondaryWeapon;  // one picture per secondary weapon
+    int levelNumber = 0;
+    std::string clickSound = "click";
+    engine::ObjectRef cam;
+    engine::ObjectRef weaponStore;  // the arsenal panel, carrying WeaponData
+    WeaponAbstract weapons;
+    int primaryNumber = 0;
+    int secondaryNumber = 0;
+    // Names of the equipped pair under their pictures.
+    engine::Ref<engine::ui::Text> primaryName;
+    engine::Ref<engine::ui::Text> secondaryName;
+
+    void start() override { missionSetup(); }
+    void update() override;
+    void describe(engine::Describer& d) override;
+
+    // Reads the catalogue and redraws the panel. A catalogue that cannot be read ends it
+    // with a logged error and leaves the panel as it was; returns whether it ran through.
+    bool missionSetup();
+    // Throws arsenal::CatalogueError.
+    void LoadFile();
+
+    void OnWeaponSelectionP();
+    void OnWeaponSelectionS();
+    void OnStart();
+    void OnBack();
+
+private:
+    void click();
+    void openArsenal(bool primary);
+};

@@ -1,0 +1,16 @@
+#include "game/arsenal/update_gold.h"
+
+#include <string>
+
+#include "engine/settings/settings.h"
+
+void UpdateGold::UpdatingGold() {
+    gold = settings().getInt("gold");
+    const std::string text = std::to_string(gold);
+    for (auto* t : {mainGold.get(), levelGold.get(), weaponGold.get()})
+        if (t && t->text != text) t->text = text;
+}
+
+void UpdateGold::describe(engine::Describer& d) {
+    d.field("mainGold", mainGold).field("levelGold", levelGold).field("weaponGold", weaponGold).field("gold", gold);
+}

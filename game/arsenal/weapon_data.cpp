@@ -1,0 +1,401 @@
+#include "game/arsenal/weapon_data.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/resources.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings.h"
+#include "game/app/menu_click.h"
+#include "game/app/mission_controller.h"
+#include "game/arsenal/update_gold.h"
+
+namespace fs = std::filesystem;
+using engine::Object;
+using engine::ObjectRef;
+
+std::string WeaponData::fileSystemRoot = "/";
+
+namespace {
+
+// Scene lists are checked: an entry that is missing or gone is skipped.
+Object* item(const std::vector<ObjectRef>& list, std::size_t i) { return i < list.size() ? list[i].get() : nullptr; }
+engine::ui::Text* item(const std::vector<engine::Ref<engine::ui::Text>>& list, std::size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
+}
+void show(const ObjectRef& o, bool active) {
+    if (Object* p = o.get()) p->setActive(active);
+}
+void show(Object* o, bool active) {
+    if (o) o->setActive(active);
+}
+void setText(engine::ui::Text* t, const std::string& s) {
+    if (t && t->text != s) t->text = s;
+}
+
+std::optional<arsenal::PersistentDataPaths>& storageSlot() {
+    static std::optional<arsenal::PersistentDataPaths> paths;
+    return paths;
+}
+
+}  // namespace
+
+// ---- directory search ------------------------------------------------------------------
+
+arsenal::PersistentDataPaths& WeaponData::storage() {
+    auto& slot = storageSlot();
+    if (!slot) slot.emplace(arsenal::StorageEnvironment{fileSystemRoot, false, "", ""});
+    return *slot;
+}
+
+void WeaponData::useThisPlatform() const {
+    arsenal::StorageEnvironment env{fileSystemRoot, platform().installedOnDevice(), platform().identifier(),
+                                    platform().dataDirectory().string()};
+    // The game has one platform per process, so the list is computed once; test worlds
+    // come one after another with their own directories.
+    auto& slot = storageSlot();
+    if (!slot || !(slot->environment() == env)) slot.emplace(std::move(env));
+}
+
+std::optional<std::string> WeaponData::persistentDataPath() { return storage().persistentDataPath(); }
+const std::vector<std::string>& WeaponData::persistentDataPaths() { return storage().persistentDataPaths(); }
+std::optional<std::string> WeaponData::persistentDataPathInternal() { return storage().persistentDataPathInternal(); }
+std::optional<std::string> WeaponData::persistentDataPathExternal() { return storage().persistentDataPathExternal(); }
+std::optional<std::string> WeaponData::GetPersistentDataPath(const std::vector<std::string>& components) {
+    return storage().GetPersistentDataPath(components);
+}
+bool WeaponData::IsDirectoryWritable(const std::string& path) {
+    return arsenal::PersistentDataPaths::IsDirectoryWritable(path);
+}
+
+// ---- load and save ---------------------------------------------------------------------
+
+WeaponAbstract WeaponData::builtInCatalogue() const {
+    auto text = resources().text("Weapon");
+    if (!text) throw arsenal::CatalogueError("the built-in weapon catalogue \"Weapon\" is missing");
+    return arsenal::readCatalogueXml(arsenal::normaliseXml(*text));
+}
+
+std::string WeaponData::catalogueFile() const {
+    const std::string directory = settings().getString("persistent");
+    return directory.empty() ? std::string() : directory + "/" + fileName;
+}
+
+void WeaponData::LoadFile() {
+    useThisPlatform();
+    engine::Settings& s = settings();
+    if (s.getInt("FirstXML") != 1) {
+        WeaponAbstract catalogue = builtInCatalogue();
+        auto directory = persistentDataPath();
+        if (!directory || directory->empty()) {
+            // Nowhere to keep it: play with the built-in catalogue and try again next time.
+            weapons = std::move(catalogue);
+            engine::log().error("weapon catalogue: no writable directory; using the built-in catalogue");
+            return;
+        }
+        std::error_code ec;
+        fs::create_directories(*directory, ec);
+        arsenal::writeFileAtomically(fs::path(*directory) / fileName, arsenal::writeCatalogueXml(catalogue));
+        // Recorded only once the file is there, so a failed first write is retried.
+        s.setString("persistent", *directory);
+        s.setInt("FirstXML", 1);
+        weapons = std::move(catalogue);
+        return;
+    }
+    const std::string path = catalogueFile();
+    std::error_code ec;
+    if (!path.empty() && fs::exists(path, ec)) {
+        weapons = arsenal::readCatalogueXml(arsenal::readWholeFile(path));
+        return;
+    }
+    // The file is gone: the built-in catalogue for now, a new file at the next load.
+    s.setInt("FirstXML", 0);
+    weapons = builtInCatalogue();
+}
+
+void WeaponData::saveCatalogue(const WeaponAbstract& catalogue) {
+    const std::string path = catalogueFile();
+    if (path.empty()) throw arsenal::CatalogueError("no directory is recorded for Weapons.xml");
+    arsenal::writeFileAtomically(path, arsenal::writeCatalogueXml(catalogue));
+}
+
+void WeaponData::SaveFile() { saveCatalogue(weapons); }
+
+bool WeaponData::storeSetup() {
+    try {
+        LoadFile();
+    } catch (const std::exception& e) {
+        engine::log().error(std::string("weapon catalogue: ") + e.what());
+        return false;
+    }
+    UpdateWeaponStore();
+    chooseWeapon(1, 0, false);  // the selection starts on the first primary weapon, silently
+    setUpDone_ = true;
+    return true;
+}
+
+bool WeaponData::commit(const WeaponAbstract& before) {
+    try {
+        SaveFile();
+    } catch (const std::exception& e) {
+        weapons = before;
+        engine::log().error(std::string("weapon catalogue not saved: ") + e.what());
+        return false;
+    }
+    try {
+        LoadFile();
+    } catch (const std::exception& e) {
+        // The file holds what memory holds: keep it.
+        engine::log().error(std::string("weapon catalogue not reloaded: ") + e.what());
+    }
+    return true;
+}
+
+// ---- screen ----------------------------------------------------------------------------
+
+void WeaponData::click() { playMenuClick(cam, clickSound); }
+
+std::vector<Weapons>* WeaponData::tabList(WeaponAbstract& catalogue, int type) const {
+    if (type == 1) return &catalogue.weapons.rifleWeapons;
+    if (type == 2) return &catalogue.weapons.shotWeapons;
+    return nullptr;
+}
+
+Weapons* WeaponData::selectedRecord() {
+    auto* list = tabList(weapons, weaponType);
+    const std::size_t index = static_cast<std::size_t>(weaponNumber - 1);
+    if (!list || weaponNumber < 1 || index >= list->size()) return nullptr;
+    return &(*list)[index];
+}
+
+void WeaponData::update() { setText(goldCount.get(), std::to_string(settings().getInt("gold"))); }
+
+void WeaponData::UpdateWeaponStore() {
+    setText(goldCount.get(), std::to_string(settings().getInt("gold")));
+    InitBottom();
+}
+
+void WeaponData::InitBottom() {
+    auto fill = [](const std::vector<Weapons>& list, const std::vector<engine::Ref<engine::ui::Text>>& names,
+                   const std::vector<engine::Ref<engine::ui::Text>>& power, const std::vector<ObjectRef>& owned,
+                   const std::vector<ObjectRef>& locked, const std::vector<ObjectRef>& equipedMarks) {
+        for (std::size_t i = 0; i < 3 && i < list.size(); ++i) {
+            const Weapons& w = list[i];
+            setText(item(names, i), w.Name.value_or(""));
+            setText(item(power, i), std::to_string(w.maxPower));
+            if (w.buy) {
+                show(item(owned, i), true);
+                show(item(locked, i), false);
+            } else {
+                show(item(locked, i), true);
+            }
+            show(item(equipedMarks, i), w.equiped);
+        }
+    };
+    fill(weapons.weapons.rifleWeapons, rifleNames, riflePower, rifleOwned, rifleLocked, rifleEquiped);
+    fill(weapons.weapons.shotWeapons, shotGunNames, shotGunPower, shotGunOwned, shotGunLocked, shotGunEquiped);
+}
+
+void WeaponData::TurnWeaponType(int type) {
+    if (type < 1 || type > 4) return;
+    const bool primary = type == 1, secondary = type == 2;
+    show(primaryButton, !primary);
+    show(primaryButtonP, primary);
+    show(secondaryButton, !secondary);
+    show(secondaryButtonP, secondary);
+    show(weaponModelsP, primary);
+    show(weaponModelsSe, secondary);
+    show(primaryBottom, primary);
+    show(secondaryBottom, secondary);
+}
+
+void WeaponData::RifleNumber(int number) {
+    for (std::size_t i = 0; i < riflesModel.size(); ++i) show(riflesModel[i], static_cast<int>(i) + 1 == number);
+    for (std::size_t i = 0; i < rifleHightLight.size(); ++i)
+        show(rifleHightLight[i], static_cast<int>(i) + 1 == number);
+}
+
+void WeaponData::ShotGunNumber(int number) {
+    for (std::size_t i = 0; i < ShotGunModels.size(); ++i) show(ShotGunModels[i], static_cast<int>(i) + 1 == number);
+    for (std::size_t i = 0; i < shotGunHighLight.size(); ++i)
+        show(shotGunHighLight[i], static_cast<int>(i) + 1 == number);
+}
+
+void WeaponData::chooseWeapon(int type, int index, bool withClick) {
+    if (withClick) click();
+    auto* list = tabList(weapons, type);
+    if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) {
+        engine::log().warning("weapon catalogue: no weapon " + std::to_string(index + 1) + " in list " +
+                              std::to_string(type));
+        return;
+    }
+    const Weapons& w = (*list)[static_cast<std::size_t>(index)];
+    setText(gunName.get(), w.Name.value_or(""));
+    setText(gunPrice.get(), std::to_string(w.price));
+    if (w.buy) {
+        show(buy, false);
+        show(equiped, w.equiped);
+        show(equip, !w.equiped);
+    } else {
+        // Never leave the equip button up for a weapon that is not owned.
+        show(buy, true);
+        show(equip, false);
+        show(equiped, false);
+    }
+    if (type == 1) RifleNumber(index + 1);
+    else ShotGunNumber(index + 1);
+    weaponNumber = index + 1;
+    weaponType = type;
+}
+
+void WeaponData::OnPrimaryWeapons() {
+    click();
+    TurnWeaponType(1);
+    show(weaponsMain, true);
+    chooseWeapon(1, 0, false);  // one press, one click
+}
+
+void WeaponData::OnSecondaryWeapons() {
+    click();
+    TurnWeaponType(2);
+    show(weaponsMain, true);
+    chooseWeapon(2, 0, false);
+}
+
+void WeaponData::OnEquip() {
+    click();
+    Weapons* record = selectedRecord();
+    if (!record) return;
+    const WeaponAbstract before = weapons;
+    record->equiped = true;
+    OnResetEquip();
+    if (!commit(before)) {
+        chooseWeapon(weaponType, weaponNumber - 1, false);
+        return;
+    }
+    UpdateWeaponStore();
+}
+
+void WeaponData::OnResetEquip() {
+    auto* list = tabList(weapons, weaponType);
+    if (!list) return;
+    // Over every record of the list, so no second equipped weapon can hide beyond the
+    // screen's three.
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (static_cast<int>(i) == weaponNumber - 1) {
+            show(equip, false);
+            show(equiped, true);
+        } else {
+            (*list)[i].equiped = false;
+        }
+    }
+}
+
+void WeaponData::OnBuyWeapon() {
+    click();
+    Weapons* record = selectedRecord();
+    if (!record) return;
+    weaponPrice = record->price;
+    if (settings().getInt("gold") < weaponPrice) return;
+    setText(permissionText.get(), "Want to unlock weapon by " + std::to_string(weaponPrice) + " Gold");
+    show(permissionPanel, true);
+}
+
+void WeaponData::OnNoPermission() {
+    click();
+    show(permissionPanel, false);
+}
+
+void WeaponData::OnYesPermission() {
+    click();
+    show(permissionPanel, false);
+    Weapons* record = selectedRecord();
+    const int gold = settings().getInt("gold");
+    // Gold is only taken for a weapon that is then owned, and never below zero.
+    if (!record || gold < weaponPrice) return;
+    const WeaponAbstract before = weapons;
+    record->price = 0;
+    record->buy = true;
+    if (!commit(before)) {
+        chooseWeapon(weaponType, weaponNumber - 1, false);
+        return;
+    }
+    settings().setInt("gold", gold - weaponPrice);
+    if (UpdateGold* u = updater.get()) u->UpdatingGold();
+    UpdateWeaponStore();
+    WeaponStateUpdation();
+}
+
+void WeaponData::WeaponStateUpdation() {
+    show(equip, true);
+    show(equiped, false);
+    show(buy, false);
+}
+
+void WeaponData::OnBack() {
+    click();
+    if (settings().getInt("WeaponStore") == 1) {
+        settings().setInt("WeaponStore", 0);
+        show(weaponBuy, false);
+        show(missionSelection, true);
+        if (Object* o = missionSelection.get())
+            if (auto* mission = o->getComponent<MissionController>()) mission->missionSetup();
+        return;
+    }
+    show(backMain, true);
+    show(frontMain, true);
+    show(weaponBuy, false);
+}
+
+void WeaponData::describe(engine::Describer& d) {
+    auto equipedNumber = [](const std::vector<Weapons>& list) {
+        int n = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].equiped) n = static_cast<int>(i) + 1;
+        return n;
+    };
+    d.field("weaponNumber", weaponNumber)
+        .field("weaponType", weaponType)
+        .field("weaponPrice", weaponPrice)
+        .field("equipedRifle", equipedNumber(weapons.weapons.rifleWeapons))
+        .field("equipedShotGun", equipedNumber(weapons.weapons.shotWeapons))
+        .field("updater", updater)
+        .field("primaryButton", primaryButton)
+        .field("primaryButtonP", primaryButtonP)
+        .field("secondaryButton", secondaryButton)
+        .field("secondaryButtonP", secondaryButtonP)
+        .field("weaponModelsP", weaponModelsP)
+        .field("weaponModelsSe", weaponModelsSe)
+        .field("riflesModel", riflesModel)
+        .field("ShotGunModels", ShotGunModels)
+        .field("rifleHightLight", rifleHightLight)
+        .field("shotGunHighLight", shotGunHighLight)
+        .field("primaryBottom", primaryBottom)
+        .field("secondaryBottom", secondaryBottom)
+        .field("rifleNames", rifleNames)
+        .field("shotGunNames", shotGunNames)
+        .field("riflePower", riflePower)
+        .field("shotGunPower", shotGunPower)
+        .field("rifleOwned", rifleOwned)
+        .field("shotGunOwned", shotGunOwned)
+        .field("rifleLocked", rifleLocked)
+        .field("shotGunLocked", shotGunLocked)
+        .field("rifleEquiped", rifleEquiped)
+        .field("shotGunEquiped", shotGunEquiped)
+        .field("gunName", gunName)
+        .field("gunPrice", gunPrice)
+        .field("buy", buy)
+        .field("equip", equip)
+        .field("equiped", equiped)
+        .field("weaponsMain", weaponsMain)
+        .field("permissionPanel", permissionPanel)
+        .field("permissionText", permissionText)
+        .field("goldCount", goldCount)
+        .field("weaponBuy", weaponBuy)
+        .field("backMain", backMain)
+        .field("frontMain", frontMain)
+        .field("missionSelection", missionSelection)
+        .field("cam", cam)
+        .field("clickSound", clickSound);
+}

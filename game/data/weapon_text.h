@@ -1,0 +1,6 @@
+#pragma once
+#include <string_view>
+
+// The built-in weapon catalogue, registered as the text resource "Weapon": the arsenal's
+// first "Weapons.xml" and the battle's fallback when the file is gone.
+std::string_view builtInWeaponText();
