@@ -18,13 +18,6 @@ std::uint64_t shaderRank(const std::string& s) {
     return 3;
 }
 
-template <class T>
-T* enabledComponent(const Object& o) {
-    for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed() && c->isEnabled()) return t;
-    return nullptr;
-}
-
 }  // namespace
 
 void RenderList::gather(Scene& scene) {
@@ -139,13 +132,16 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
                 f.transparent.push_back({e.renderer->mesh.get(), mat, e.model, glm::length(e.bounds.center() - eye)});
                 continue;
             }
-            // Shader rank in the top bits, then material and mesh identities.
-            std::uint64_t key = (shaderRank(mat->shader()) << 60) | ((mat->id() & 0x3FFFFFFull) << 30) |
-                                (e.renderer->mesh->id() & 0x3FFFFFFFull);
-            keys_.push_back({key, static_cast<std::uint32_t>(i)});
+            // Ground (height fields) last, so that what stands on it hides it before it is
+            // shaded; then shader, material and mesh. Within a batch, near to far.
+            const std::uint64_t ground = e.renderer->mesh->heightField ? 1u : 0u;
+            std::uint64_t key = (ground << 63) | (shaderRank(mat->shader()) << 59) |
+                                ((mat->id() & 0x3FFFFFFull) << 30) | (e.renderer->mesh->id() & 0x3FFFFFFFull);
+            keys_.push_back({key, glm::length(e.bounds.center() - eye), static_cast<std::uint32_t>(i)});
         }
         std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-            return a.key != b.key ? a.key < b.key : a.entry < b.entry;
+            if (a.key != b.key) return a.key < b.key;
+            return a.distance != b.distance ? a.distance < b.distance : a.entry < b.entry;
         });
         for (const SortKey& k : keys_) {
             const Entry& e = entries_[k.entry];
@@ -155,6 +151,14 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
                 f.batches.push_back({mesh, mat, static_cast<std::uint32_t>(f.instances.size()), 0});
             f.instances.push_back(e.model);
             ++f.batches.back().count;
+        }
+        for (Batch& b : f.batches) {
+            b.merge = b.count >= kMergeMinInstances && b.mesh->vertices.size() <= kMergeMaxVertices;
+            if (!b.merge) continue;
+            // Scene order: the entries of this run, re-read by index.
+            auto first = keys_.begin() + b.first, last = first + b.count;
+            std::sort(first, last, [](const SortKey& x, const SortKey& y) { return x.entry < y.entry; });
+            for (std::uint32_t k = 0; k < b.count; ++k) f.instances[b.first + k] = entries_[keys_[b.first + k].entry].model;
         }
         std::sort(f.transparent.begin(), f.transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

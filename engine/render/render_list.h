@@ -31,7 +31,14 @@ struct Batch {
     Material* material = nullptr;
     std::uint32_t first = 0;  // into CameraFrame::instances
     std::uint32_t count = 0;
+    // Many copies of a small mesh: worth drawing as one pre-transformed mesh. Its
+    // instances then keep scene order, so an unchanged batch is recognised frame to frame.
+    bool merge = false;
 };
+
+// Batches of at least this many instances of a mesh of at most kMergeMaxVertices vertices merge.
+inline constexpr std::uint32_t kMergeMinInstances = 12;
+inline constexpr std::size_t kMergeMaxVertices = 300;
 
 struct BlobShadow {
     Mat4 model{1.0f};  // a unit quad in XZ placed on the ground
@@ -89,6 +96,7 @@ private:
     };
     struct SortKey {
         std::uint64_t key;
+        float distance;
         std::uint32_t entry;
     };
     void gather(Scene& scene);
@@ -102,7 +110,6 @@ private:
     std::vector<Caster> casters_;
     std::vector<ParticleSystem*> systems_;
     std::vector<SortKey> keys_;
-    std::vector<MeshRenderer*> scratchRenderers_;
     const Light* light_ = nullptr;
     RenderStats stats_;
 };

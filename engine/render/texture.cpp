@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -45,19 +46,31 @@ private:
     std::vector<float> values_;
 };
 
-float fractal(int size, std::uint32_t seed, float scale, int x, int y) {
-    float sum = 0.0f, amp = 0.5f, norm = 0.0f;
-    for (int octave = 0; octave < 4; ++octave) {
-        int period = std::max(1, static_cast<int>(scale) << octave);
-        LatticeNoise n(period, seed + static_cast<std::uint32_t>(octave) * 7919u);
-        float fx = static_cast<float>(x) / static_cast<float>(size) * static_cast<float>(period);
-        float fy = static_cast<float>(y) / static_cast<float>(size) * static_cast<float>(period);
-        sum += n.at(fx, fy) * amp;
-        norm += amp;
-        amp *= 0.5f;
+// Four octaves of lattice noise, each twice as fine as the one before.
+class Fractal {
+public:
+    Fractal(int size, std::uint32_t seed, float scale) : size_(size) {
+        for (int octave = 0; octave < 4; ++octave) {
+            int period = std::max(1, static_cast<int>(scale) << octave);
+            octaves_.emplace_back(period, LatticeNoise(period, seed + static_cast<std::uint32_t>(octave) * 7919u));
+        }
     }
-    return sum / norm;
-}
+    float at(int x, int y) const {
+        float sum = 0.0f, amp = 0.5f, norm = 0.0f;
+        for (const auto& [period, noise] : octaves_) {
+            float fx = static_cast<float>(x) / static_cast<float>(size_) * static_cast<float>(period);
+            float fy = static_cast<float>(y) / static_cast<float>(size_) * static_cast<float>(period);
+            sum += noise.at(fx, fy) * amp;
+            norm += amp;
+            amp *= 0.5f;
+        }
+        return sum / norm;
+    }
+
+private:
+    int size_;
+    std::vector<std::pair<int, LatticeNoise>> octaves_;
+};
 
 }  // namespace
 
@@ -95,10 +108,11 @@ std::shared_ptr<Texture> Texture::noise(const std::string& name, int size, std::
     auto t = std::make_shared<Texture>(name, size, size);
     // Stretch the fractal's narrow value range to 0..1 so that a dissolve sweeps evenly.
     std::vector<float> values(static_cast<std::size_t>(size * size));
+    const Fractal fractal(size, seed, scale);
     float lo = 1.0f, hi = 0.0f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float v = fractal(size, seed, scale, x, y);
+            float v = fractal.at(x, y);
             values[static_cast<std::size_t>(y * size + x)] = v;
             lo = std::min(lo, v);
             hi = std::max(hi, v);
@@ -141,10 +155,11 @@ std::shared_ptr<Texture> Texture::camo(const std::string& name, int size, std::u
                                        const Color& b, const Color& c) {
     size = std::clamp(size, 8, 1024);
     auto t = std::make_shared<Texture>(name, size, size);
+    const Fractal f1(size, seed, 3.0f), f2(size, seed + 101u, 5.0f);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float n1 = fractal(size, seed, 3.0f, x, y);
-            float n2 = fractal(size, seed + 101u, 5.0f, x, y);
+            float n1 = f1.at(x, y);
+            float n2 = f2.at(x, y);
             t->setPixel(x, y, n1 > 0.55f ? b : (n2 > 0.56f ? c : a));
         }
     return t;

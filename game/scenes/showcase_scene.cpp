@@ -21,8 +21,8 @@ namespace style = engine::ui::style;
 struct Kit {
     MeshPtr box = Mesh::box();
     MeshPtr sphere = Mesh::sphere(0.5f, 20, 12);
-    MeshPtr cylinder = Mesh::cylinder(0.5f, 1.0f, 20);
-    MeshPtr cone = Mesh::cone(0.5f, 1.0f, 20);
+    MeshPtr cylinder = Mesh::cylinder(0.5f, 1.0f, 12);
+    MeshPtr cone = Mesh::cone(0.5f, 1.0f, 12);
     MeshPtr capsule = Mesh::capsule(0.5f, 2.0f, 16, 6);
     MaterialPtr camo = Material::lit(Color(1.0f));
     MaterialPtr skin = Material::lit(Color(0.80f, 0.62f, 0.48f, 1.0f));
@@ -182,11 +182,12 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     ps.bursts = {{0.0f, 20}};
     ps.seed = 7;
 
-    // Benchmark filler: crates and barrels scattered in front of the camera.
+    // Benchmark filler: crates and barrels spread over the hills in the camera's view.
     for (int i = 0; i < extraMeshes; ++i) {
-        float a = static_cast<float>(i) * 2.399963f;
-        float r = 10.0f + std::sqrt(static_cast<float>(i)) * 2.2f;
-        Vec3 p(std::sin(a) * r, 0.0f, -std::abs(std::cos(a)) * r);
+        const float f = static_cast<float>(i) / static_cast<float>(std::max(extraMeshes, 1));
+        const float a = glm::radians(-38.0f + 76.0f * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f));
+        const float r = 14.0f + f * 110.0f;
+        Vec3 p(std::sin(a) * r, 0.0f, 14.0f - std::cos(a) * r);
         p.y = showcaseTerrainHeight(p.x, p.z);
         const bool box = i % 3 != 0;
         part(scene, nullptr, box ? "Filler Crate" : "Filler Barrel", box ? kit.box : kit.cylinder,

@@ -109,6 +109,11 @@ GlRenderer::~GlRenderer() {
         gl_.glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures_) gl_.glDeleteTextures(1, &t.id);
+    for (auto& [id, m] : merged_) {
+        gl_.glDeleteVertexArrays(1, &m.vao);
+        gl_.glDeleteBuffers(1, &m.vbo);
+        gl_.glDeleteBuffers(1, &m.ibo);
+    }
     for (auto* p : {&lit_, &unlit_, &dissolve_, &sky_, &shadow_, &particle_, &ui_})
         if (*p && (*p)->id) gl_.glDeleteProgram((*p)->id);
     unsigned buffers[] = {instanceVbo_, shadowVbo_, particleVbo_, quadVbo_, uiVbo_, uiIbo_};
@@ -293,13 +298,69 @@ unsigned GlRenderer::gpuTexture(const Texture& t) {
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
         gl_.glGenerateMipmap(GL_TEXTURE_2D);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Bilinear within the nearest mip level: trilinear costs a software renderer dearly.
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     return g.id;
+}
+
+GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(cameraIndex & 0xFF) << 56) ^
+                              (static_cast<std::uint64_t>(batch.material->id() & 0xFFFFFFF) << 28) ^ (batch.mesh->id() & 0xFFFFFFF);
+    MergedBatch& m = merged_[key];
+    m.lastUsed = frame_;
+    const Mesh& mesh = *batch.mesh;
+    const bool same = m.vao && m.meshVersion == mesh.version() && m.matrices.size() == batch.count &&
+                      std::memcmp(m.matrices.data(), matrices, batch.count * sizeof(Mat4)) == 0;
+    if (same) return m;
+    if (!m.vao) {
+        gl_.glGenVertexArrays(1, &m.vao);
+        gl_.glGenBuffers(1, &m.vbo);
+        gl_.glGenBuffers(1, &m.ibo);
+        gl_.glBindVertexArray(m.vao);
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        gl_.glEnableVertexAttribArray(0);
+        gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        gl_.glEnableVertexAttribArray(1);
+        gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        gl_.glEnableVertexAttribArray(2);
+        gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        // Attributes 3..6 stay disabled: the model matrix reads the identity set before drawing.
+    }
+    m.matrices.assign(matrices, matrices + batch.count);
+    m.meshVersion = mesh.version();
+    const std::size_t nv = mesh.vertices.size(), ni = mesh.indices.size();
+    mergeVertices_.resize(nv * batch.count);
+    mergeIndices_.resize(ni * batch.count);
+    for (std::uint32_t k = 0; k < batch.count; ++k) {
+        const Mat4& model = matrices[k];
+        const glm::mat3 r(model);
+        const glm::mat3 cof(glm::cross(r[1], r[2]), glm::cross(r[2], r[0]), glm::cross(r[0], r[1]));
+        Vertex* out = &mergeVertices_[k * nv];
+        for (std::size_t i = 0; i < nv; ++i) {
+            const Vertex& v = mesh.vertices[i];
+            out[i].position = Vec3(model * Vec4(v.position, 1.0f));
+            out[i].normal = cof * v.normal;
+            out[i].uv = v.uv;
+        }
+        const auto base = static_cast<std::uint32_t>(k * nv);
+        std::uint32_t* idx = &mergeIndices_[k * ni];
+        for (std::size_t i = 0; i < ni; ++i) idx[i] = mesh.indices[i] + base;
+    }
+    gl_.glBindVertexArray(m.vao);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeVertices_.size() * sizeof(Vertex)), mergeVertices_.data(),
+                     GL_DYNAMIC_DRAW);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeIndices_.size() * sizeof(std::uint32_t)),
+                     mergeIndices_.data(), GL_DYNAMIC_DRAW);
+    m.indexCount = static_cast<int>(mergeIndices_.size());
+    return m;
 }
 
 void GlRenderer::bindInstanceAttributes(std::size_t offset) {
@@ -388,13 +449,16 @@ void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
     Color sc = light ? light->color * light->intensity : Color(1.0f);
     gl_.glUniform3f(p.loc[uSunDirection], sun.x, sun.y, sun.z);
     gl_.glUniform3f(p.loc[uSunColor], sc.x, sc.y, sc.z);
-    gl_.glDisable(GL_DEPTH_TEST);
+    // At the far plane with a less-or-equal test: fills exactly the pixels left uncovered.
+    gl_.glEnable(GL_DEPTH_TEST);
+    gl_.glDepthFunc(GL_LEQUAL);
     gl_.glDepthMask(GL_FALSE);
+    gl_.glEnable(GL_CULL_FACE);
     gl_.glBindVertexArray(emptyVao_);
     gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     gl_.glDepthMask(GL_TRUE);
-    gl_.glEnable(GL_DEPTH_TEST);
+    gl_.glDepthFunc(GL_LESS);
 }
 
 void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
@@ -418,8 +482,8 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
             gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearMode::Sky:
+            // The sky is drawn after the opaque geometry, only where nothing covers it.
             gl_.glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(f, cam.sky && cam.sky->shader() == "sky" ? *cam.sky : *defaultSky_);
             break;
         case ClearMode::DepthOnly: gl_.glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearMode::Nothing: break;
@@ -449,7 +513,7 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
     const Material* currentMaterial = nullptr;
     std::uint64_t currentVersion = 0;
     bool culling = true;
-    auto drawOne = [&](const Mesh& mesh, const Material& mat, std::size_t first, std::size_t count) {
+    auto drawOne = [&](const Mesh& mesh, const Material& mat, std::size_t first, std::size_t count, const Batch* merge) {
         Program& p = programFor(mat.shader());
         if (&p != current) {
             gl_.glUseProgram(p.id);
@@ -470,13 +534,28 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
                 gl_.glDisable(GL_CULL_FACE);
             culling = wantCull;
         }
-        GpuMesh& g = gpuMesh(mesh);
-        gl_.glBindVertexArray(g.vao);
-        bindInstanceAttributes(first * kInstanceStride);
-        gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        if (merge) {
+            MergedBatch& m = mergedBatch(cameraIndex_, *merge, &f.instances[first]);
+            gl_.glBindVertexArray(m.vao);
+            gl_.glVertexAttrib4f(3, 1.0f, 0.0f, 0.0f, 0.0f);
+            gl_.glVertexAttrib4f(4, 0.0f, 1.0f, 0.0f, 0.0f);
+            gl_.glVertexAttrib4f(5, 0.0f, 0.0f, 1.0f, 0.0f);
+            gl_.glVertexAttrib4f(6, 0.0f, 0.0f, 0.0f, 1.0f);
+            gl_.glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        } else {
+            GpuMesh& g = gpuMesh(mesh);
+            gl_.glBindVertexArray(g.vao);
+            bindInstanceAttributes(first * kInstanceStride);
+            gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        }
         ++stats_.drawCalls;
     };
-    for (const Batch& b : f.batches) drawOne(*b.mesh, *b.material, b.first, b.count);
+    for (const Batch& b : f.batches) drawOne(*b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr);
+    if (cam.clearMode == ClearMode::Sky) {
+        drawSky(f, cam.sky && cam.sky->shader() == "sky" ? *cam.sky : *defaultSky_);
+        current = nullptr;
+        culling = true;
+    }
 
     gl_.glEnable(GL_BLEND);
     gl_.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -506,7 +585,7 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
     }
 
     for (std::size_t i = 0; i < f.transparent.size(); ++i)
-        drawOne(*f.transparent[i].mesh, *f.transparent[i].material, opaqueCount + i, 1);
+        drawOne(*f.transparent[i].mesh, *f.transparent[i].material, opaqueCount + i, 1, nullptr);
 
     if (!f.particles.empty()) {
         gl_.glUseProgram(particle_->id);
@@ -573,7 +652,8 @@ void GlRenderer::render(Scene& scene) {
     gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     list_.build(scene, Vec2(static_cast<float>(rw), static_cast<float>(rh)));
-    for (int i = 0; i < list_.cameraCount(); ++i) drawCamera(list_.cameras()[static_cast<std::size_t>(i)], rw, rh);
+    for (cameraIndex_ = 0; cameraIndex_ < list_.cameraCount(); ++cameraIndex_)
+        drawCamera(list_.cameras()[static_cast<std::size_t>(cameraIndex_)], rw, rh);
     stats_.scene = list_.stats();
 
     if (!direct) {
@@ -595,6 +675,16 @@ void GlRenderer::evictUnused() {
             gl_.glDeleteBuffers(1, &it->second.vbo);
             gl_.glDeleteBuffers(1, &it->second.ibo);
             it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = merged_.begin(); it != merged_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            gl_.glDeleteVertexArrays(1, &it->second.vao);
+            gl_.glDeleteBuffers(1, &it->second.vbo);
+            gl_.glDeleteBuffers(1, &it->second.ibo);
+            it = merged_.erase(it);
         } else {
             ++it;
         }

@@ -54,6 +54,15 @@ private:
         std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A batch of small meshes pre-transformed into one vertex buffer; rebuilt only when
+    // its instances change.
+    struct MergedBatch {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::uint64_t meshVersion = 0;
+        std::vector<Mat4> matrices;
+        std::uint64_t lastUsed = 0;
+    };
     struct GpuTexture {
         unsigned id = 0;
         std::uint64_t lastUsed = 0;
@@ -81,6 +90,7 @@ private:
     GpuMesh& gpuMesh(const Mesh& mesh);
     unsigned gpuTexture(const Texture& texture);
     void bindInstanceAttributes(std::size_t offsetBytes);
+    MergedBatch& mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices);
     void drawUi(Scene& scene, int width, int height);
     bool buildUi(Scene& scene, int width, int height);
     void addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, const Color& color,
@@ -100,6 +110,10 @@ private:
     std::unique_ptr<FontAtlas> fonts_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::unordered_map<std::uint64_t, MergedBatch> merged_;
+    std::vector<Vertex> mergeVertices_;
+    std::vector<std::uint32_t> mergeIndices_;
+    int cameraIndex_ = 0;
     std::shared_ptr<Material> defaultSky_;
     std::shared_ptr<Material> defaultParticle_;
 

@@ -1,0 +1,114 @@
+// Frame time of the showcase scene with 2,000 meshes and 200 UI elements at 1280x720,
+// drawn by the OpenGL renderer in a real window (Mesa's software renderer under Xvfb when
+// there is no display). Prints frames per second and the share of a 33.3 ms frame budget.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
+#include "engine/window/sdl_window.h"
+#include "game/scenes/showcase_scene.h"
+
+namespace {
+
+constexpr int kMeshes = 2000;
+constexpr int kUiElements = 200;
+constexpr double kBudgetMs = 1000.0 / 30.0;
+
+int countMeshes(engine::Scene& s) { return static_cast<int>(s.findAll<engine::render::MeshRenderer>().size()); }
+int countUi(engine::Scene& s) {
+    return static_cast<int>(s.findAll<engine::ui::Image>().size() + s.findAll<engine::ui::Text>().size());
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    engine::Engine engine(nullptr, nullptr);
+    // How much the plain showcase already has decides the filler.
+    int extraMeshes = 0, extraUi = 0;
+    engine.scenes().setBuildList({{"Probe", [&](engine::Scene& s) {
+                                       buildShowcaseScene(s);
+                                       extraMeshes = std::max(0, kMeshes - countMeshes(s));
+                                       extraUi = std::max(0, kUiElements - countUi(s));
+                                   }}});
+    engine.scenes().loadNow(0);
+    engine.scenes().unload();
+    engine.scenes().setBuildList({{"Showcase", [&](engine::Scene& s) { buildShowcaseScene(s, extraMeshes, extraUi); }}});
+
+    engine::window::WindowOptions o;
+    o.pace = false;
+    o.fixedFrameTime = 1.0 / 60.0;
+    std::string error;
+    auto window = engine::window::SdlWindow::create(engine, o, &error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    engine.clock().setTargetFrameRate(-1);
+    engine::ui::EventSystem ui(engine);
+    engine.addInputHandler(&ui);
+    engine.scenes().loadNow(0);
+    engine::Scene& scene = *engine.scenes().current();
+    const int meshes = countMeshes(scene), uiElements = countUi(scene);
+    for (int i = 0; i < 20; ++i) window->frame(1.0 / 60.0);  // warm caches: meshes, glyphs, shaders
+
+    for (auto _ : state) {
+        window->frame(1.0 / 60.0);
+        window->renderer().api().glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = meshes;
+    state.counters["ui"] = uiElements;
+    const auto& st = window->renderer().stats();
+    state.counters["drawn"] = st.scene.drawn;
+    state.counters["draw_calls"] = st.drawCalls;
+}
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Reports the frame time as frames per second and as a share of the 33.3 ms budget.
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.iterations == 0 || r.error_occurred) continue;
+            const double ms = r.GetAdjustedRealTime();  // in the benchmark's unit: milliseconds
+            std::printf("%s: %.2f ms per frame = %.1f frames per second = %.2f of the %.1f ms budget (target: 60 fps)\n",
+                        r.benchmark_name().c_str(), ms, 1000.0 / ms, ms / kBudgetMs, kBudgetMs);
+        }
+    }
+};
+
+// Without a display the benchmark starts itself again inside a virtual one.
+void ensureDisplay(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if ((display && *display) || std::getenv("RIDGELINE_BENCH_NO_XVFB")) return;
+    setenv("RIDGELINE_BENCH_NO_XVFB", "1", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    std::vector<char*> args;
+    std::string xvfb = "xvfb-run", a = "-a", s = "-s", screen = "-screen 0 1280x720x24";
+    args.push_back(xvfb.data());
+    args.push_back(a.data());
+    args.push_back(s.data());
+    args.push_back(screen.data());
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::fprintf(stderr, "render_bench: no display and no xvfb-run; run it under a display\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ensureDisplay(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
