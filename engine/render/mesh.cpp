@@ -22,9 +22,13 @@ constexpr float kPi = 3.14159265358979f;
 template <class Profile, class Normal>
 void lathe(Mesh& m, int segments, int steps, Profile profile, Normal normal, float v0, float v1) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    std::vector<bool> pole(static_cast<std::size_t>(steps + 1));
     for (int i = 0; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         Vec2 ry = profile(t);
+        // A ring of no radius is a pole: snap it, and make no slivers there.
+        pole[static_cast<std::size_t>(i)] = std::abs(ry.x) < 1e-5f;
+        if (pole[static_cast<std::size_t>(i)]) ry.x = 0.0f;
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / static_cast<float>(segments);
             float a = u * 2.0f * kPi;
@@ -37,7 +41,8 @@ void lathe(Mesh& m, int segments, int steps, Profile profile, Normal normal, flo
         for (int s = 0; s < segments; ++s) {
             std::uint32_t a = base + static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(s);
             std::uint32_t b = a + row;
-            m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+            if (!pole[static_cast<std::size_t>(i)]) m.indices.insert(m.indices.end(), {a, a + 1, b + 1});
+            if (!pole[static_cast<std::size_t>(i + 1)]) m.indices.insert(m.indices.end(), {a, b + 1, b});
         }
 }
 

@@ -89,7 +89,8 @@ void ParticleSystem::step(float dt) {
             // Bursts due in [time_, until): one at time 0 fires in the first step of a cycle.
             while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < until) spawn(bursts[nextBurst_++].count);
             emitDebt_ += std::max(rateOverTime, 0.0f) * span;
-            const int n = static_cast<int>(emitDebt_);
+            // The small allowance keeps rounding from delaying a particle that is due.
+            const int n = static_cast<int>(emitDebt_ + 1e-4f);
             emitDebt_ -= static_cast<float>(n);
             spawn(n);
             time_ = until;

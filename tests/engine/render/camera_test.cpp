@@ -1,1 +1,183 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_list.h"
+#include "engine/testing/world.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+// A camera at (0, 2, 10) looking along -Z on a 1280x720 screen.
+struct CameraScene : ::testing::Test {
+    engine::testing::World world;
+    Camera* cam = nullptr;
+    MeshPtr box = Mesh::box();
+    MaterialPtr mat = Material::lit(Color(1.0f));
+
+    void SetUp() override {
+        world.loadScene([this](Scene& s) {
+            Object& o = s.createObject("Camera");
+            o.setTag("MainCamera");
+            o.local().position = {0.0f, 2.0f, 10.0f};
+            cam = &o.addComponent<Camera>();
+            cam->fieldOfView = 60.0f;
+            cam->nearClip = 0.5f;
+            cam->farClip = 200.0f;
+        });
+        world.frame();
+    }
+    MeshRenderer& boxAt(Vec3 p, int layer = 0) {
+        Object& o = world.scene().createObject("Box");
+        o.local().position = p;
+        o.setLayer(layer);
+        return o.addComponent<MeshRenderer>(box, mat);
+    }
+};
+
+TEST_F(CameraScene, ViewportRaysStartOnTheNearPlaneAndSpanTheFieldOfView) {
+    Ray centre = cam->viewportPointToRay({0.5f, 0.5f});
+    EXPECT_NEAR(glm::length(centre.direction - Vec3(0, 0, -1)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(centre.origin - Vec3(0.0f, 2.0f, 9.5f)), 0.0f, 1e-4f);
+
+    // Viewport y grows downwards, like the pointer: the top edge looks up by half the field of view.
+    Ray top = cam->viewportPointToRay({0.5f, 0.0f});
+    EXPECT_NEAR(glm::degrees(std::atan2(top.direction.y, -top.direction.z)), 30.0f, 1e-2f);
+    Ray right = cam->viewportPointToRay({1.0f, 0.5f});
+    const float halfWidth = std::atan(std::tan(glm::radians(30.0f)) * 1280.0f / 720.0f);
+    EXPECT_NEAR(std::atan2(right.direction.x, -right.direction.z), halfWidth, 1e-3f);
+
+    // A turned camera turns its rays.
+    cam->object().local().rotation = eulerDegrees(0.0f, 90.0f, 0.0f);
+    EXPECT_NEAR(glm::length(cam->viewportPointToRay({0.5f, 0.5f}).direction - Vec3(-1, 0, 0)), 0.0f, 1e-4f);
+}
+
+TEST_F(CameraScene, ScreenPointsGoThroughTheCamerasOwnViewport) {
+    cam->viewport = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half of the screen
+    Ray a = cam->screenPointToRay({960.0f, 360.0f});
+    Ray b = cam->viewportPointToRay({0.5f, 0.5f});
+    EXPECT_NEAR(glm::length(a.direction - b.direction), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(a.direction - Vec3(0, 0, -1)), 0.0f, 1e-4f);
+    // The aspect ratio is the viewport's, not the screen's.
+    EXPECT_NEAR(cam->aspect(), 640.0f / 720.0f, 1e-4f);
+
+    // A world point seen through a viewport point maps back to it.
+    Vec2 p{0.2f, 0.7f};
+    Ray r = cam->viewportPointToRay(p);
+    Vec3 v = cam->worldToViewportPoint(r.at(25.0f));
+    EXPECT_NEAR(v.x, p.x, 1e-3f);
+    EXPECT_NEAR(v.y, p.y, 1e-3f);
+    EXPECT_NEAR(v.z, glm::dot(r.at(25.0f) - cam->object().worldPosition(), cam->object().forward()), 1e-3f);
+}
+
+TEST_F(CameraScene, CullingFollowsMaskLayerDistancesAndTheFrustum) {
+    auto& inFront = boxAt({0.0f, 2.0f, -40.0f});
+    auto& behind = boxAt({0.0f, 2.0f, 20.0f});
+    auto& pastFar = boxAt({0.0f, 2.0f, -195.5f});   // nearest face 205 away
+    auto& straddlesFar = boxAt({0.0f, 2.0f, -189.8f});
+    auto& nearOn13 = boxAt({0.0f, 2.0f, -100.0f}, 13);
+    auto& farOn13 = boxAt({0.0f, 2.0f, -130.0f}, 13);
+    auto& offToTheSide = boxAt({80.0f, 2.0f, -10.0f});
+    world.frame();
+
+    EXPECT_EQ(cam->cullDecision(inFront), CullReason::Drawn);
+    EXPECT_EQ(cam->cullDecision(behind), CullReason::OutsideFrustum);
+    EXPECT_EQ(cam->cullDecision(pastFar), CullReason::OutsideFrustum);
+    EXPECT_EQ(cam->cullDecision(straddlesFar), CullReason::Drawn);
+    EXPECT_EQ(cam->cullDecision(offToTheSide), CullReason::OutsideFrustum);
+
+    // Per-layer distances: 120 on layer 13, the far plane (0) elsewhere.
+    cam->layerCullDistances[13] = 120.0f;
+    EXPECT_EQ(cam->cullDecision(nearOn13), CullReason::Drawn);
+    EXPECT_EQ(cam->cullDecision(farOn13), CullReason::BeyondLayerDistance);
+    EXPECT_EQ(cam->cullDecision(straddlesFar), CullReason::Drawn);
+
+    // A far clipping distance of 10 (a paused battle) hides all of them.
+    cam->farClip = 10.0f;
+    EXPECT_EQ(cam->cullDecision(inFront), CullReason::OutsideFrustum);
+    cam->farClip = 200.0f;
+
+    cam->cullingMask = 0;
+    EXPECT_EQ(cam->cullDecision(inFront), CullReason::LayerMasked);
+    cam->cullingMask = -1;
+    EXPECT_EQ(cam->cullDecision(farOn13), CullReason::BeyondLayerDistance);
+    cam->cullingMask = ~(1 << 13);
+    EXPECT_EQ(cam->cullDecision(nearOn13), CullReason::LayerMasked);
+    EXPECT_EQ(cam->cullDecision(inFront), CullReason::Drawn);
+}
+
+TEST_F(CameraScene, TheMainCameraIsTheOneTaggedSo) {
+    EXPECT_EQ(Camera::main(world.scene()), cam);
+    Object& ui = world.scene().createObject("UI Camera");
+    ui.setTag("UICam");
+    Camera& uiCam = ui.addComponent<Camera>();
+    world.frame();
+    // The hand-over: the old main camera is re-tagged, the interface camera takes the tag.
+    cam->object().setTag("Stone");
+    ui.setTag("MainCamera");
+    EXPECT_EQ(Camera::main(world.scene()), &uiCam);
+    ui.setActive(false);
+    EXPECT_EQ(Camera::main(world.scene()), nullptr);
+}
+
+TEST_F(CameraScene, RenderListOrdersCamerasAndGroupsBatches) {
+    for (int i = 0; i < 5; ++i) boxAt({static_cast<float>(i) * 2.0f - 4.0f, 2.0f, -20.0f});
+    MeshRenderer& special = boxAt({0.0f, 4.0f, -20.0f});
+    special.material().setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));  // its own copy: a batch of its own
+    MeshRenderer& off = boxAt({0.0f, 0.0f, -20.0f});
+    off.setEnabled(false);
+
+    Object& overlay = world.scene().createObject("Overlay");
+    overlay.local().position = {0.0f, 2.0f, 10.0f};
+    Camera& top = overlay.addComponent<Camera>();
+    top.depth = 5.0f;
+    top.cullingMask = 0;
+    cam->depth = 1.0f;
+    world.frame();
+
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    ASSERT_EQ(list.cameraCount(), 2);
+    EXPECT_EQ(list.cameras()[0].camera, cam);
+    EXPECT_EQ(list.cameras()[1].camera, &top);
+    EXPECT_TRUE(list.cameras()[1].batches.empty());
+
+    const CameraFrame& f = list.cameras()[0];
+    ASSERT_EQ(f.batches.size(), 2u);
+    EXPECT_EQ(f.instances.size(), 6u);
+    std::uint32_t shared = 0, own = 0;
+    for (const Batch& b : f.batches) (b.material == mat.get() ? shared : own) += b.count;
+    EXPECT_EQ(shared, 5u);
+    EXPECT_EQ(own, 1u);
+    EXPECT_EQ(mat->color(), Color(1.0f));  // the shared material is untouched
+}
+
+TEST_F(CameraScene, BlobShadowsLieOnTheGroundUnderTheirCasters) {
+    Object& ground = world.scene().createObject("Ground");
+    ground.local().position = {0.0f, -1.0f, 0.0f};
+    ground.addComponent<MeshRenderer>(Mesh::terrain([](float x, float) { return x * 0.1f; }, {100.0f, 100.0f}, 20), mat);
+    MeshRenderer& caster = boxAt({5.0f, 3.0f, -10.0f});
+    caster.castShadows = true;
+    MeshRenderer& flying = boxAt({-5.0f, 60.0f, -10.0f});  // far too high to leave a mark
+    flying.castShadows = true;
+    boxAt({0.0f, 3.0f, -12.0f});  // casts none
+    world.frame();
+
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    ASSERT_EQ(list.cameraCount(), 1);
+    const auto& shadows = list.cameras()[0].shadows;
+    ASSERT_EQ(shadows.size(), 1u);
+    const Vec3 at(shadows[0].model[3]);
+    EXPECT_NEAR(at.x, 5.0f, 0.01f);
+    EXPECT_NEAR(at.z, -10.0f, 0.01f);
+    EXPECT_NEAR(at.y, -1.0f + 0.5f, 0.06f);  // the slope's height there, lifted a hair
+    EXPECT_GT(shadows[0].alpha, 0.0f);
+}
+
+}  // namespace
