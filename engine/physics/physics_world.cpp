@@ -77,7 +77,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     Collider* collider = nullptr;
     btVector3 normal{0, 1, 0}, point{0, 0, 0};
 
-    SweepCollector(const PhysicsWorld& w, const QueryFilter& f) : world(w), filter(f) {}
+    btVector3 direction;
+    SweepCollector(const PhysicsWorld& w, const QueryFilter& f, const btVector3& dir) : world(w), filter(f), direction(dir) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -89,10 +90,14 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.colliderOf(r.m_hitCollisionObject, child);
         if (!c || !world.accepts(c, filter)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the shape is already touching and moving away from does not stop it;
+        // otherwise a capsule resting on the ground could never be swept upwards.
+        if (n.dot(direction) >= 0.0f) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = n;
         point = r.m_hitPointLocal;  // world space for convex sweeps
         return r.m_hitFraction;
     }
@@ -644,7 +649,7 @@ bool sweep(btDiscreteDynamicsWorld& world, const PhysicsWorld& access, const btC
     Vec3 dir = direction / len;
     btTransform from(btQuaternion::getIdentity(), toBullet(origin));
     btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * maxDistance));
-    SweepCollector collector(access, filter);
+    SweepCollector collector(access, filter, toBullet(dir));
     world.convexSweepTest(&shape, from, to, collector, 0.0f);
     if (!collector.collider) return false;
     hit.collider = collector.collider;

@@ -1,0 +1,104 @@
+#include "kits/shooter/enemy_attack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "kits/shooter/effects.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/layers.h"
+#include "kits/shooter/soldier_animator.h"
+#include "kits/shooter/squad.h"
+
+namespace shooter {
+
+using engine::Vec3;
+namespace physics = engine::physics;
+
+EnemyAttack::EnemyAttack() : shotLayers(layers::sight | layers::layerBit(layers::limb)) {}
+
+void EnemyAttack::start() {
+    // Each soldier its own dice, the same on every run.
+    rng_.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(object().name())) ^
+              static_cast<std::uint32_t>(object().worldPosition().x * 131.0f + object().worldPosition().z * 17.0f));
+    onStart(*this);
+}
+
+float EnemyAttack::hitChance(float distance, bool targetMoving, bool selfMoving) const {
+    float p = accuracy - accuracyFalloff * std::max(distance, 0.0f);
+    if (targetMoving) p -= targetMovingPenalty;
+    if (selfMoving) p -= selfMovingPenalty;
+    return std::clamp(p, std::clamp(minimumAccuracy, 0.0f, 1.0f), 1.0f);
+}
+
+void EnemyAttack::update() {
+    const double now = clock().time();
+    if (auto* f = muzzleFlash.get()) f->setActive(now < flashUntil_);
+    FirstPersonController* target = Squad::of(scene()).player();
+    if (!firing || !target || target->isDead()) {
+        burstLeft_ = 0;
+        return;
+    }
+    if (now < nextShot_) return;
+    std::uniform_int_distribution<int> burst(std::min(burstMin, burstMax), std::max(burstMin, burstMax));
+    std::uniform_real_distribution<float> pause(std::min(burstPauseMin, burstPauseMax), std::max(burstPauseMin, burstPauseMax));
+    if (burstLeft_ <= 0) burstLeft_ = std::max(1, burst(rng_));
+    shoot(*target);
+    --burstLeft_;
+    nextShot_ = now + (burstLeft_ > 0 ? fireInterval : pause(rng_));
+}
+
+void EnemyAttack::shoot(FirstPersonController& target) {
+    Vec3 from = muzzle ? muzzle->worldPosition() : object().worldPosition() + Vec3(0.0f, 1.5f, 0.0f);
+    Vec3 aim = target.aimPoint();
+    float distance = glm::distance(from, aim);
+    if (distance > range) return;
+    ++shots_;
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    bool meant = chance(rng_) < hitChance(distance, target.isMoving(), moving);
+    Vec3 toTarget = glm::normalize(aim - from);
+    Vec3 side = glm::normalize(glm::cross(toTarget, Vec3(0, 1, 0)));
+    Vec3 up = glm::cross(side, toTarget);
+    Vec3 point;
+    if (meant) {
+        point = aim + (side * unit(rng_) + up * unit(rng_)) * 0.12f;
+    } else {
+        // A near miss: past the player's shoulder, close enough to crack overhead.
+        float angle = unit(rng_) * 3.14159f;
+        point = aim + (side * std::cos(angle) + up * std::sin(angle)) * (0.7f + 0.6f * std::fabs(unit(rng_)));
+    }
+    Vec3 dir = glm::normalize(point - from);
+    physics::RaycastHit hit;
+    physics::QueryFilter filter{shotLayers, physics::TriggerQuery::Ignore, &object()};
+    Vec3 end = from + dir * range;
+    if (physics::PhysicsWorld::of(scene()).raycast(from, dir, range, hit, filter)) {
+        end = hit.point;
+        engine::Object* struck = hit.object();
+        FirstPersonController* player = struck->getComponentInParent<FirstPersonController>();
+        if (player == &target) {
+            ++hits_;
+            target.applyDamage(damage, from, &object());
+        } else {
+            effects::impact(scene(), hit.point, hit.normal, effects::surfaceOf(struck->tag()));
+        }
+    }
+    effects::tracer(scene(), from, end);
+    flashUntil_ = clock().time() + 0.05;
+    if (auto* f = muzzleFlash.get()) f->setActive(true);
+    if (auto* anim = object().getComponent<SoldierAnimator>()) anim->fireKick();
+    if (!fireSound.empty()) {
+        // Further away sounds quieter: a plain falloff is enough for a one-shot clip.
+        float d = glm::distance(object().worldPosition(), target.object().worldPosition());
+        engine().audio().play(fireSound, std::clamp(1.2f - d / 80.0f, 0.15f, 1.0f) * 0.7f);
+    }
+    onShot(*this);
+}
+
+void EnemyAttack::describe(engine::Describer& d) {
+    d.field("damage", damage).field("firing", firing).field("shotsFired", shots_).field("hits", hits_);
+}
+
+}  // namespace shooter

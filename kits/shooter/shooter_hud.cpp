@@ -1,0 +1,121 @@
+#include "kits/shooter/shooter_hud.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/style.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/weapon_manager.h"
+
+namespace shooter {
+
+namespace style = engine::ui::style;
+using engine::Color;
+using engine::Vec2;
+
+void ShooterHud::update() {
+    FirstPersonController* p = player.get();
+    WeaponManager* m = weapons.get();
+    if (p) {
+        float share = p->maxHitPoints > 0.0f ? std::clamp(p->hitPoints / p->maxHitPoints, 0.0f, 1.0f) : 0.0f;
+        if (auto* fill = healthFill.get()) {
+            fill->fillAmount = share;
+            fill->color = share > 0.35f ? style::palette::oliveLight : style::palette::danger;
+        }
+        if (auto* t = healthText.get()) t->text = std::to_string(static_cast<int>(std::max(p->hitPoints, 0.0f) + 0.5f));
+        if (auto* flash = damageFlash.get()) {
+            float since = p->timeSinceDamage();
+            flash->color.w = p->isDead() ? 0.35f : std::clamp(0.45f - since * 1.2f, 0.0f, 0.45f);
+        }
+    }
+    Weapon* w = m ? m->current() : nullptr;
+    if (auto* t = ammoText.get())
+        t->text = w && !m->isHolstered() ? std::to_string(w->ammoInMagazine) + " / " + std::to_string(w->reserveAmmo) : "";
+    if (auto* t = weaponText.get()) t->text = w && !m->isHolstered() ? w->displayName : "";
+    if (auto* t = noticeText.get()) {
+        if (p && p->isDead())
+            t->text = "YOU ARE DOWN";
+        else if (w && w->isReloading())
+            t->text = "RELOADING";
+        else if (w && w->ammoInMagazine == 0 && w->reserveAmmo == 0)
+            t->text = "OUT OF AMMO";
+        else
+            t->text = "";
+    }
+    if (auto* c = crosshair.get()) c->setActive(!(m && m->isScoped()) && !(p && p->isDead()));
+}
+
+void ShooterHud::describe(engine::Describer& d) {
+    d.field("ammoText", ammoText ? ammoText->text : std::string())
+        .field("noticeText", noticeText ? noticeText->text : std::string());
+}
+
+ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, WeaponManager& weapons) {
+    auto& canvas = style::canvas(scene, "HUD", 5);
+    engine::Object& root = canvas.object();
+    auto& hud = root.addComponent<ShooterHud>();
+    hud.player = &player;
+    hud.weapons = &weapons;
+
+    // A red wash over everything when hit.
+    auto& flash = style::image(scene, root, style::Place::filling(), Color(0.7f, 0.05f, 0.02f, 0.0f), {}, "DamageFlash");
+    flash.raycastTarget = false;
+    hud.damageFlash = &flash;
+
+    // Scope: black all round a clear round-ish window with fine cross hairs.
+    engine::Object& scope = style::node(scene, root, "Scope", style::Place::filling());
+    auto black = [&](style::Place place, const std::string& name) {
+        auto& img = style::image(scene, scope, place, Color(0.0f, 0.0f, 0.0f, 1.0f), {}, name);
+        img.raycastTarget = false;
+        return &img;
+    };
+    black({.anchor = {0.5f, 0.5f}, .position = {-330.0f, 0.0f}, .size = {2000.0f, 3000.0f}, .pivot = {1.0f, 0.5f}}, "Left");
+    black({.anchor = {0.5f, 0.5f}, .position = {330.0f, 0.0f}, .size = {2000.0f, 3000.0f}, .pivot = {0.0f, 0.5f}}, "Right");
+    black({.anchor = {0.5f, 0.5f}, .position = {0.0f, -330.0f}, .size = {700.0f, 2000.0f}, .pivot = {0.5f, 1.0f}}, "Top");
+    black({.anchor = {0.5f, 0.5f}, .position = {0.0f, 330.0f}, .size = {700.0f, 2000.0f}, .pivot = {0.5f, 0.0f}}, "Bottom");
+    auto& ring = style::image(scene, scope, {.size = {680.0f, 680.0f}}, Color(0.0f, 0.0f, 0.0f, 0.0f), {}, "Lens");
+    ring.cornerRadius = 340.0f;
+    ring.raycastTarget = false;
+    black({.size = {660.0f, 2.0f}}, "HairH");
+    black({.size = {2.0f, 660.0f}}, "HairV");
+    black({.size = {14.0f, 14.0f}}, "Dot")->cornerRadius = 7.0f;
+    scope.setActive(false);
+    hud.scopeOverlay = &scope;
+
+    engine::Object& cross = style::node(scene, root, "Crosshair", {.size = {40.0f, 40.0f}});
+    auto bar = [&](Vec2 pos, Vec2 size) {
+        auto& img = style::image(scene, cross, {.position = pos, .size = size}, Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Bar");
+        img.raycastTarget = false;
+    };
+    bar({-13.0f, 0.0f}, {12.0f, 3.0f});
+    bar({13.0f, 0.0f}, {12.0f, 3.0f});
+    bar({0.0f, -13.0f}, {3.0f, 12.0f});
+    bar({0.0f, 13.0f}, {3.0f, 12.0f});
+    hud.crosshair = &cross;
+
+    // Hit points, bottom left.
+    auto& back = style::image(scene, root, {.anchor = {0.0f, 1.0f}, .position = {40.0f, -40.0f}, .size = {260.0f, 26.0f}, .pivot = {0.0f, 1.0f}},
+                              Color(0.0f, 0.0f, 0.0f, 0.45f), {}, "HealthBack");
+    back.cornerRadius = 6.0f;
+    back.raycastTarget = false;
+    auto& fill = style::image(scene, back.object(), style::Place::filling(3.0f), style::palette::oliveLight, {}, "HealthFill");
+    fill.fillMethod = engine::ui::FillMethod::Horizontal;
+    fill.cornerRadius = 4.0f;
+    fill.raycastTarget = false;
+    hud.healthFill = &fill;
+    hud.healthText = &style::text(scene, root, "100", {.anchor = {0.0f, 1.0f}, .position = {310.0f, -38.0f}, .size = {90.0f, 30.0f}, .pivot = {0.0f, 1.0f}},
+                                  style::font::body, style::palette::text, engine::ui::Align::Start, true);
+
+    // Ammunition and weapon, bottom right above the fire buttons' row.
+    hud.ammoText = &style::text(scene, root, "", {.anchor = {1.0f, 1.0f}, .position = {-40.0f, -30.0f}, .size = {260.0f, 44.0f}, .pivot = {1.0f, 1.0f}},
+                                style::font::large, style::palette::text, engine::ui::Align::End, true);
+    hud.weaponText = &style::text(scene, root, "", {.anchor = {1.0f, 1.0f}, .position = {-40.0f, -74.0f}, .size = {260.0f, 28.0f}, .pivot = {1.0f, 1.0f}},
+                                  style::font::small, style::palette::khaki, engine::ui::Align::End);
+    hud.noticeText = &style::text(scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
+                                  style::font::body, style::palette::accent, engine::ui::Align::Center, true);
+    return hud;
+}
+
+}  // namespace shooter

@@ -1,0 +1,117 @@
+#include "kits/shooter/soldier_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace shooter {
+
+using engine::eulerDegrees;
+using engine::Vec3;
+
+namespace {
+void turn(const engine::ObjectRef& limb, float x, float y = 0.0f, float z = 0.0f) {
+    if (engine::Object* o = limb.get()) o->local().rotation = eulerDegrees(x, y, z);
+}
+float approach(float value, float target, float rate, float dt) {
+    float step = rate * dt;
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+}  // namespace
+
+void SoldierAnimator::start() {
+    if (engine::Object* p = pelvis.get()) {
+        pelvisHeight_ = p->local().position.y;
+        known_ = true;
+    }
+}
+
+void SoldierAnimator::die() {
+    if (dying_) return;
+    dying_ = true;
+    deathT_ = 0.0f;
+}
+
+void SoldierAnimator::update() {
+    const float dt = clock().deltaTime();
+    if (dt <= 0.0f) return;
+
+    if (dying_) {
+        // Knees give, then the body tips over backwards (a deer onto its side).
+        deathT_ = std::min(1.0f, deathT_ + dt / 0.9f);
+        float t = deathT_;
+        float fall = t * t;
+        if (engine::Object* m = model.get()) {
+            if (quadruped) {
+                m->local().rotation = eulerDegrees(0.0f, 0.0f, 88.0f * fall);
+                m->local().position.y = 0.22f * fall;
+            } else {
+                m->local().rotation = eulerDegrees(86.0f * fall, 0.0f, 0.0f);
+                m->local().position.y = 0.14f * fall;
+            }
+        }
+        if (quadruped) return;
+        turn(thighLeft, 25.0f * (1.0f - fall), 0.0f, -6.0f * fall);
+        turn(thighRight, 10.0f * (1.0f - fall), 0.0f, 8.0f * fall);
+        turn(shinLeft, -40.0f * (1.0f - t));
+        turn(shinRight, -30.0f * (1.0f - t));
+        turn(upperArmLeft, 20.0f * (1.0f - fall), 0.0f, -75.0f * fall);
+        turn(upperArmRight, 25.0f * (1.0f - fall), 0.0f, 70.0f * fall);
+        turn(forearmLeft, 10.0f);
+        turn(forearmRight, 15.0f);
+        turn(torso, 0.0f);
+        turn(head, 15.0f * fall);
+        return;
+    }
+
+    aimBlend_ = approach(aimBlend_, aiming ? 1.0f : 0.0f, 4.0f, dt);
+    crouchBlend_ = approach(crouchBlend_, crouching ? 1.0f : 0.0f, 3.0f, dt);
+    kick_ = std::max(0.0f, kick_ - dt * 9.0f);
+    const float stride = std::clamp(speed / 3.5f, 0.0f, 1.3f);
+    // Longer, faster strides with speed; legs settle back when standing.
+    phase_ += dt * (3.0f + speed * 1.8f) * (stride > 0.02f ? 1.0f : 0.0f);
+    if (phase_ > 6.2831853f) phase_ -= 6.2831853f;
+    const float swing = std::sin(phase_);
+    const float lift = std::max(0.0f, std::sin(phase_ + 1.2f));
+    const float liftOther = std::max(0.0f, std::sin(phase_ + 1.2f + 3.14159f));
+
+    if (quadruped) {
+        float a = 30.0f * stride;
+        turn(thighLeft, swing * a);
+        turn(shinRight, swing * a);
+        turn(thighRight, -swing * a);
+        turn(shinLeft, -swing * a);
+        if (engine::Object* h = head.get()) h->local().rotation = eulerDegrees(speed < 0.2f ? 25.0f : -5.0f, 0.0f, 0.0f);
+        return;
+    }
+
+    const float crouchDrop = 0.38f * crouchBlend_;
+    if (engine::Object* p = pelvis.get(); p && known_) {
+        float bob = std::fabs(std::cos(phase_)) * 0.04f * stride;
+        p->local().position.y = pelvisHeight_ - crouchDrop + bob;
+    }
+    // Positive turns about X swing a hanging limb forward (towards -Z).
+    const float legAmp = 38.0f * stride * (1.0f - crouchBlend_ * 0.6f);
+    turn(thighLeft, swing * legAmp + 75.0f * crouchBlend_);
+    turn(thighRight, -swing * legAmp + 20.0f * crouchBlend_);
+    turn(shinLeft, -55.0f * lift * stride - 95.0f * crouchBlend_);
+    turn(shinRight, -55.0f * liftOther * stride - 110.0f * crouchBlend_);
+
+    // Arms: a relaxed carry blends into the shouldered rifle.
+    const float a = aimBlend_;
+    const float k = kick_ * 8.0f;
+    turn(upperArmRight, (1.0f - a) * (25.0f - swing * 8.0f * stride) + a * (80.0f + k), 0.0f, a * -10.0f);
+    turn(forearmRight, (1.0f - a) * 45.0f + a * 10.0f);
+    turn(upperArmLeft, (1.0f - a) * (35.0f + swing * 8.0f * stride) + a * (85.0f + k), 0.0f, a * 28.0f);
+    turn(forearmLeft, (1.0f - a) * 60.0f + a * 25.0f, a * -20.0f);
+    turn(torso, -6.0f * stride * (1.0f - a) - 10.0f * crouchBlend_ + kick_ * 4.0f, a * 8.0f);
+    turn(head, -4.0f * a);
+}
+
+void SoldierAnimator::describe(engine::Describer& d) {
+    d.field("speed", speed).field("aiming", aiming).field("crouching", crouching).field("dying", dying_);
+}
+
+}  // namespace shooter

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "kits/shooter/body_location_damage_receiver.h"
+#include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/explosion.h"
+#include "fixture.h"
+
+using namespace shooter;
+using engine::Vec3;
+
+namespace {
+BodyLocationDamageReceiver* part(engine::Object& soldier, const std::string& name) {
+    std::vector<BodyLocationDamageReceiver*> parts;
+    soldier.getComponentsInChildren(parts);
+    for (auto* p : parts)
+        if (p->object().name() == name) return p;
+    return nullptr;
+}
+}  // namespace
+
+TEST(BodyLocationDamage, PassesMultipliedDamageToItsCharacter) {
+    struct Case {
+        const char* part;
+        float expectedLoss;
+    };
+    const Case cases[] = {{"Head", 30.0f}, {"Torso", 10.0f}, {"ThighLeft", 7.0f}, {"ForearmRight", 5.0f}};
+    for (const auto& c : cases) {
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        auto& soldier = buildSoldier(s, fixture::soldier("S", {0, 0, -10}));
+        world.frame();
+        auto* p = part(soldier.object(), c.part);
+        ASSERT_NE(p, nullptr) << c.part;
+        EXPECT_EQ(p->object().tag(), "Flesh");
+        float taken = 0.0f;
+        bool fromPlayer = false;
+        soldier.onDamaged.connect([&](EnemyDamageReceiver&, const DamageInfo& info) {
+            taken += info.damage;
+            fromPlayer = info.fromPlayer;
+        });
+        p->applyDamage(10.0f, {0, 0, -1}, {0, 1, 0}, nullptr, true, false);
+        EXPECT_FLOAT_EQ(soldier.hitPoints, 100.0f - c.expectedLoss) << c.part;
+        EXPECT_FLOAT_EQ(taken, c.expectedLoss) << c.part;
+        EXPECT_TRUE(fromPlayer);
+    }
+}
+
+TEST(EnemyDamage, DiesOnceAtZeroAndIgnoresLaterHits) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto& soldier = buildSoldier(s, fixture::soldier("S", {0, 0, -10}, 0.0f, 30.0f));
+    world.frame();
+    int zeroes = 0, deaths = 0, damaged = 0;
+    soldier.onHitPointsZero.connect([&](EnemyDamageReceiver& r) {
+        ++zeroes;
+        EXPECT_LE(r.hitPoints, 0.0f);
+    });
+    soldier.onDeath.connect([&](EnemyDamageReceiver&, const DamageInfo&) { ++deaths; });
+    soldier.onDamaged.connect([&](EnemyDamageReceiver&, const DamageInfo&) { ++damaged; });
+
+    soldier.applyDamage(29.0f, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0.0f);
+    EXPECT_FALSE(soldier.isDead()) << "1 hit point left";
+    soldier.applyDamage(1.0f, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0.0f);
+    EXPECT_TRUE(soldier.isDead()) << "exactly 0 is dead";
+    EXPECT_EQ(zeroes, 1);
+    EXPECT_EQ(deaths, 1);
+    for (auto& limb : soldier.pelvisBody) EXPECT_EQ(limb->tag(), "Untagged");
+
+    soldier.applyDamage(50.0f, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0.0f);
+    part(soldier.object(), "Head")->applyDamage(50.0f, {0, 0, 1}, {}, nullptr, true, false);
+    EXPECT_FLOAT_EQ(soldier.hitPoints, 0.0f) << "a dead receiver takes nothing more";
+    EXPECT_EQ(zeroes, 1);
+    EXPECT_EQ(damaged, 2);
+    EXPECT_EQ(soldier.object().getComponent<EnemyAI>()->state(), EnemyState::Dead);
+
+    // Nonsense damage neither heals nor kills.
+    auto& other = buildSoldier(s, fixture::soldier("T", {5, 0, -10}, 0.0f, 30.0f));
+    world.frame();
+    other.applyDamage(-20.0f, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0.0f);
+    other.applyDamage(NAN, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0.0f);
+    EXPECT_FLOAT_EQ(other.hitPoints, 30.0f);
+}
+
+TEST(EnemyDamage, OneExplosionKillsTwoEnemiesExactlyOnceEach) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto& a = buildSoldier(s, fixture::soldier("A", {-1, 0, -10}, 0.0f, 50.0f));
+    auto& b = buildSoldier(s, fixture::soldier("B", {1, 0, -10}, 0.0f, 50.0f));
+    auto& far = buildSoldier(s, fixture::soldier("Far", {30, 0, -10}, 0.0f, 50.0f));
+    world.frames(2);
+    int kills = 0;
+    for (auto* r : {&a, &b, &far}) r->onHitPointsZero.connect([&](EnemyDamageReceiver&) { ++kills; });
+
+    Explosion blast;
+    blast.center = {0, 1, -10};
+    blast.radius = 5.0f;
+    blast.damage = 400.0f;
+    EXPECT_EQ(explode(s, blast), 2);
+    EXPECT_EQ(kills, 2);
+    EXPECT_EQ(a.deaths(), 1);
+    EXPECT_EQ(b.deaths(), 1);
+    EXPECT_FALSE(far.isDead());
+    EXPECT_TRUE(a.ragdolled()) << "blown over, not just falling";
+
+    // The bodies fly; a second blast over them counts nobody again.
+    world.advance(0.5);
+    explode(s, blast);
+    EXPECT_EQ(kills, 2);
+    world.advance(3.0);
+    EXPECT_LT(a.ragdollRoot->worldPosition().y, 1.0f) << "the body came down";
+}
+
+TEST(EnemyDamage, ActivationHookRunsEachTimeTheReceiverBecomesActive) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto& soldier = buildSoldier(s, fixture::soldier("S", {0, 0, -10}, 0.0f, 50.0f));
+    // A game raising toughness on activation, as a level adaptation would.
+    soldier.onActivated.connect([](EnemyDamageReceiver& r) {
+        r.hitPoints += 40.0f;
+        r.initialHitPoints = r.hitPoints;
+    });
+    world.frame();
+    EXPECT_FLOAT_EQ(soldier.hitPoints, 90.0f);
+    EXPECT_FLOAT_EQ(soldier.initialHitPoints, 90.0f);
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/look_control.h"
+#include "kits/shooter/weapon_manager.h"
+#include "fixture.h"
+
+using namespace shooter;
+using engine::Vec3;
+
+TEST(FirstPersonController, WalksClimbsStepsAndStopsAtWalls) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    fixture::wall(s, {0, 0.15f, -4}, {4, 0.3f, 2});    // a 0.3 step: walked up
+    fixture::wall(s, {0, 1.5f, -12}, {4, 3.0f, 0.5f});  // a wall
+    auto parts = fixture::player(s);
+    FirstPersonController& p = *parts.controller;
+    world.advance(0.5);
+    EXPECT_TRUE(p.isGrounded());
+    EXPECT_NEAR(p.object().worldPosition().y, 0.9f, 0.05f);
+    world.engine().input().setAxis("Vertical", 1.0f);
+    world.advance(1.0);
+    EXPECT_NEAR(p.object().worldPosition().y, 1.2f, 0.06f) << "on the step";
+    world.advance(4.0);
+    EXPECT_NEAR(p.object().worldPosition().z, -12.0f + 0.25f + p.radius, 0.1f) << "against the wall";
+    EXPECT_TRUE(p.isGrounded());
+}
+
+TEST(FirstPersonController, BelowOneHitPointRunsTheHookThenDies) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    FirstPersonController& p = *parts.controller;
+    std::vector<std::string> order;
+    p.onStart.connect([&](FirstPersonController& c) {
+        c.hitPoints = c.maxHitPoints = 60.0f;
+        order.push_back("start");
+    });
+    p.onHitPointsBelowOne.connect([&](FirstPersonController& c) {
+        EXPECT_FALSE(c.isDead()) << "the hook runs before the death handling";
+        order.push_back("below one");
+    });
+    p.onDeath.connect([&](FirstPersonController&) { order.push_back("death"); });
+    world.frame();
+    EXPECT_FLOAT_EQ(p.hitPoints, 60.0f);
+    p.applyDamage(59.0f, {0, 0, -5});
+    EXPECT_FALSE(p.isDead()) << "one point left is still alive";
+    p.applyDamage(0.2f, {0, 0, -5});
+    EXPECT_TRUE(p.isDead());
+    p.applyDamage(10.0f, {0, 0, -5});
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "below one", "death"}));
+    EXPECT_TRUE(parts.weapons->isHolstered());
+
+    // The view drops and the controls no longer move or turn the player.
+    Vec3 at = p.object().worldPosition();
+    float eye = parts.camera->local().position.y;
+    world.engine().input().setAxis("Vertical", 1.0f);
+    world.engine().input().addAxisDelta("Mouse X", 10.0f);
+    world.advance(1.5);
+    EXPECT_NEAR(glm::distance(p.object().worldPosition(), at), 0.0f, 0.02f);
+    EXPECT_LT(parts.camera->local().position.y, eye - 0.8f);
+}
+
+TEST(LookControl, AppliesTheSensitivitySetInItsFrameHook) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    float setting = 0.4f;
+    parts.look->onFrame.connect([&](LookControl& l) { l.sensitivity = setting * 3.0f + 2.0f; });
+    world.frame();
+    float yaw = parts.look->yaw();
+    world.engine().input().addAxisDelta("Mouse X", 1.0f);
+    world.frame();
+    EXPECT_NEAR(parts.look->yaw(), yaw - 3.2f, 1e-3f);
+    setting = 1.0f;  // changed between frames: used in the very next one
+    world.engine().input().addAxisDelta("Mouse Y", 1.0f);
+    world.frame();
+    EXPECT_NEAR(parts.look->pitch(), 5.0f, 1e-3f);
+}

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/look_control.h"
+#include "kits/shooter/weapon_manager.h"
+#include "fixture.h"
+
+using namespace shooter;
+using engine::Vec3;
+
+TEST(WeaponManager, SlotsSetBeforeStartDecideWhatIsHeld) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    WeaponManager& m = *parts.weapons;
+    // As a game's loadout would, before the kit sets the slots up.
+    m.slot(2)->carried = true;
+    m.slot(2)->damage = 35;
+    m.firstWeapon = 2;
+    world.frame();
+    EXPECT_EQ(m.currentIndex(), 2);
+    EXPECT_EQ(m.current(), m.slot(2));
+    EXPECT_EQ(m.current()->damage, 35);
+    EXPECT_TRUE(m.slot(2)->object().activeSelf());
+    EXPECT_FALSE(m.slot(1)->object().activeSelf()) << "only the held weapon is out";
+    EXPECT_EQ(m.slot(-1), nullptr);
+    EXPECT_EQ(m.slot(3), nullptr);
+}
+
+TEST(WeaponManager, StartHookRunsBeforeTheSlotsAreSetUp) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    WeaponManager& m = *parts.weapons;
+    m.onStartBeforeSlots.connect([](WeaponManager& mm) {
+        for (int i = 0; i < mm.slotCount(); ++i) mm.slot(i)->carried = i != 1;
+        mm.slot(2)->damage = 77;
+        mm.firstWeapon = 2;
+    });
+    world.frame();
+    EXPECT_EQ(m.currentIndex(), 2);
+    EXPECT_EQ(m.current()->damage, 77);
+    EXPECT_FALSE(m.select(1)) << "no longer carried";
+    EXPECT_TRUE(m.select(0));
+    EXPECT_EQ(m.currentIndex(), 0);
+}
+
+TEST(WeaponManager, FirstWeaponOutOfRangeOrNotCarriedFallsBackToACarriedOne) {
+    for (int first : {-3, 2, 99}) {
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        auto parts = fixture::player(s);
+        parts.weapons->firstWeapon = first;  // slot 2 exists but is not carried
+        world.frame();
+        EXPECT_EQ(parts.weapons->currentIndex(), 0) << first;
+    }
+}
+
+TEST(Weapon, FiresAtItsRateEmptiesTheMagazineAndReloadsFromReserve) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    world.advance(1.0);  // raised and ready
+    Weapon& rifle = *parts.weapons->current();
+    rifle.magazineSize = rifle.ammoInMagazine = 10;
+    rifle.reserveAmmo = 15;
+    rifle.fireRate = 10.0f;
+    rifle.reloadTime = 1.0f;
+    auto& in = world.engine().input();
+    in.setButton("Fire1", true);
+    world.advance(0.55);
+    EXPECT_NEAR(rifle.shotsFired(), 6, 1) << "about ten a second";
+    world.advance(0.6);
+    EXPECT_EQ(rifle.shotsFired(), 10) << "the magazine holds ten";
+    EXPECT_TRUE(rifle.isReloading()) << "an empty magazine reloads by itself";
+    world.advance(1.1);
+    EXPECT_EQ(rifle.ammoInMagazine + rifle.shotsFired() - 10, 10 - 0) << "refilled";
+    world.advance(3.0);
+    EXPECT_EQ(rifle.shotsFired(), 25) << "every round, and not one more";
+    EXPECT_EQ(rifle.reserveAmmo, 0);
+    EXPECT_EQ(rifle.ammoInMagazine, 0);
+    in.setButton("Fire1", false);
+}
+
+TEST(Weapon, SemiAutomaticFiresOncePerPress) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    parts.weapons->firstWeapon = 0;  // the pistol
+    world.advance(1.0);
+    Weapon& pistol = *parts.weapons->current();
+    ASSERT_FALSE(pistol.automatic);
+    auto& in = world.engine().input();
+    in.setButton("Fire1", true);
+    world.advance(1.0);
+    EXPECT_EQ(pistol.shotsFired(), 1);
+    in.setButton("Fire1", false);
+    world.frame();
+    in.tapButton("Fire1");
+    world.advance(0.5);
+    EXPECT_EQ(pistol.shotsFired(), 2);
+}
+
+TEST(Weapon, HitscanDamagesTheBodyPartItHits) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    auto& soldier = buildSoldier(s, fixture::soldier("Target", {0, 0, -15}, 180.0f));
+    // Straight at the chest: the torso counts the weapon's damage once.
+    parts.look->onFrame.connect([](LookControl& l) { l.setYawPitch(0.0f, -1.0f); });
+    world.advance(1.0);
+    Weapon& rifle = *parts.weapons->current();
+    rifle.spread = rifle.sprayPerShot = 0.0f;
+    float before = soldier.hitPoints;
+    world.engine().input().tapButton("Fire1");
+    world.frames(2);
+    EXPECT_EQ(rifle.shotsFired(), 1);
+    EXPECT_FLOAT_EQ(before - soldier.hitPoints, static_cast<float>(rifle.damage));
+}
+
+TEST(Weapon, AutomaticFireShootsOnlyAtTheThreeTags) {
+    struct Case {
+        const char* tag;
+        float distance;
+        bool automatic;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"Metal", 20.0f, true, true},     {"Flesh", 20.0f, true, true},     {"HitBox", 20.0f, true, true},
+        {"Untagged", 20.0f, true, false}, {"Stone", 20.0f, true, false},    {"Enemy", 20.0f, true, false},
+        {"Metal", 200.0f, true, false},  // beyond the rifle's range
+        {"Metal", 20.0f, false, false},  // manual mode: only the fire control shoots
+    };
+    for (const auto& c : cases) {
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        auto parts = fixture::player(s);
+        fixture::wall(s, {0, 1.5f, -c.distance}, {6, 3, 0.5f}, c.tag);
+        bool mode = c.automatic;
+        parts.weapons->automaticFireMode = [&mode] { return mode; };
+        world.advance(1.5);
+        EXPECT_EQ(parts.weapons->current()->shotsFired() > 0, c.fires) << c.tag << " at " << c.distance;
+    }
+}
+
+TEST(Weapon, AutomaticFireRayStartsAheadOfTheCameraAlongItsView) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    world.advance(0.5);
+    Weapon& rifle = *parts.weapons->current();
+    Vec3 origin, dir;
+    ASSERT_TRUE(rifle.automaticFireRay(origin, dir));
+    Vec3 cam = parts.camera->worldPosition();
+    float ahead = glm::distance(parts.controller->object().worldPosition() + Vec3(0, 0.8f, 0), cam);
+    EXPECT_NEAR(glm::distance(origin, cam), ahead, 1e-4f);
+    EXPECT_NEAR(glm::dot(glm::normalize(origin - cam + parts.camera->forward() * 1e-6f), parts.camera->forward()), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(dir - parts.camera->forward()), 0.0f, 1e-5f) << "no spray before the first shot";
+}
+
+TEST(Weapon, SniperScopeZoomsTheCameraWhileAiming) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    parts.weapons->slot(2)->carried = true;
+    parts.weapons->firstWeapon = 2;
+    world.advance(0.5);
+    auto* camera = parts.camera->getComponent<engine::render::Camera>();
+    world.engine().input().setButton("Aim", true);
+    world.frames(2);
+    EXPECT_TRUE(parts.weapons->isScoped());
+    EXPECT_FLOAT_EQ(camera->fieldOfView, parts.weapons->current()->scopeFieldOfView);
+    EXPECT_LT(parts.look->effectiveSensitivity(), parts.look->sensitivity) << "aim steadies in the scope";
+    world.engine().input().setButton("Aim", false);
+    world.advance(0.5);
+    EXPECT_FALSE(parts.weapons->isScoped());
+    EXPECT_NEAR(camera->fieldOfView, parts.weapons->normalFieldOfView, 0.5f);
+}
