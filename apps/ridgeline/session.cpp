@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_setup.h"
+#include "apps/ridgeline/script_commands.h"
 #include "apps/ridgeline/windowed.h"
 
 namespace {
@@ -75,6 +76,7 @@ int runSession(const Options& o) {
     engine->scenes().loadNow(start);
     if (o.script) {
         engine::automation::ScriptRunner runner(*engine, ui, dt, [&] { engine->frame(dt); }, std::cout);
+        registerGameCommands(runner, *engine);
         bool ok = runner.run(scriptFile, *o.script);
         if (ok) std::cout << *o.script << ": passed\n";
         return ok ? 0 : 1;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "apps/ridgeline/script_commands.h"
 #include "apps/ridgeline/windowed.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/automation/script_runner.h"
@@ -51,6 +52,7 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         bool open = true;
         engine::automation::ScriptRunner runner(
             engine, ui, frameTime, [&] { open = open && window->frame(frameTime); }, std::cout);
+        registerGameCommands(runner, engine);
         runner.registerCommand("screenshot", [&](const std::vector<std::string>& args) -> std::string {
             if (args.size() != 1) return "usage: screenshot FILE";
             return engine.display().saveScreenshot(args[0]) ? "" : "could not write " + args[0];

@@ -1,7 +1,163 @@
 #include "game/scenes/battle_scene.h"
 
-#include "engine/core/scene.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "game/app/ad_manager.h"
+#include "game/arsenal/battle_loadout.h"
+#include "game/battle/battle_hud.h"
+#include "game/battle/gameplay_control.h"
+#include "game/combat/enemies_spawn.h"
+#include "game/combat/kit_adaptations.h"
+#include "game/combat/last_bullet.h"
+#include "game/data/level_data.h"
+#include "game/scenes/battle_environment.h"
+#include "game/scenes/battle_screens.h"
+#include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_attack.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/shooter_hud.h"
+#include "kits/shooter/weapon_manager.h"
 
-// Until the battle exists: the scene's ad wrapper only.
-void buildBattleScene(engine::Scene& scene) { scene.createObject("AdManager").addComponent<AdManager>(); }
+using namespace engine;
+
+namespace {
+
+constexpr int kLevels = 60;
+constexpr float kSoldierHitPoints = 50.0f;  // before the per-level toughness
+
+Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
+    return {p.x, battle_environment::groundHeight(env, p.x, p.y) + lift, p.y};
+}
+
+// How well a level's soldiers shoot: a little better every level, and by weapon.
+void equipSoldier(Object& soldier, const std::string& weapon, int level) {
+    auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true);
+    if (!attack) return;
+    const float skill = std::min(1.0f, static_cast<float>(level) / kLevels);
+    attack->accuracy = 0.45f + 0.3f * skill;
+    attack->burstPauseMin = 1.2f - 0.5f * skill;
+    attack->burstPauseMax = 2.2f - 0.8f * skill;
+    if (weapon == "smg") {
+        attack->fireInterval = 0.08f;
+        attack->range = 45.0f;
+        attack->accuracyFalloff = 0.02f;
+    } else if (weapon == "sniper") {
+        attack->fireInterval = 1.4f;
+        attack->burstMin = attack->burstMax = 1;
+        attack->range = 110.0f;
+        attack->accuracyFalloff = 0.004f;
+        attack->fireSound = "shot_sniper";
+    }
+}
+
+Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env, int level, int index) {
+    Vec3 at = onGround(env, e.position);
+    shooter::EnemyDamageReceiver* receiver = nullptr;
+    if (e.kind == "deer") {
+        receiver = &shooter::buildDeer(scene, at, e.yaw, "Deer");
+    } else {
+        shooter::SoldierSetup setup;
+        setup.name = "Soldier" + std::to_string(index + 1);
+        setup.position = at;
+        setup.yaw = e.yaw;
+        setup.hitPoints = kSoldierHitPoints;
+        for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
+        receiver = &shooter::buildSoldier(scene, setup);
+        equipSoldier(receiver->object(), e.weapon, level);
+    }
+    Object& root = receiver->object();
+    root.setParent(&parent, true);
+    return root;
+}
+
+void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& level, BattleScreens& screens) {
+    shooter::PlayerSetup ps;
+    ps.position = onGround(level.environment, level.playerPosition, 1.0f);
+    ps.yaw = level.playerYaw;
+    // Slot 0 the sidearm; 1-3 the primary catalogue records; 4-6 the secondary ones.
+    ps.slots = {shooter::WeaponKind::Pistol,  shooter::WeaponKind::SubmachineGun, shooter::WeaponKind::AssaultRifle,
+                shooter::WeaponKind::AssaultRifle, shooter::WeaponKind::Shotgun, shooter::WeaponKind::Shotgun,
+                shooter::WeaponKind::Shotgun};
+    ps.carried = {true, false, false, false, false, false, false};
+    ps.firstWeapon = 1;
+    auto parts = shooter::buildPlayer(scene, ps);
+    parts.controller->object().setParent(&setup, true);
+    if (parts.hud) parts.hud->object().setParent(&setup, false);  // the kit's HUD comes and goes with the player
+    if (auto* cam = parts.camera ? parts.camera->getComponent<render::Camera>() : nullptr)
+        battle_environment::applySky(*cam, level.environment, level.night);
+
+    auto& loadout = setup.addComponent<BattleLoadout>();
+    loadout.attachTo(*parts.weapons);
+    screens.hud->player = parts.controller;
+}
+
+void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level) {
+    int index = 0;
+    for (const auto& e : level.enemies) buildEnemy(scene, setup, e, level.environment, level.number, index++);
+    for (const auto& wave : level.waves) {
+        // Each wave waits behind a spawner until enough kills have been counted.
+        Object& spawnerObject = scene.createObject("WaveSpawner", &setup);
+        auto& spawner = spawnerObject.addComponent<EnemiesSpawner>();
+        spawner.enemiesKilled = wave.afterKills;
+        Object& waveObject = scene.createObject("Wave", &setup);
+        for (const auto& e : wave.enemies) buildEnemy(scene, waveObject, e, level.environment, level.number, index++);
+        waveObject.setActive(false);
+        spawner.waves = &waveObject;
+    }
+}
+
+}  // namespace
+
+void buildBattleScene(Scene& scene) {
+    const auto& campaign = level_data::campaign();
+    const int levelNumber = scene.engine().settings().getInt("LevelCount");
+    // A level outside the campaign still gets a place to stand in (level 1's), but no
+    // set-up: the controller finds no entry for it and nothing is indexed out of range.
+    const level_data::Level* level = campaign.level(levelNumber);
+    const level_data::Level& shown = level ? *level : *campaign.level(1);
+    const level_data::Environment* env = campaign.environment(shown.environment);
+    if (env) battle_environment::build(scene, *env, shown.night);
+
+    scene.createObject("AdManager").addComponent<AdManager>();
+
+    Object& controllerObject = scene.createObject("GameplayControl");
+    controllerObject.setTag("GameController");
+    auto& gc = controllerObject.addComponent<GameplayControl>();
+    for (const auto& l : campaign.levels) gc.enemiesNumber.push_back(l.enemiesNumber);
+
+    BattleScreens screens = buildBattleScreens(scene, gc, levelNumber);
+
+    for (int n = 1; n <= kLevels; ++n) {
+        Object& player = scene.createObject("PlayerMain" + std::to_string(n));
+        player.setActive(false);
+        Object& enemies = scene.createObject("LevelSpawn" + std::to_string(n));
+        enemies.setActive(false);
+        gc.playerMain.emplace_back(&player);
+        gc.levelSpawn.emplace_back(&enemies);
+        if (level && n == levelNumber) {
+            buildPlayerSetup(scene, player, *level, screens);
+            buildEnemySetup(scene, enemies, *level);
+            kit_adaptations::attach(player);
+            kit_adaptations::attach(enemies);
+        }
+    }
+
+    Object& music = scene.createObject("BattleMusic");
+    auto& source = music.addComponent<AudioSource>();
+    source.clip = "music_battle";
+    source.loop = true;
+    source.playOnEnable = true;
+    source.volume = 0.45f;
+    Object& ambient = scene.createObject("Ambient", &music);
+    auto& wind = ambient.addComponent<AudioSource>();
+    wind.clip = shown.night ? "ambient_night" : "ambient_wind";
+    wind.loop = true;
+    wind.playOnEnable = true;
+    wind.volume = 0.5f;
+    music.setActive(false);  // the controller switches it on from "Music"
+    gc.bgMusic = &music;
+
+    scene.createObject("LastBulletFire").addComponent<LastBulletFire>();
+}

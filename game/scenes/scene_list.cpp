@@ -1,8 +1,10 @@
 #include "game/scenes/scene_list.h"
 
+#include "game/combat/last_bullet.h"
 #include "game/data/weapon_text.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/showcase_scene.h"
 #include "game/scenes/splash_scene.h"
 
 std::vector<engine::SceneEntry> gameScenes() {
@@ -10,9 +12,11 @@ std::vector<engine::SceneEntry> gameScenes() {
         {"Splash", buildSplashScene},
         {"Menu", buildMenuScene},
         {"Battle", buildBattleScene},
+        {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
     };
 }
 
 void registerGameResources(engine::Resources& resources) {
     resources.registerText("Weapon", std::string(builtInWeaponText()));
+    last_bullet::registerTemplate(resources);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
 #include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/layers.h"
 #include "kits/shooter/look_control.h"
@@ -34,20 +35,21 @@ void Autoplay::release() {
 
 void Autoplay::disabled() { release(); }
 
-bool Autoplay::visibleFromEye(EnemyAI& enemy, Vec3& aimAt) const {
+bool Autoplay::visibleFromEye(EnemyDamageReceiver& enemy, Vec3& aimAt) const {
     auto* controller = object().getComponent<FirstPersonController>();
     engine::Object* cam = controller ? controller->cameraObject.get() : nullptr;
     if (!cam) return false;
     Vec3 eye = cam->worldPosition();
-    // Chest first, then the head: whichever a ray reaches without anything in the way.
+    // Chest first, then the head, then lower (an animal's body): whichever a ray reaches
+    // without anything in the way.
     engine::Object& body = enemy.object();
     const Vec3 points[] = {body.worldPosition() + Vec3(0.0f, 1.25f, 0.0f), body.worldPosition() + Vec3(0.0f, 1.65f, 0.0f),
-                           body.worldPosition() + Vec3(0.0f, 0.8f, 0.0f)};
+                           body.worldPosition() + Vec3(0.0f, 0.8f, 0.0f), body.worldPosition() + Vec3(0.0f, 0.55f, 0.0f)};
     for (const Vec3& p : points) {
         physics::RaycastHit hit;
         physics::QueryFilter filter{layers::shots, physics::TriggerQuery::Ignore, &object()};
         if (!physics::PhysicsWorld::of(scene()).raycast(eye, p - eye, glm::distance(p, eye) + 0.5f, hit, filter)) continue;
-        if (hit.object()->getComponentInParent<EnemyAI>() == &enemy) {
+        if (hit.object()->getComponentInParent<EnemyDamageReceiver>() == &enemy) {
             aimAt = p;
             return true;
         }
@@ -72,10 +74,11 @@ void Autoplay::update() {
         visible_ = false;
         target_ = nullptr;
         float best = 1e9f;
-        EnemyAI* nearest = nullptr;
+        EnemyDamageReceiver* nearest = nullptr;
         float nearestDistance = 1e9f;
-        for (EnemyAI* e : Squad::of(scene()).enemies()) {
-            if (!e->isAlive()) continue;
+        // Every living character counts, soldiers and animals alike.
+        for (EnemyDamageReceiver* e : scene().findAll<EnemyDamageReceiver>()) {
+            if (e->isDead()) continue;
             float d = glm::distance(e->object().worldPosition(), object().worldPosition());
             if (d < nearestDistance) {
                 nearestDistance = d;

@@ -11,7 +11,7 @@
 
 namespace shooter {
 
-class EnemyAI;
+class EnemyDamageReceiver;
 
 class Autoplay : public engine::Component {
 public:
@@ -30,7 +30,7 @@ public:
 
 private:
     void release();
-    bool visibleFromEye(EnemyAI& enemy, engine::Vec3& aimAt) const;
+    bool visibleFromEye(EnemyDamageReceiver& enemy, engine::Vec3& aimAt) const;
     engine::ObjectRef target_;
     engine::Vec3 aimAt_{0.0f};
     bool visible_ = false;

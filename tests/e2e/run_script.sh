@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Runs one automation script headless against a fresh data directory.
-# A first line "# args: ..." in the script adds options (for example --fixed-dt 0.02).
+# Header comments set the run up:
+#   # args: OPTIONS            extra command-line options (for example --scene Battle)
+#   # profile: KEY TYPE VALUE  a settings value stored before the game starts
 set -euo pipefail
 game=$1
 script=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-extra=$(sed -n '1s/^# args: //p' "$script")
+while IFS= read -r line; do
+  # shellcheck disable=SC2086
+  "$game" profile --data-dir "$data" set $line
+done < <(sed -n 's/^# profile: //p' "$script")
+extra=$(sed -n 's/^# args: //p' "$script" | head -n 1)
 # shellcheck disable=SC2086
 exec "$game" --headless --data-dir "$data" --script "$script" $extra

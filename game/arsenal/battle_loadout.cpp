@@ -1,0 +1,82 @@
+#include "game/arsenal/battle_loadout.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/arsenal/catalogue_storage.h"
+#include "kits/shooter/weapon.h"
+#include "kits/shooter/weapon_manager.h"
+
+using namespace engine;
+
+void BattleLoadout::LoadFile() {
+    const std::filesystem::path path = settings().getString("persistent") + "/Weapons.xml";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        weapons = arsenal::readCatalogueXml(arsenal::readWholeFile(path));
+        return;
+    }
+    auto text = resources().text("Weapon");
+    if (!text) throw arsenal::CatalogueError("the built-in weapon catalogue \"Weapon\" is missing");
+    weapons = arsenal::readCatalogueXml(arsenal::normaliseXml(*text));
+}
+
+void BattleLoadout::arm(shooter::WeaponManager& m) {
+    try {
+        LoadFile();
+    } catch (const std::exception& e) {
+        // The battle goes on with the kit's configured slots rather than without weapons.
+        log().error(std::string("battle loadout: ") + e.what());
+        return;
+    }
+    const auto& rifles = weapons.weapons.rifleWeapons;
+    const auto& shots = weapons.weapons.shotWeapons;
+    for (std::size_t i = 0; i < rifles.size(); ++i)
+        if (rifles[i].equiped) primaryWeapon = static_cast<int>(i) + 1;
+    for (std::size_t j = 0; j < shots.size(); ++j)
+        if (shots[j].equiped) secondaryWeapon = static_cast<int>(j) + 4;
+
+    // A record that does not exist (a short list, or a slot number below the list) leaves
+    // its slot as configured instead of reading past the catalogue.
+    auto damageOf = [](const std::vector<Weapons>& list, int index) -> std::optional<int> {
+        if (index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
+        return static_cast<int>(std::trunc(list[static_cast<std::size_t>(index)].damage));
+    };
+    for (int s = 0; s < m.slotCount(); ++s) {
+        shooter::Weapon* slot = m.slot(s);
+        if (!slot) continue;
+        std::optional<int> damage;
+        if (s == primaryWeapon) damage = damageOf(rifles, s - 1);
+        else if (s == secondaryWeapon) damage = damageOf(shots, s - 4);
+        else continue;
+        if (!damage) {
+            log().warning("battle loadout: no catalogue record for weapon slot " + std::to_string(s));
+            continue;
+        }
+        slot->carried = true;
+        slot->damage = *damage;
+        const auto& record = s == primaryWeapon ? rifles[static_cast<std::size_t>(s - 1)] : shots[static_cast<std::size_t>(s - 4)];
+        if (record.Name) slot->displayName = *record.Name;
+    }
+    m.firstWeapon = primaryWeapon;
+}
+
+void BattleLoadout::attachTo(shooter::WeaponManager& m) {
+    manager = &m;
+    Ref<BattleLoadout> self(this);
+    m.onStartBeforeSlots.connect([self](shooter::WeaponManager& w) {
+        if (auto* loadout = self.get()) loadout->arm(w);
+    });
+}
+
+void BattleLoadout::describe(Describer& d) {
+    d.field("primaryWeapon", primaryWeapon).field("secondaryWeapon", secondaryWeapon);
+}
+
+void WeaponSelection::update() {
+    const int rifle = settings().getInt("Rifle");
+    for (std::size_t i = 0; i < weapons.size() && i < 10; ++i)
+        if (Object* o = weapons[i].get()) o->setActive(rifle == static_cast<int>(i) + 1);
+}

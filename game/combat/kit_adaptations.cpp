@@ -1,0 +1,91 @@
+#include "game/combat/kit_adaptations.h"
+
+#include "engine/core/engine.h"
+#include "game/battle/gameplay_control.h"
+#include "game/combat/last_bullet.h"
+#include "kits/shooter/enemy_attack.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/look_control.h"
+#include "kits/shooter/weapon_manager.h"
+
+using namespace engine;
+
+namespace kit_adaptations {
+
+float playerHitPointsFor(int level) { return level >= 1 && level <= 3 ? 100.0f : 60.0f; }
+
+float enemyShotDamageFor(int level) { return 0.3f + 0.05f * static_cast<float>(level); }
+
+namespace {
+
+void adaptPlayer(shooter::FirstPersonController& player) {
+    player.onStart.connect([](shooter::FirstPersonController& p) {
+        int level = p.settings().getInt("LevelCount");
+        p.hitPoints = p.maxHitPoints = playerHitPointsFor(level);
+    });
+    player.onHitPointsBelowOne.connect([](shooter::FirstPersonController& p) { p.settings().setInt("PlayerKill", 1); });
+}
+
+void adaptLook(shooter::LookControl& look) {
+    look.onFrame.connect([](shooter::LookControl& l) { l.sensitivity = l.settings().getFloat("MouseSensitivity") * 3.0f + 2.0f; });
+}
+
+void adaptWeapons(shooter::WeaponManager& weapons) {
+    // The battle controller's fire type chooses automatic fire, read every frame. A scene
+    // without the controller fires by hand.
+    Ref<shooter::WeaponManager> self(&weapons);
+    weapons.automaticFireMode = [self] {
+        auto* w = self.get();
+        if (!w) return false;
+        Object* controller = w->scene().findObjectWithTag("GameController");
+        auto* gc = controller ? controller->getComponent<GameplayControl>() : nullptr;
+        return gc && gc->fireType == 1;
+    };
+}
+
+void adaptEnemy(shooter::EnemyDamageReceiver& receiver) {
+    receiver.onActivated.connect([](shooter::EnemyDamageReceiver& r) {
+        r.hitPoints += 4.0f * static_cast<float>(r.settings().getInt("LevelCount"));
+        r.initialHitPoints = r.hitPoints;
+    });
+    receiver.onHitPointsZero.connect([](shooter::EnemyDamageReceiver& r) {
+        r.settings().setInt("EnemyKilled", r.settings().getInt("EnemyKilled") + 1);
+        for (auto& part : r.pelvisBody)
+            if (Object* o = part.get()) o->setTag("Untagged");
+        r.clock().setTimeScale(1.0f);
+        // The last-bullet camera flies to the last enemy killed.
+        Object* aim = nullptr;
+        for (auto& part : r.pelvisBody)
+            if ((aim = part.get())) break;
+        GunFire::bulletTarget = aim ? aim : &r.object();
+    });
+}
+
+void adaptAttack(shooter::EnemyAttack& attack) {
+    attack.onStart.connect([](shooter::EnemyAttack& a) {
+        a.damage = enemyShotDamageFor(a.settings().getInt("LevelCount"));
+    });
+}
+
+}  // namespace
+
+void attach(Object& root) {
+    std::vector<shooter::FirstPersonController*> players;
+    root.getComponentsInChildren(players, true);
+    for (auto* p : players) adaptPlayer(*p);
+    std::vector<shooter::LookControl*> looks;
+    root.getComponentsInChildren(looks, true);
+    for (auto* l : looks) adaptLook(*l);
+    std::vector<shooter::WeaponManager*> managers;
+    root.getComponentsInChildren(managers, true);
+    for (auto* m : managers) adaptWeapons(*m);
+    std::vector<shooter::EnemyDamageReceiver*> receivers;
+    root.getComponentsInChildren(receivers, true);
+    for (auto* r : receivers) adaptEnemy(*r);
+    std::vector<shooter::EnemyAttack*> attacks;
+    root.getComponentsInChildren(attacks, true);
+    for (auto* a : attacks) adaptAttack(*a);
+}
+
+}  // namespace kit_adaptations

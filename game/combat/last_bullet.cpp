@@ -1,0 +1,148 @@
+#include "game/combat/last_bullet.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
+#include "kits/shooter/body_location_damage_receiver.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/kit_assets.h"
+#include "kits/shooter/layers.h"
+
+using namespace engine;
+
+ObjectRef GunFire::bulletTarget;
+
+namespace {
+constexpr float kStepPerFrame = 1.0f;  // world units per frame, independent of the time scale
+
+render::Camera* cameraOf(const ObjectRef& ref) {
+    Object* o = ref.get();
+    return o ? o->getComponent<render::Camera>() : nullptr;
+}
+}  // namespace
+
+void LastBulletFire::start() {
+    once = true;
+    spawner = scene().findObjectWithTag("MainCamera");
+}
+
+void LastBulletFire::update() {
+    if (!once) return;
+    if (settings().getInt("TotalEnemies") != settings().getInt("EnemyKilled")) return;
+    if (settings().getInt("oneshot") != 1) return;
+    // The player's camera appears with the player set-up, after this component started.
+    if (!spawner) spawner = scene().findObjectWithTag("MainCamera");
+    Object* from = spawner.get();
+    if (!from) return;
+    once = false;
+    resources().instantiate(scene(), "Bullet/Bullet", from->worldPosition(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void GunFire::start() {
+    cameraMain = scene().findObjectWithTag("MainCamera");
+    if (auto* cam = cameraOf(cameraMain)) cam->cullingMask = 0;
+    if (auto* source = bulletshooter.get()) source->playOneShot(shotsound);
+    clock().setTimeScale(0.0001f);
+}
+
+void GunFire::update() {
+    if (once) return;
+    Object* target = bulletTarget.get();
+    if (!target) {
+        // Nothing to fly to (the body was cleared away): end the shot rather than hang in
+        // slow motion with a blank main camera.
+        impact(nullptr);
+        return;
+    }
+    Vec3 here = object().worldPosition();
+    Vec3 there = target->worldPosition();
+    Vec3 delta = there - here;
+    float distance = glm::length(delta);
+    if (distance > 1e-4f) object().local().rotation = shooter::assets::lookRotation(delta / distance);
+    if (distance <= kStepPerFrame) {
+        object().setWorldPosition(there);
+        // Contacts come from physics steps, which all but stop at this time scale, and the
+        // dead target's body parts are no longer "Flesh": arriving is the impact.
+        impact(target->tag() == "Flesh" ? target : nullptr);
+        return;
+    }
+    object().setWorldPosition(here + delta / distance * kStepPerFrame);
+}
+
+void GunFire::triggerEnter(Object& other) {
+    if (other.tag() != "Flesh" || once) return;
+    impact(&other);
+}
+
+void GunFire::impact(Object* hit) {
+    if (once) return;
+    once = true;
+    if (Object* model = bulletModel.get()) model->setActive(false);
+    if (auto* source = bulletshooter.get()) source->playOneShot(clipshoot);
+    if (hit) {
+        const Vec3 dir(0.0f, 0.0f, 1.0f);
+        if (auto* character = hit->getComponent<shooter::EnemyDamageReceiver>())
+            character->applyDamage(1000.0f, dir, dir, &object(), true, false, nullptr, 0.0f);
+        else if (auto* part = hit->getComponent<shooter::BodyLocationDamageReceiver>())
+            part->applyDamage(1000.0f, dir, dir, &object(), true, false);
+    }
+    // The kill was counted before the bullet flew, so the killing blow does not restore
+    // the time scale; the impact does, or the 3-second clean-up would take hours.
+    clock().setTimeScale(1.0f);
+    startRoutine(waitDestroy());
+}
+
+Routine GunFire::waitDestroy() {
+    co_await WaitSeconds{3.0f};
+    if (auto* cam = cameraOf(cameraMain)) cam->cullingMask = -1;
+    scene().destroy(object());
+}
+
+void GunFire::describe(Describer& d) {
+    d.field("cameraMain", cameraMain).field("bulletModel", bulletModel).field("once", once).field("bulletTarget", bulletTarget);
+}
+
+void OneShotSwitch::start() {
+    if (auto* t = object().getComponent<ui::Toggle>()) t->setIsOnWithoutNotify(settings().getInt("oneshot") == 1);
+}
+
+void OneShotSwitch::OnToggle() {
+    auto* t = object().getComponent<ui::Toggle>();
+    settings().setInt("oneshot", t && t->isOn() ? 1 : 0);
+}
+
+namespace last_bullet {
+
+void registerTemplate(Resources& resources) {
+    resources.registerTemplate("Bullet/Bullet", [](Scene& scene) -> Object& {
+        Object& bullet = scene.createObject("Bullet");
+        bullet.setLayer(shooter::layers::effects);
+        auto& trigger = bullet.addComponent<physics::SphereCollider>(0.2f);
+        trigger.isTrigger = true;
+        auto& source = bullet.addComponent<AudioSource>();
+        auto& fire = bullet.addComponent<GunFire>();
+        fire.bulletshooter = &source;
+
+        Object& model = scene.createObject("BulletModel", &bullet);
+        model.setLayer(shooter::layers::effects);
+        shooter::assets::addCylinder(scene, model, "Casing", {0, 0, 0.02f}, 0.03f, 0.09f, "gunGrip");
+        shooter::assets::addCylinder(scene, model, "Tip", {0, 0, -0.05f}, 0.026f, 0.05f, "tracer");
+        fire.bulletModel = &model;
+
+        // The view during the flight: just behind the bullet, looking along its path.
+        Object& view = scene.createObject("BulletCamera", &bullet);
+        view.local().position = {0.08f, 0.06f, 0.45f};
+        auto& cam = view.addComponent<render::Camera>();
+        cam.depth = 10.0f;
+        cam.nearClip = 0.02f;
+        cam.fieldOfView = 50.0f;
+        cam.clearMode = render::ClearMode::Sky;
+        return bullet;
+    });
+}
+
+}  // namespace last_bullet

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/component.h"
+
+// Fills its object's image from 0 to 1 over `seconds` after it becomes active: the
+// loading screens' progress bars. Real time keeps it moving while game time stands still.
+class ProgressFill : public engine::Component {
+public:
+    float seconds = 3.0f;
+    bool realTime = false;
+    void enabled() override;
+    void update() override;
+    void describe(engine::Describer& d) override { d.field("seconds", seconds).field("realTime", realTime); }
+
+private:
+    double startedAt_ = 0.0;
+    double now() const;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/math.h"
+#include "game/data/level_data.h"
+
+namespace engine {
+class Scene;
+namespace render {
+class Camera;
+}
+}  // namespace engine
+
+// The place a battle is fought in: ground, buildings, cover, trees, light and sky, made
+// from generated meshes and the layout in the level data.
+namespace battle_environment {
+
+struct Look {
+    engine::Color ground, groundAlt, wall, roof, cover, trunk, leaves;
+    engine::Color skyTop, skyHorizon, fog, sun, ambient;
+    float sunIntensity;
+    float fogEnd;
+    float hillHeight;
+};
+
+Look lookFor(const std::string& environment, bool night);
+// Height of the ground at (x, z); the arena inside the level data's bounds is gently
+// rolling, the rim rises into hills that close the view.
+float groundHeight(const std::string& environment, float x, float z);
+void build(engine::Scene& scene, const level_data::Environment& environment, bool night);
+// Sky and far plane of a camera that looks at this environment.
+void applySky(engine::render::Camera& camera, const std::string& environment, bool night);
+
+}  // namespace battle_environment

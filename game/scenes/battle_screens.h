@@ -1,0 +1,18 @@
+#pragma once
+class GameplayControl;
+class BattleHud;
+namespace engine {
+class Scene;
+}
+
+// The battle's UI: the HUD over the fight (crosshair, health, ammunition, weapon, kill
+// counter, mission clock, mini-map, touch controls, pause) and the pause, victory, defeat
+// and loading panels, wired to the controller's fields and handlers.
+struct BattleScreens {
+    BattleHud* hud = nullptr;
+};
+
+BattleScreens buildBattleScreens(engine::Scene& scene, GameplayControl& control, int level);
+
+// Levels whose victory panel offers the rating dialog: a few milestones, never twice in a row.
+bool offersRating(int level);
