@@ -154,14 +154,14 @@ Weapon& buildWeapon(Scene& scene, Object& parent, WeaponKind kind) {
     // Held low and to the right of the view.
     Object& model = scene.createObject("Model", &o);
     model.setLayer(layers::firstPerson);
-    model.local().position = kind == WeaponKind::Pistol ? Vec3(0.16f, -0.16f, -0.36f) : Vec3(0.17f, -0.19f, -0.33f);
+    model.local().position = kind == WeaponKind::Pistol ? Vec3(0.17f, -0.17f, -0.42f) : Vec3(0.2f, -0.21f, -0.42f);
     float muzzleZ = buildModel(scene, model, kind);
     Object& muzzle = scene.createObject("Muzzle", &model);
     muzzle.setLayer(layers::firstPerson);
     muzzle.local().position = Vec3(0.0f, 0.012f, muzzleZ);
     w.model = &model;
     w.muzzle = &muzzle;
-    w.muzzleFlash = &muzzleFlash(scene, muzzle, kind == WeaponKind::Pistol ? 0.09f : 0.14f);
+    w.muzzleFlash = &muzzleFlash(scene, muzzle, kind == WeaponKind::Pistol ? 0.06f : 0.08f);
     return w;
 }
 

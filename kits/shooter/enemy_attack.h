@@ -17,7 +17,7 @@ class FirstPersonController;
 // still stops it. Each hit takes `damage` hit points from the player.
 class EnemyAttack : public engine::Component {
 public:
-    float damage = 5.0f;  // per shot that hits
+    float damage = 3.0f;  // per shot that hits
     float fireInterval = 0.13f;
     int burstMin = 3;
     int burstMax = 6;

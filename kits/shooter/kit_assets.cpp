@@ -44,8 +44,8 @@ render::MaterialPtr material(const std::string& name) {
     else if (name == "skin") m = lit(Color(0.80f, 0.62f, 0.48f, 1.0f));
     else if (name == "helmet") m = lit(Color(0.26f, 0.31f, 0.20f, 1.0f));
     else if (name == "boots") m = lit(Color(0.12f, 0.10f, 0.08f, 1.0f));
-    else if (name == "gunmetal") m = lit(Color(0.16f, 0.17f, 0.18f, 1.0f));
-    else if (name == "gunGrip") m = lit(Color(0.09f, 0.09f, 0.09f, 1.0f));
+    else if (name == "gunmetal") m = lit(Color(0.30f, 0.31f, 0.33f, 1.0f));
+    else if (name == "gunGrip") m = lit(Color(0.16f, 0.15f, 0.14f, 1.0f));
     else if (name == "wood") m = lit(Color(0.45f, 0.28f, 0.14f, 1.0f));
     else if (name == "scopeGlass") m = lit(Color(0.10f, 0.22f, 0.30f, 1.0f));
     else if (name == "flash") m = unlit(Color(1.0f, 0.86f, 0.45f, 1.0f));

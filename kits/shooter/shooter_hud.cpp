@@ -27,7 +27,7 @@ void ShooterHud::update() {
         if (auto* t = healthText.get()) t->text = std::to_string(static_cast<int>(std::max(p->hitPoints, 0.0f) + 0.5f));
         if (auto* flash = damageFlash.get()) {
             float since = p->timeSinceDamage();
-            flash->color.w = p->isDead() ? 0.35f : std::clamp(0.45f - since * 1.2f, 0.0f, 0.45f);
+            flash->color.w = p->isDead() ? 0.3f : std::clamp(0.25f - since * 1.0f, 0.0f, 0.25f);
         }
     }
     Weapon* w = m ? m->current() : nullptr;

@@ -1,0 +1,180 @@
+#include "game/scenes/test_range_scene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/layers.h"
+#include "kits/shooter/shooter_hud.h"
+#include "kits/touch/touch_layout.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int gridSize = 65;
+constexpr float terrainSize = 240.0f;
+
+// Gentle hills, flattened around the firing line so the player starts on level ground.
+float heightAt(float x, float z) {
+    float h = 2.6f * std::sin(x * 0.031f) * std::cos(z * 0.027f) + 1.1f * std::sin(x * 0.071f + 1.0f) * std::sin(z * 0.063f);
+    h += 0.004f * (x * x + z * z) * 0.02f;  // a rim of higher ground at the edges
+    float nearSpawn = std::clamp((glm::length(glm::vec2(x, z - 24.0f)) - 8.0f) / 20.0f, 0.0f, 1.0f);
+    return h * nearSpawn;
+}
+
+// Lets go of the mouse on Escape and takes it again on a click, so a windowed player can
+// leave the game's view.
+class RangeCursor : public Component {
+public:
+    void start() override { input().setCursorLocked(true); }
+    void update() override {
+        if (input().buttonDown("Escape")) input().setCursorLocked(false);
+        if (input().buttonDown("Mouse0")) input().setCursorLocked(true);
+    }
+};
+
+Object& visualBox(Scene& scene, Object& parent, Vec3 size, const render::MaterialPtr& material) {
+    Object& v = scene.createObject("Mesh", &parent);
+    v.setLayer(parent.layer());
+    v.local().scale = size;
+    v.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(1.0f)), material).castShadows = true;
+    return v;
+}
+
+// A solid box standing on the ground at (x, z), tagged for its role.
+Object& prop(Scene& scene, const std::string& name, float x, float z, Vec3 size, float yaw,
+             const render::MaterialPtr& material, const std::string& tag) {
+    Object& o = scene.createObject(name);
+    o.setTag(tag);
+    o.setLayer(shooter::layers::ground);
+    o.local().position = Vec3(x, heightAt(x, z) + size.y * 0.5f - 0.05f, z);
+    o.local().rotation = eulerDegrees(0.0f, yaw, 0.0f);
+    o.addComponent<physics::BoxCollider>(size);
+    visualBox(scene, o, size, material);
+    return o;
+}
+
+void tree(Scene& scene, float x, float z, float scale) {
+    static const auto bark = render::Material::lit(Color(0.33f, 0.24f, 0.16f, 1.0f));
+    static const auto leaves = render::Material::lit(Color(0.20f, 0.34f, 0.16f, 1.0f));
+    Object& t = scene.createObject("Tree");
+    t.setLayer(shooter::layers::ground);
+    t.local().position = Vec3(x, heightAt(x, z), z);
+    t.addComponent<physics::CapsuleCollider>(0.25f * scale, 4.0f * scale, Vec3(0.0f, 2.0f * scale, 0.0f));
+    Object& trunk = scene.createObject("Trunk", &t);
+    trunk.local().position = Vec3(0.0f, 2.0f * scale, 0.0f);
+    trunk.addComponent<render::MeshRenderer>(render::Mesh::cylinder(0.22f * scale, 4.0f * scale, 10), bark).castShadows = true;
+    for (int i = 0; i < 3; ++i) {
+        Object& crown = scene.createObject("Crown", &t);
+        float fi = static_cast<float>(i);
+        crown.local().position = Vec3(0.0f, (2.2f + fi * 1.3f) * scale, 0.0f);
+        crown.addComponent<render::MeshRenderer>(render::Mesh::cone((2.0f - fi * 0.5f) * scale, 2.4f * scale, 12), leaves)
+            .castShadows = i == 0;
+    }
+}
+
+}  // namespace
+
+void buildTestRangeScene(Scene& scene) {
+    scene.engine().clock().setTimeScale(1.0f);
+
+    Object& sun = scene.createObject("Sun");
+    sun.local().rotation = eulerDegrees(-50.0f, 35.0f, 0.0f);
+    auto& light = sun.addComponent<render::Light>();
+    light.fogStart = 60.0f;
+    light.fogEnd = 260.0f;
+
+    // Terrain: one height table for the drawn mesh and the collider.
+    std::vector<float> heights(static_cast<std::size_t>(gridSize * gridSize));
+    for (int r = 0; r < gridSize; ++r)
+        for (int c = 0; c < gridSize; ++c) {
+            float x = (static_cast<float>(c) / (gridSize - 1) - 0.5f) * terrainSize;
+            float z = (static_cast<float>(r) / (gridSize - 1) - 0.5f) * terrainSize;
+            heights[static_cast<std::size_t>(r * gridSize + c)] = heightAt(x, z);
+        }
+    Object& ground = scene.createObject("Terrain");
+    ground.setLayer(shooter::layers::ground);
+    auto grass = render::Material::lit(Color(0.42f, 0.50f, 0.28f, 1.0f));
+    grass->setTexture("_MainTex", render::texture("Noise"));
+    ground.addComponent<render::MeshRenderer>(render::Mesh::terrain(heights, gridSize, gridSize, Vec2(terrainSize)), grass);
+    auto& field = ground.addComponent<physics::HeightFieldCollider>();
+    field.columns = field.rows = gridSize;
+    field.size = Vec2(terrainSize);
+    field.heights = heights;
+
+    // Cover for the squad, steel targets for the player, rocks and trees for the view.
+    auto crate = render::Material::lit(Color(0.52f, 0.40f, 0.24f, 1.0f));
+    auto sandbag = render::Material::lit(Color(0.62f, 0.56f, 0.42f, 1.0f));
+    auto steel = render::Material::lit(Color(0.55f, 0.57f, 0.60f, 1.0f));
+    auto rock = render::Material::lit(Color(0.45f, 0.44f, 0.42f, 1.0f));
+    struct Spot {
+        float x, z, yaw;
+    };
+    const Spot crates[] = {{-9, 5, 10}, {7, -6, -20}, {-2, -12, 35}, {15, -10, 0}, {-18, -13, 15}, {2, -26, -10}};
+    int n = 0;
+    for (const auto& c : crates) prop(scene, "Crate" + std::to_string(n++), c.x, c.z, Vec3(1.6f, 1.2f, 1.6f), c.yaw, crate, "Cover");
+    const Spot walls[] = {{1, 12, 0}, {13, -2, 20}, {-12, -1, -15}};
+    for (const auto& w : walls) prop(scene, "Sandbags", w.x, w.z, Vec3(4.0f, 1.1f, 0.9f), w.yaw, sandbag, "Cover");
+    for (int i = 0; i < 4; ++i) {
+        float z = 14.0f + 5.0f * static_cast<float>(i);
+        prop(scene, "SteelTarget" + std::to_string(i), 22.0f, z, Vec3(0.08f, 1.6f, 0.9f), 0.0f, steel, "Metal");
+    }
+    const Spot rocks[] = {{-30, -10, 20}, {28, -14, 50}, {-36, -46, 70}, {34, -60, 10}, {-8, -80, 40}, {22, 6, 30}};
+    for (const auto& r : rocks) prop(scene, "Rock", r.x, r.z, Vec3(3.0f, 1.8f, 2.4f), r.yaw, rock, "Untagged");
+    const Spot trees[] = {{-26, 12, 1.0f}, {30, 20, 1.2f}, {-40, -25, 1.1f}, {40, -35, 0.9f}, {-45, -70, 1.3f},
+                          {45, -80, 1.0f}, {-15, -95, 1.2f}, {15, -100, 1.1f}, {-55, 0, 1.0f}, {55, -5, 1.2f}};
+    for (const auto& t : trees) tree(scene, t.x, t.z, t.yaw);
+
+    // The squad: patrols across the field between the cover.
+    struct Patrol {
+        Vec3 start;
+        std::vector<Vec3> route;
+    };
+    const Patrol patrols[] = {
+        {{-5, 0, 8}, {{-5, 0, 8}, {6, 0, 6}}},
+        {{10, 0, 0}, {{10, 0, 0}, {10, 0, -14}, {2, 0, -8}}},
+        {{-14, 0, -6}, {{-14, 0, -6}, {-20, 0, -18}}},
+        {{3, 0, -20}, {{3, 0, -20}, {-8, 0, -18}}},
+        {{-20, 0, 10}, {{-20, 0, 10}, {-16, 0, 18}}},
+    };
+    n = 0;
+    for (const auto& p : patrols) {
+        shooter::SoldierSetup s;
+        s.name = "Soldier" + std::to_string(++n);
+        s.position = p.start;
+        s.position.y = heightAt(p.start.x, p.start.z);
+        s.yaw = 180.0f;
+        s.waypoints = p.route;
+        shooter::buildSoldier(scene, s);
+    }
+    shooter::buildDeer(scene, Vec3(-32.0f, heightAt(-32.0f, -20.0f), -20.0f), 60.0f, "Deer1");
+    shooter::buildDeer(scene, Vec3(36.0f, heightAt(36.0f, -44.0f), -44.0f), -120.0f, "Deer2");
+
+    shooter::PlayerSetup setup;
+    setup.position = Vec3(0.0f, heightAt(0.0f, 24.0f) + 0.95f, 24.0f);
+    auto player = shooter::buildPlayer(scene, setup);
+    player.camera->getComponent<render::Camera>()->farClip = 400.0f;
+    if (player.hud) touch::buildTouchLayout(player.hud->object());
+    player.controller->object().addComponent<RangeCursor>();
+
+    Object& wind = scene.createObject("Wind");
+    auto& ambience = wind.addComponent<AudioSource>();
+    ambience.clip = "ambient_wind";
+    ambience.loop = true;
+    ambience.playOnEnable = true;
+    ambience.volume = 0.4f;
+}
