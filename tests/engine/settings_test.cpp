@@ -124,9 +124,14 @@ TEST(Settings, SurvivesKillsAtRandomMoments) {
             lastSeen = reported;
         }
         EXPECT_GE(stored, lastSeen);
-        // The values of one frame are committed together.
-        EXPECT_EQ(check.getFloat("half"), static_cast<float>(stored) * 0.5f);
-        EXPECT_EQ(check.getString("text"), "frame " + std::to_string(stored));
+        // The values of one frame are committed together (nothing at all if the writer was
+        // killed before its first frame ended).
+        if (stored > 0) {
+            EXPECT_EQ(check.getFloat("half"), static_cast<float>(stored) * 0.5f);
+            EXPECT_EQ(check.getString("text"), "frame " + std::to_string(stored));
+        } else {
+            EXPECT_FALSE(check.hasKey("text"));
+        }
     }
     EXPECT_GT(lastSeen, 0) << "the writer never got going";
     std::filesystem::remove_all(dir);
