@@ -1,0 +1,110 @@
+// A firefight, headless: 30 soldiers with their AI, limbs, rifles and physics against the
+// player (driven by autoplay), stepped frame by frame for 60 simulated seconds. Prints the
+// milliseconds each frame took. The target is at most 2 ms per frame on average, 6% of
+// the 33.3 ms frame of a phone at 30 frames per second, measured on a Release build (a
+// Debug build runs the kit about ten times slower).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/testing/world.h"
+#include "kits/shooter/autoplay.h"
+#include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_attack.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/layers.h"
+#include "kits/shooter/weapon_manager.h"
+
+using namespace engine;
+
+namespace {
+
+void buildFirefight(Scene& scene) {
+    constexpr int grid = 65;
+    constexpr float size = 200.0f;
+    Object& ground = scene.createObject("Terrain");
+    ground.setLayer(shooter::layers::ground);
+    auto& field = ground.addComponent<physics::HeightFieldCollider>();
+    field.columns = field.rows = grid;
+    field.size = Vec2(size);
+    for (int r = 0; r < grid; ++r)
+        for (int c = 0; c < grid; ++c) {
+            float x = (static_cast<float>(c) / (grid - 1) - 0.5f) * size;
+            float z = (static_cast<float>(r) / (grid - 1) - 0.5f) * size;
+            field.heights.push_back(0.6f * std::sin(x * 0.05f) * std::cos(z * 0.04f));
+        }
+    for (int i = 0; i < 12; ++i) {
+        Object& crate = scene.createObject("Crate");
+        crate.setTag("Cover");
+        crate.setLayer(shooter::layers::ground);
+        float a = static_cast<float>(i) * 0.52f;
+        crate.local().position = Vec3(std::cos(a) * 14.0f, 0.6f, std::sin(a) * 14.0f);
+        crate.addComponent<physics::BoxCollider>(Vec3(1.6f, 1.2f, 1.6f));
+    }
+
+    // Three rings of soldiers round the player, each on a short patrol.
+    for (int i = 0; i < 30; ++i) {
+        float a = static_cast<float>(i) * 0.2094f;
+        float radius = 18.0f + static_cast<float>(i % 3) * 9.0f;
+        Vec3 at(std::cos(a) * radius, 0.0f, std::sin(a) * radius);
+        shooter::SoldierSetup s;
+        s.name = "Soldier" + std::to_string(i);
+        s.position = at;
+        s.yaw = glm::degrees(std::atan2(at.x, at.z));
+        s.waypoints = {at, at + Vec3(std::sin(a), 0.0f, -std::cos(a)) * 6.0f};
+        // Tough enough to last the whole minute, so the load never thins out.
+        s.hitPoints = 1e7f;
+        auto& r = shooter::buildSoldier(scene, s);
+        r.object().getComponent<shooter::EnemyAttack>()->damage = 0.0f;
+    }
+
+    shooter::PlayerSetup p;
+    p.position = Vec3(0.0f, 1.0f, 0.0f);
+    p.hud = false;
+    auto parts = shooter::buildPlayer(scene, p);
+    for (int i = 0; i < parts.weapons->slotCount(); ++i) parts.weapons->slot(i)->reserveAmmo = 1000000;
+}
+
+}  // namespace
+
+int main() {
+    log().setEcho(false);  // missing sound clips would otherwise print every shot
+    engine::testing::World world;
+    world.loadScene(buildFirefight);
+    world.frame();
+    shooter::setAutoplay(world.scene(), true);
+
+    const int frames = static_cast<int>(std::lround(60.0 / world.frameTime()));
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.frame();
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+    int shots = 0;
+    for (auto* a : world.scene().findAll<shooter::EnemyAttack>()) shots += a->shotsFired();
+    auto* weapons = world.scene().findFirst<shooter::WeaponManager>();
+    int playerShots = 0;
+    for (int i = 0; weapons && i < weapons->slotCount(); ++i) playerShots += weapons->slot(i)->shotsFired();
+
+    std::printf("shooter_bench: 30 soldiers + player, %d frames of %.4f s (60 s simulated)\n", frames, world.frameTime());
+    std::printf("  ms per frame: mean %.3f  median %.3f  p95 %.3f  p99 %.3f  max %.3f\n", mean, at(0.5), at(0.95),
+                at(0.99), sorted.back());
+    std::printf("  soldier shots %d, player shots %d, objects %zu\n", shots, playerShots, world.scene().objects().size());
+    std::printf("  target: mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
+    return 0;
+}
