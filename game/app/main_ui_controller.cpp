@@ -62,9 +62,8 @@ void MainUIController::OnMission() {
     Object* panel = missionPanel.get();
     if (!panel) return;
     panel->setActive(true);
-    // A briefing opened before has started already: bring it up to date.
-    if (auto* mission = panel->getComponent<MissionController>(); mission && mission->isStarted())
-        mission->missionSetup();
+    // Up to date from the first frame it shows, for the level stored now.
+    if (auto* mission = panel->getComponent<MissionController>()) mission->missionSetup();
 }
 
 void MainUIController::comingSoon(const std::string& what) {

@@ -78,6 +78,7 @@ bool MissionController::missionSetup() {
     } else if (levelNumber >= 2 && levelNumber <= 30) {
         setText(missionNumber, "Mission " + std::to_string(levelNumber));
     }
+    setUpDone_ = true;
     return true;
 }
 

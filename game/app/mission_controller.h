@@ -32,7 +32,10 @@ public:
     engine::Ref<engine::ui::Text> primaryName;
     engine::Ref<engine::ui::Text> secondaryName;
 
-    void start() override { missionSetup(); }
+    // Whoever opened the panel may have set it up already.
+    void start() override {
+        if (!setUpDone_) missionSetup();
+    }
     void update() override;
     void describe(engine::Describer& d) override;
 
@@ -50,4 +53,6 @@ public:
 private:
     void click();
     void openArsenal(bool primary);
+
+    bool setUpDone_ = false;
 };

@@ -127,7 +127,10 @@ std::string readWholeFile(const fs::path& path) {
 
 void writeFileAtomically(const fs::path& path, std::string_view content) {
     const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string pattern = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = path.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (directory / name).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw CatalogueError(systemError("cannot create a temporary file in " + directory.string()));
     const std::string temporary = pattern;

@@ -325,6 +325,8 @@ void WeaponData::OnYesPermission() {
     if (UpdateGold* u = updater.get()) u->UpdatingGold();
     UpdateWeaponStore();
     WeaponStateUpdation();
+    // The reload replaced the records: look the weapon up again for the price it now has.
+    if (const Weapons* owned = selectedRecord()) setText(gunPrice.get(), std::to_string(owned->price));
 }
 
 void WeaponData::WeaponStateUpdation() {
@@ -349,10 +351,16 @@ void WeaponData::OnBack() {
 }
 
 void WeaponData::describe(engine::Describer& d) {
+    // The catalogue is read back from the file after every change, so these are the file's.
     auto equipedNumber = [](const std::vector<Weapons>& list) {
         int n = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].equiped) n = static_cast<int>(i) + 1;
+        return n;
+    };
+    auto equipedCount = [](const std::vector<Weapons>& list) {
+        int n = 0;
+        for (const Weapons& w : list) n += w.equiped ? 1 : 0;
         return n;
     };
     d.field("weaponNumber", weaponNumber)
@@ -360,6 +368,8 @@ void WeaponData::describe(engine::Describer& d) {
         .field("weaponPrice", weaponPrice)
         .field("equipedRifle", equipedNumber(weapons.weapons.rifleWeapons))
         .field("equipedShotGun", equipedNumber(weapons.weapons.shotWeapons))
+        .field("equipedRifles", equipedCount(weapons.weapons.rifleWeapons))
+        .field("equipedShotGuns", equipedCount(weapons.weapons.shotWeapons))
         .field("updater", updater)
         .field("primaryButton", primaryButton)
         .field("primaryButtonP", primaryButtonP)

@@ -1,0 +1,269 @@
+#include "game/arsenal/weapon_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "game/app/mission_controller.h"
+#include "game/arsenal/catalogue_storage.h"
+#include "game/arsenal/update_gold.h"
+#include "game/data/weapon_text.h"
+#include "tests/game/app/menu_world.h"
+
+namespace fs = std::filesystem;
+using menu_test::MenuWorld;
+
+namespace {
+
+WeaponAbstract builtIn() { return arsenal::readCatalogueXml(builtInWeaponText()); }
+
+WeaponAbstract fileCatalogue(const MenuWorld& m) {
+    return arsenal::readCatalogueXml(arsenal::readWholeFile(m.catalogueFile()));
+}
+
+int count(const std::vector<Weapons>& list, bool Weapons::*flag) {
+    int n = 0;
+    for (const Weapons& w : list) n += (w.*flag) ? 1 : 0;
+    return n;
+}
+
+// The menu with the arsenal open from the main menu.
+struct Arsenal : MenuWorld {
+    explicit Arsenal(int gold = 0) {
+        settings().setInt("gold", gold);
+        open();
+        click("MainUIController.OnArsenal");
+    }
+    WeaponData& data() { return get<WeaponData>(); }
+};
+
+}  // namespace
+
+TEST(WeaponDataFile, FirstLoadCreatesTheFileFromTheBuiltInTextAndRecordsWhere) {
+    MenuWorld m;
+    m.open();
+    EXPECT_EQ(m.settings().getInt("FirstXML"), 1);
+    EXPECT_EQ(m.settings().getString("persistent"), m.dir.path().string());
+    ASSERT_TRUE(fs::exists(m.catalogueFile()));
+    EXPECT_EQ(fileCatalogue(m), builtIn());
+    EXPECT_EQ(m.get<WeaponData>().weapons, builtIn());
+    const std::string bytes = arsenal::readWholeFile(m.catalogueFile());
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n", 0), 0u);
+    EXPECT_EQ(arsenal::writeCatalogueXml(fileCatalogue(m)), bytes) << "load and save give the same bytes";
+}
+
+TEST(WeaponDataFile, ADeletedFileGivesTheBuiltInCatalogueAndIsWrittenAgainAtTheNextLoad) {
+    MenuWorld m;
+    m.open();
+    WeaponData& data = m.get<WeaponData>();
+    data.weapons.weapons.rifleWeapons[1].buy = true;
+    data.SaveFile();
+    fs::remove(m.catalogueFile());
+
+    data.LoadFile();
+    EXPECT_EQ(data.weapons, builtIn()) << "what was bought before is not in the built-in text";
+    EXPECT_EQ(m.settings().getInt("FirstXML"), 0);
+    EXPECT_FALSE(fs::exists(m.catalogueFile()));
+
+    data.LoadFile();
+    EXPECT_EQ(m.settings().getInt("FirstXML"), 1);
+    EXPECT_EQ(fileCatalogue(m), builtIn());
+}
+
+TEST(WeaponDataFile, KeepsUsingTheRecordedDirectoryAndNeverTheRootWhenNoneIsRecorded) {
+    MenuWorld m;
+    m.open();
+    WeaponData& data = m.get<WeaponData>();
+    // A file from an older catalogue: an unknown element, and a record without a price.
+    std::ofstream(m.catalogueFile()) << "<WeaponStore><Weapons><Rifle><Name>Relic</Name><Bought>true</Bought>"
+                                        "<Camo>desert</Camo></Rifle></Weapons></WeaponStore>";
+    data.LoadFile();
+    ASSERT_EQ(data.weapons.weapons.rifleWeapons.size(), 1u);
+    EXPECT_EQ(data.weapons.weapons.rifleWeapons[0].price, 0);
+
+    m.settings().setString("persistent", "");
+    data.LoadFile();
+    EXPECT_EQ(data.weapons, builtIn());
+    EXPECT_EQ(m.settings().getInt("FirstXML"), 0);
+    EXPECT_THROW(data.SaveFile(), arsenal::CatalogueError);
+}
+
+TEST(WeaponDataFile, AnUnreadableCatalogueEndsTheSetUpWithALoggedErrorAndKeepsTheScreen) {
+    for (const char* content : {"<WeaponStore><Weapons><Rifle>", "garbage", "<WeaponStore><Weapons><Rifle>"
+                                                                             "<MaxPower>lots</MaxPower></Rifle>"
+                                                                             "</Weapons></WeaponStore>"}) {
+        SCOPED_TRACE(content);
+        MenuWorld m;
+        m.open();
+        WeaponData& data = m.get<WeaponData>();
+        const WeaponAbstract before = data.weapons;
+        std::ofstream(m.catalogueFile()) << content;
+        const int errors = engine::log().errorCount();
+        EXPECT_FALSE(data.storeSetup());
+        EXPECT_EQ(engine::log().errorCount(), errors + 1);
+        EXPECT_EQ(data.weapons, before);
+        // The next menu start says so again, and goes on.
+        m.open();
+        EXPECT_EQ(engine::log().errorCount(), errors + 3) << "menu start and its companion both load";
+        EXPECT_EQ(m.settings().getInt("oncer"), -1);
+        EXPECT_FLOAT_EQ(m.world.engine().clock().timeScale(), 1.0f);
+    }
+}
+
+TEST(ArsenalScreen, BuyingWithExactlyThePriceSpendsItAllAndOwnsTheWeapon) {
+    Arsenal a(400);
+    WeaponData& d = a.data();
+    a.click("WeaponData.OnRifle2");
+    EXPECT_EQ(d.gunPrice->text, "400");
+    EXPECT_TRUE(MenuWorld::active(d.buy));
+    EXPECT_FALSE(MenuWorld::active(d.equip));
+    a.click("WeaponData.OnBuyWeapon");
+    ASSERT_TRUE(MenuWorld::active(d.permissionPanel));
+    EXPECT_EQ(d.permissionText->text, "Want to unlock weapon by 400 Gold");
+    const int clicks = a.clicks();
+    a.click("WeaponData.OnYesPermission");
+    EXPECT_EQ(a.clicks(), clicks + 1);
+
+    EXPECT_EQ(a.settings().getInt("gold"), 0);
+    EXPECT_EQ(d.goldCount->text, "0");
+    EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
+    EXPECT_TRUE(MenuWorld::active(d.equip));
+    EXPECT_FALSE(MenuWorld::active(d.buy));
+    EXPECT_FALSE(MenuWorld::active(d.equiped));
+    EXPECT_TRUE(MenuWorld::active(d.rifleOwned[1]));
+    EXPECT_FALSE(MenuWorld::active(d.rifleLocked[1]));
+    const WeaponAbstract file = fileCatalogue(a);
+    const Weapons& bought = file.weapons.rifleWeapons[1];
+    EXPECT_TRUE(bought.buy);
+    EXPECT_EQ(bought.price, 0);
+    EXPECT_FALSE(bought.equiped);
+}
+
+TEST(ArsenalScreen, OneGoldShortOfThePriceShowsNothingAndChangesNothing) {
+    Arsenal a(399);
+    WeaponData& d = a.data();
+    a.click("WeaponData.OnRifle2");
+    a.click("WeaponData.OnBuyWeapon");
+    EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
+    EXPECT_FALSE(a.canClick("WeaponData.OnYesPermission"));
+    EXPECT_EQ(a.settings().getInt("gold"), 399);
+    EXPECT_EQ(fileCatalogue(a), builtIn());
+}
+
+TEST(ArsenalScreen, TheConfirmationTakesNoGoldTheBalanceNoLongerHas) {
+    Arsenal a(400);
+    a.click("WeaponData.OnRifle2");
+    a.click("WeaponData.OnBuyWeapon");
+    a.settings().setInt("gold", 100);  // spent elsewhere while the question was open
+    a.click("WeaponData.OnYesPermission");
+    EXPECT_EQ(a.settings().getInt("gold"), 100);
+    EXPECT_FALSE(fileCatalogue(a).weapons.rifleWeapons[1].buy);
+}
+
+TEST(ArsenalScreen, EquippingLeavesExactlyOneEquippedRecordInTheTabAndTheOtherTabAlone) {
+    Arsenal a(5000);
+    WeaponData& d = a.data();
+    a.click("WeaponData.OnRifle3");
+    a.click("WeaponData.OnBuyWeapon");
+    a.click("WeaponData.OnYesPermission");
+    a.click("WeaponData.OnEquip");
+
+    const WeaponAbstract file = fileCatalogue(a);
+    EXPECT_EQ(count(file.weapons.rifleWeapons, &Weapons::equiped), 1);
+    EXPECT_TRUE(file.weapons.rifleWeapons[2].equiped);
+    EXPECT_EQ(file.weapons.shotWeapons, builtIn().weapons.shotWeapons);
+    EXPECT_TRUE(MenuWorld::active(d.equiped));
+    EXPECT_FALSE(MenuWorld::active(d.equip));
+    EXPECT_TRUE(MenuWorld::active(d.rifleEquiped[2]));
+    EXPECT_FALSE(MenuWorld::active(d.rifleEquiped[0]));
+    EXPECT_EQ(a.settings().getInt("gold"), 5000 - 1200);
+
+    // Going back to a weapon not owned never leaves the equip button up.
+    a.click("WeaponData.OnSecondaryWeapons");
+    a.click("WeaponData.OnShotGun3");
+    EXPECT_TRUE(MenuWorld::active(d.buy));
+    EXPECT_FALSE(MenuWorld::active(d.equip));
+    EXPECT_FALSE(MenuWorld::active(d.equiped));
+}
+
+TEST(ArsenalScreen, ACatalogueThatCannotBeSavedCostsNoGoldAndChangesNothing) {
+    Arsenal a(400);
+    WeaponData& d = a.data();
+    a.settings().setString("persistent", (a.dir.path() / "gone").string());
+    a.click("WeaponData.OnRifle2");
+    a.click("WeaponData.OnBuyWeapon");
+    const int errors = engine::log().errorCount();
+    a.click("WeaponData.OnYesPermission");
+    EXPECT_EQ(engine::log().errorCount(), errors + 1);
+    EXPECT_EQ(a.settings().getInt("gold"), 400);
+    EXPECT_FALSE(d.weapons.weapons.rifleWeapons[1].buy);
+    EXPECT_TRUE(MenuWorld::active(d.buy));
+    EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
+
+    a.click("WeaponData.OnRifle1");
+    d.OnEquip();  // the screen offers no equip here; the save would fail the same way
+    EXPECT_EQ(engine::log().errorCount(), errors + 2);
+    EXPECT_EQ(d.weapons, builtIn());
+}
+
+TEST(ArsenalScreen, TabsSwitchLooksModelsAndStripsWithOneClickPerPress) {
+    Arsenal a;
+    WeaponData& d = a.data();
+    int clicks = a.clicks();
+    a.click("WeaponData.OnSecondaryWeapons");
+    EXPECT_EQ(a.clicks(), clicks + 1);
+    EXPECT_TRUE(MenuWorld::active(d.secondaryButtonP));
+    EXPECT_TRUE(MenuWorld::active(d.primaryButton));
+    EXPECT_FALSE(MenuWorld::active(d.secondaryButton));
+    EXPECT_TRUE(MenuWorld::active(d.weaponModelsSe));
+    EXPECT_FALSE(MenuWorld::active(d.weaponModelsP));
+    EXPECT_TRUE(MenuWorld::active(d.secondaryBottom));
+    EXPECT_EQ(d.gunName->text, "Breacher 12");
+    a.click("WeaponData.OnShotGun2");
+    EXPECT_EQ(d.ActiveWeaponType(), 2);
+    EXPECT_EQ(d.ActiveWeaponNumber(), 2);
+    EXPECT_TRUE(MenuWorld::active(d.ShotGunModels[1]));
+    EXPECT_FALSE(MenuWorld::active(d.ShotGunModels[0]));
+    EXPECT_TRUE(MenuWorld::active(d.shotGunHighLight[1]));
+    EXPECT_EQ(d.shotGunPower[1]->text, "60");
+
+    d.TurnWeaponType(3);
+    EXPECT_TRUE(MenuWorld::active(d.primaryButton) && MenuWorld::active(d.secondaryButton));
+    EXPECT_FALSE(MenuWorld::active(d.weaponModelsP) || MenuWorld::active(d.weaponModelsSe));
+    d.TurnWeaponType(7);
+    EXPECT_FALSE(MenuWorld::active(d.primaryButtonP));
+}
+
+TEST(ArsenalScreen, BackReturnsToWhoeverOpenedIt) {
+    Arsenal a;
+    a.click("WeaponData.OnBack");
+    EXPECT_TRUE(MenuWorld::active(a.get<WeaponData>().backMain));
+    EXPECT_TRUE(MenuWorld::active(a.get<WeaponData>().frontMain));
+    EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().weaponBuy));
+
+    a.settings().setInt("LevelCount", 3);
+    a.world.frame();
+    a.click("MainUIController.OnMission");
+    a.click("MissionController.OnWeaponSelectionS");
+    EXPECT_EQ(a.settings().getInt("WeaponStore"), 1);
+    EXPECT_TRUE(MenuWorld::active(a.get<WeaponData>().secondaryButtonP)) << "opened on the secondary tab";
+    EXPECT_EQ(a.get<WeaponData>().ActiveWeaponType(), 2);
+    a.click("WeaponData.OnBack");
+    EXPECT_EQ(a.settings().getInt("WeaponStore"), 0);
+    EXPECT_TRUE(MenuWorld::active(a.get<MissionController>().missionPanel));
+    EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().weaponBuy));
+    EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().backMain));
+}
+
+TEST(UpdateGold, EveryCounterFollowsTheBalanceInTheSameFrame) {
+    MenuWorld m;
+    m.open();
+    UpdateGold& u = m.get<UpdateGold>();
+    m.settings().setInt("gold", 1234);
+    m.world.frame();
+    EXPECT_EQ(u.gold, 1234);
+    EXPECT_EQ(u.mainGold->text, "1234");
+    EXPECT_EQ(u.levelGold->text, "1234");
+    EXPECT_EQ(u.weaponGold->text, "1234");
+}
