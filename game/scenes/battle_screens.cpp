@@ -216,7 +216,8 @@ void buildLoading(Scene& scene, Object& root, GameplayControl& gc) {
 }  // namespace
 
 BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, int level) {
-    Canvas& canvas = st::canvas(scene, "BattleCanvas");
+    // Above the kit's HUD (sort order 5), so the panels cover its crosshair and counters.
+    Canvas& canvas = st::canvas(scene, "BattleCanvas", 10);
     Object& root = canvas.object();
     root.addComponent<Rect>().fill();
     auto& hud = root.addComponent<BattleHud>();
