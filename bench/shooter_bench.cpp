@@ -94,17 +94,21 @@ int main() {
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+    auto at = [&](double q) {
+        return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+    };
     int shots = 0;
     for (auto* a : world.scene().findAll<shooter::EnemyAttack>()) shots += a->shotsFired();
     auto* weapons = world.scene().findFirst<shooter::WeaponManager>();
     int playerShots = 0;
     for (int i = 0; weapons && i < weapons->slotCount(); ++i) playerShots += weapons->slot(i)->shotsFired();
 
-    std::printf("shooter_bench: 30 soldiers + player, %d frames of %.4f s (60 s simulated)\n", frames, world.frameTime());
-    std::printf("  ms per frame: mean %.3f  median %.3f  p95 %.3f  p99 %.3f  max %.3f\n", mean, at(0.5), at(0.95),
-                at(0.99), sorted.back());
-    std::printf("  soldier shots %d, player shots %d, objects %zu\n", shots, playerShots, world.scene().objects().size());
+    std::printf("shooter_bench: 30 soldiers + player, %d frames of %.4f s (60 s simulated)\n", frames,
+                world.frameTime());
+    std::printf("  ms per frame: mean %.3f  median %.3f  p95 %.3f  p99 %.3f  max %.3f\n", mean, at(0.5),
+                at(0.95), at(0.99), sorted.back());
+    std::printf("  soldier shots %d, player shots %d, objects %zu\n", shots, playerShots,
+                world.scene().objects().size());
     std::printf("  target: mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
     return 0;
 }

@@ -11,7 +11,9 @@ Collider::~Collider() {
     if (world_ && entry_) world_->remove(*this);
 }
 
-void Collider::enabled() { PhysicsWorld::of(scene()).add(*this); }
+void Collider::enabled() {
+    PhysicsWorld::of(scene()).add(*this);
+}
 
 void Collider::disabled() {
     if (world_) world_->remove(*this);

@@ -19,7 +19,8 @@ class CentredHeightField : public btCompoundShape {
 public:
     CentredHeightField(std::vector<float> heights, int columns, int rows, Vec2 cell, float minH, float maxH)
         : btCompoundShape(false, 1), heights_(std::move(heights)) {
-        field_ = std::make_unique<btHeightfieldTerrainShape>(columns, rows, heights_.data(), minH, maxH, 1, false);
+        field_ =
+            std::make_unique<btHeightfieldTerrainShape>(columns, rows, heights_.data(), minH, maxH, 1, false);
         field_->setLocalScaling(btVector3(cell.x, 1.0f, cell.y));
         btTransform t;
         t.setIdentity();
@@ -40,8 +41,9 @@ bool HeightFieldCollider::valid(std::string* why) const {
     };
     if (columns < 2 || rows < 2) return fail("a height field needs at least 2 x 2 samples");
     if (heights.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
-        return fail("a height field of " + std::to_string(columns) + " x " + std::to_string(rows) + " needs " +
-                    std::to_string(columns * rows) + " heights, not " + std::to_string(heights.size()));
+        return fail("a height field of " + std::to_string(columns) + " x " + std::to_string(rows) +
+                    " needs " + std::to_string(columns * rows) + " heights, not " +
+                    std::to_string(heights.size()));
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) return fail("a height field needs a positive size");
     for (float h : heights)
         if (!std::isfinite(h)) return fail("a height field has a height that is not a number");
@@ -51,7 +53,8 @@ bool HeightFieldCollider::valid(std::string* why) const {
 std::unique_ptr<btCollisionShape> HeightFieldCollider::makeShape(const Vec3& scale) const {
     std::string why;
     if (!valid(&why)) {
-        log().error("HeightFieldCollider on '" + object().name() + "': " + why + "; it stays out of the world");
+        log().error("HeightFieldCollider on '" + object().name() + "': " + why +
+                    "; it stays out of the world");
         return nullptr;
     }
     std::vector<float> scaled(heights);

@@ -19,10 +19,16 @@ namespace {
 constexpr int standaloneKind = 1;
 constexpr int bodyKind = 2;
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-bool near(const Vec3& a, const Vec3& b, float eps) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps))); }
-bool near(const Quat& a, const Quat& b, float eps) { return std::fabs(glm::dot(a, b)) > 1.0f - eps; }
+bool near(const Vec3& a, const Vec3& b, float eps) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps)));
+}
+bool near(const Quat& a, const Quat& b, float eps) {
+    return std::fabs(glm::dot(a, b)) > 1.0f - eps;
+}
 
 bool isUnder(const Object* o, const Object* root) {
     for (; o; o = o->parent())
@@ -50,7 +56,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == standaloneKind) return world.accepts(world.colliderOf(object, -1), filter);
+        if (object->getUserIndex() == standaloneKind)
+            return world.accepts(world.colliderOf(object, -1), filter);
         return object->getUserIndex() == bodyKind;
     }
 
@@ -58,8 +65,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.colliderOf(r.m_collisionObject, child);
         if (!c || !world.accepts(c, filter)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
             found.push_back({c, static_cast<float>(r.m_hitFraction), n});
             return m_closestHitFraction;
@@ -78,11 +86,13 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 1, 0}, point{0, 0, 0};
 
     btVector3 direction;
-    SweepCollector(const PhysicsWorld& w, const QueryFilter& f, const btVector3& dir) : world(w), filter(f), direction(dir) {}
+    SweepCollector(const PhysicsWorld& w, const QueryFilter& f, const btVector3& dir)
+        : world(w), filter(f), direction(dir) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == standaloneKind) return world.accepts(world.colliderOf(object, -1), filter);
+        if (object->getUserIndex() == standaloneKind)
+            return world.accepts(world.colliderOf(object, -1), filter);
         return object->getUserIndex() == bodyKind;
     }
 
@@ -90,8 +100,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.colliderOf(r.m_hitCollisionObject, child);
         if (!c || !world.accepts(c, filter)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the shape is already touching and moving away from does not stop it;
         // otherwise a capsule resting on the ground could never be swept upwards.
         if (n.dot(direction) >= 0.0f) return m_closestHitFraction;
@@ -129,9 +140,15 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
 btTransform toBullet(const Vec3& p, const Quat& q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
 }
-btVector3 toBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 fromBullet(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-Quat fromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 toBullet(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 fromBullet(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+Quat fromBullet(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 Pose poseOf(const Object& object) {
     Mat4 m = object.worldMatrix();
@@ -155,7 +172,9 @@ struct WorldParts {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
-Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
+Object* RaycastHit::object() const {
+    return collider ? &collider->object() : nullptr;
+}
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), parts_(std::make_unique<WorldParts>()) {
     parts_->world.setGravity(toBullet(gravity_));
@@ -262,7 +281,9 @@ void PhysicsWorld::remove(RigidBody& b) {
     assignmentDirty_ = true;
 }
 
-BodyEntry* PhysicsWorld::entryOf(const RigidBody& b) { return b.entry_; }
+BodyEntry* PhysicsWorld::entryOf(const RigidBody& b) {
+    return b.entry_;
+}
 
 void PhysicsWorld::detach(ColliderEntry& e) {
     if (e.body) {
@@ -299,7 +320,8 @@ void PhysicsWorld::makeStandalone(ColliderEntry& e) {
     e.standalone->setUserIndex(standaloneKind);
     e.standalone->setUserPointer(&e);
     e.pose = pose;
-    e.standalone->setWorldTransform(toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+    e.standalone->setWorldTransform(
+        toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
     parts_->world.addCollisionObject(e.standalone.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     e.inWorld = true;
@@ -390,8 +412,9 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
             else
                 b.shape->calculateLocalInertia(mass, inertia);
         }
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (b.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body.setCollisionFlags(flags);
@@ -409,8 +432,10 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     body.setGravity(rb.useGravity && !kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
     body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
     const std::uint32_t k = rb.constraints;
-    body.setLinearFactor(btVector3(k & freeze::positionX ? 0 : 1, k & freeze::positionY ? 0 : 1, k & freeze::positionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(k & freeze::rotationX ? 0 : 1, k & freeze::rotationY ? 0 : 1, k & freeze::rotationZ ? 0 : 1));
+    body.setLinearFactor(btVector3(k & freeze::positionX ? 0 : 1, k & freeze::positionY ? 0 : 1,
+                                   k & freeze::positionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(k & freeze::rotationX ? 0 : 1, k & freeze::rotationY ? 0 : 1,
+                                    k & freeze::rotationZ ? 0 : 1));
     if (!b.children.empty()) {
         // The first collider's surface stands for the whole body.
         body.setFriction(b.children.front()->collider->friction);
@@ -449,7 +474,8 @@ void PhysicsWorld::syncStatic(ColliderEntry& e) {
     }
     if (pose.position == e.pose.position && pose.rotation == e.pose.rotation) return;
     e.pose = pose;
-    e.standalone->setWorldTransform(toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+    e.standalone->setWorldTransform(
+        toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
     if (e.inWorld) parts_->world.updateSingleAabb(e.standalone.get());
 }
 
@@ -461,7 +487,8 @@ void PhysicsWorld::syncBodiesIn() {
         if (b->rigidBody->isKinematic) {
             b->body->setWorldTransform(t);
             parts_->world.updateSingleAabb(b->body.get());
-        } else if (!near(pose.position, b->written.position, 1e-4f) || !near(pose.rotation, b->written.rotation, 1e-6f)) {
+        } else if (!near(pose.position, b->written.position, 1e-4f) ||
+                   !near(pose.rotation, b->written.rotation, 1e-6f)) {
             b->body->setWorldTransform(t);
             b->body->setInterpolationWorldTransform(t);
             b->body->activate(true);
@@ -537,8 +564,12 @@ void PhysicsWorld::updateTriggers() {
             if (now.count({a, b})) continue;
             Collider* ca = a == e->id ? e->collider : other;
             Collider* cb = a == e->id ? other : e->collider;
-            now[{a, b}] = TriggerPair{a, b, Ref<Collider>(ca), Ref<Collider>(cb), ObjectRef(&ca->object()),
-                                       ObjectRef(&cb->object())};
+            now[{a, b}] = TriggerPair{a,
+                                      b,
+                                      Ref<Collider>(ca),
+                                      Ref<Collider>(cb),
+                                      ObjectRef(&ca->object()),
+                                      ObjectRef(&cb->object())};
         }
     }
     std::vector<TriggerPair> entered, exited;
@@ -575,7 +606,8 @@ void PhysicsWorld::updateTriggers() {
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;
-    if (object->getUserIndex() == standaloneKind) return static_cast<ColliderEntry*>(object->getUserPointer())->collider;
+    if (object->getUserIndex() == standaloneKind)
+        return static_cast<ColliderEntry*>(object->getUserPointer())->collider;
     if (object->getUserIndex() == bodyKind) {
         auto* b = static_cast<BodyEntry*>(object->getUserPointer());
         if (b->children.size() == 1) return b->children.front()->collider;
@@ -596,13 +628,14 @@ bool PhysicsWorld::accepts(const Collider* c, const QueryFilter& filter) const {
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            const QueryFilter& filter) {
     auto hits = std::vector<RaycastHit>{};
-    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+        return false;
     float len = glm::length(direction);
     if (len < 1e-8f) return false;
     ensureSynced();
     Vec3 dir = direction / len;
     btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
-        RayCollector collector(*this, filter, false, from, to);
+    RayCollector collector(*this, filter, false, from, to);
     parts_->world.rayTest(from, to, collector);
     if (collector.found.empty()) return false;
     auto& f = collector.found.front();
@@ -617,13 +650,14 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  const QueryFilter& filter) {
     std::vector<RaycastHit> out;
-    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return out;
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+        return out;
     float len = glm::length(direction);
     if (len < 1e-8f) return out;
     ensureSynced();
     Vec3 dir = direction / len;
     btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
-        RayCollector collector(*this, filter, true, from, to);
+    RayCollector collector(*this, filter, true, from, to);
     parts_->world.rayTest(from, to, collector);
     for (auto& f : collector.found) {
         RaycastHit h;
@@ -635,15 +669,18 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
         out.push_back(h);
     }
     std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->physicsId() < b.collider->physicsId();
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->physicsId() < b.collider->physicsId();
     });
     return out;
 }
 
 namespace {
 bool sweep(btDiscreteDynamicsWorld& world, const PhysicsWorld& access, const btConvexShape& shape,
-           const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
-    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
+           const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+           const QueryFilter& filter) {
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
+        return false;
     float len = glm::length(direction);
     if (len < 1e-8f) return false;
     Vec3 dir = direction / len;
@@ -678,7 +715,8 @@ bool PhysicsWorld::capsuleCast(const Vec3& origin, float radius, float height, c
     return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter);
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius,
+                                                   const QueryFilter& filter) {
     std::vector<Collider*> out;
     if (!finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return out;
     ensureSynced();

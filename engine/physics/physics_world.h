@@ -29,10 +29,14 @@ struct WorldParts;
 // Bit n selects layer n.
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask allLayers = 0xffffffffu;
-constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+constexpr LayerMask layerBit(int layer) {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
 
 enum class TriggerQuery { Ignore, Collide };
 
+// The pointers stay valid until the collider or body leaves the world (it is disabled or
+// destroyed); keep an engine::Ref to hold on to them longer.
 struct RaycastHit {
     Collider* collider = nullptr;
     RigidBody* rigidBody = nullptr;  // the body the collider moves with, if any
@@ -65,7 +69,8 @@ public:
     // unit length; a zero direction or a non-positive or non-finite distance hits nothing.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryFilter& filter = {});
-    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, LayerMask layers) {
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                 LayerMask layers) {
         return raycast(origin, direction, maxDistance, hit, QueryFilter{layers});
     }
     // Every collider along the ray, nearest first.
@@ -73,8 +78,8 @@ public:
                                        const QueryFilter& filter = {});
     // Sweeps: the first collider that a sphere, or a capsule standing along world Y with its
     // centre at `origin`, touches when moved along `direction`.
-    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                    const QueryFilter& filter = {});
+    bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                    RaycastHit& hit, const QueryFilter& filter = {});
     bool capsuleCast(const Vec3& origin, float radius, float height, const Vec3& direction, float maxDistance,
                      RaycastHit& hit, const QueryFilter& filter = {});
     // Colliders overlapping a sphere, each once, in a stable order.

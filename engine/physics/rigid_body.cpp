@@ -9,7 +9,9 @@
 namespace engine::physics {
 
 namespace {
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 bool RigidBody::Pending::any() const {
@@ -21,7 +23,9 @@ RigidBody::~RigidBody() {
     if (world_ && entry_) world_->remove(*this);
 }
 
-void RigidBody::enabled() { PhysicsWorld::of(scene()).add(*this); }
+void RigidBody::enabled() {
+    PhysicsWorld::of(scene()).add(*this);
+}
 
 void RigidBody::disabled() {
     if (world_) world_->remove(*this);
@@ -58,10 +62,18 @@ void RigidBody::addForce(const Vec3& force, ForceMode mode) {
     if (!finite(force)) return;
     const float m = mass > 1e-4f ? mass : 1e-4f;
     switch (mode) {
-        case ForceMode::Force: pending_.force += force; break;
-        case ForceMode::Acceleration: pending_.force += force * m; break;
-        case ForceMode::Impulse: pending_.impulse += force; break;
-        case ForceMode::VelocityChange: pending_.impulse += force * m; break;
+        case ForceMode::Force:
+            pending_.force += force;
+            break;
+        case ForceMode::Acceleration:
+            pending_.force += force * m;
+            break;
+        case ForceMode::Impulse:
+            pending_.impulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            pending_.impulse += force * m;
+            break;
     }
     // Impulses act at once when the body exists; forces wait for the step they act over.
     if ((mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) && entry_ && entry_->inWorld) {
@@ -84,13 +96,19 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!finite(torque)) return;
     switch (mode) {
         case ForceMode::Force:
-        case ForceMode::Acceleration: pending_.torque += torque; break;
+        case ForceMode::Acceleration:
+            pending_.torque += torque;
+            break;
         case ForceMode::Impulse:
-        case ForceMode::VelocityChange: pending_.angularImpulse += torque; break;
+        case ForceMode::VelocityChange:
+            pending_.angularImpulse += torque;
+            break;
     }
 }
 
-bool RigidBody::isSleeping() const { return entry_ && entry_->inWorld && !entry_->body->isActive(); }
+bool RigidBody::isSleeping() const {
+    return entry_ && entry_->inWorld && !entry_->body->isActive();
+}
 
 void RigidBody::wakeUp() {
     if (entry_ && entry_->inWorld) entry_->body->activate(true);
@@ -98,7 +116,10 @@ void RigidBody::wakeUp() {
 
 void RigidBody::describe(Describer& d) {
     Vec3 v = velocity();
-    d.field("mass", mass).field("isKinematic", isKinematic).field("useGravity", useGravity).field("speed", glm::length(v));
+    d.field("mass", mass)
+        .field("isKinematic", isKinematic)
+        .field("useGravity", useGravity)
+        .field("speed", glm::length(v));
 }
 
 }  // namespace engine::physics

@@ -39,8 +39,8 @@ public:
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;
-    float drag = 0.0f;          // fraction of linear speed lost per second
-    float angularDrag = 0.05f;  // fraction of angular speed lost per second
+    float drag = 0.0f;              // fraction of linear speed lost per second
+    float angularDrag = 0.05f;      // fraction of angular speed lost per second
     std::uint32_t constraints = 0;  // freeze:: bits, world axes
 
     ~RigidBody() override;

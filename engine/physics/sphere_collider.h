@@ -7,7 +7,9 @@ namespace engine::physics {
 class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
-    explicit SphereCollider(float radius, Vec3 center = Vec3(0.0f)) : radius(radius) { this->center = center; }
+    explicit SphereCollider(float radius, Vec3 center = Vec3(0.0f)) : radius(radius) {
+        this->center = center;
+    }
     float radius = 0.5f;
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
 };

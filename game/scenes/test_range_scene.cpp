@@ -18,6 +18,7 @@
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/layers.h"
+#include "kits/shooter/player_input.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/touch/touch_layout.h"
 
@@ -30,7 +31,8 @@ constexpr float terrainSize = 240.0f;
 
 // Gentle hills, flattened around the firing line so the player starts on level ground.
 float heightAt(float x, float z) {
-    float h = 2.6f * std::sin(x * 0.031f) * std::cos(z * 0.027f) + 1.1f * std::sin(x * 0.071f + 1.0f) * std::sin(z * 0.063f);
+    float h = 2.6f * std::sin(x * 0.031f) * std::cos(z * 0.027f) +
+              1.1f * std::sin(x * 0.071f + 1.0f) * std::sin(z * 0.063f);
     h += 0.004f * (x * x + z * z) * 0.02f;  // a rim of higher ground at the edges
     float nearSpawn = std::clamp((glm::length(glm::vec2(x, z - 24.0f)) - 8.0f) / 20.0f, 0.0f, 1.0f);
     return h * nearSpawn;
@@ -77,12 +79,15 @@ void tree(Scene& scene, float x, float z, float scale) {
     t.addComponent<physics::CapsuleCollider>(0.25f * scale, 4.0f * scale, Vec3(0.0f, 2.0f * scale, 0.0f));
     Object& trunk = scene.createObject("Trunk", &t);
     trunk.local().position = Vec3(0.0f, 2.0f * scale, 0.0f);
-    trunk.addComponent<render::MeshRenderer>(render::Mesh::cylinder(0.22f * scale, 4.0f * scale, 10), bark).castShadows = true;
+    trunk.addComponent<render::MeshRenderer>(render::Mesh::cylinder(0.22f * scale, 4.0f * scale, 10), bark)
+        .castShadows = true;
     for (int i = 0; i < 3; ++i) {
         Object& crown = scene.createObject("Crown", &t);
         float fi = static_cast<float>(i);
         crown.local().position = Vec3(0.0f, (2.2f + fi * 1.3f) * scale, 0.0f);
-        crown.addComponent<render::MeshRenderer>(render::Mesh::cone((2.0f - fi * 0.5f) * scale, 2.4f * scale, 12), leaves)
+        crown
+            .addComponent<render::MeshRenderer>(
+                render::Mesh::cone((2.0f - fi * 0.5f) * scale, 2.4f * scale, 12), leaves)
             .castShadows = i == 0;
     }
 }
@@ -110,7 +115,8 @@ void buildTestRangeScene(Scene& scene) {
     ground.setLayer(shooter::layers::ground);
     auto grass = render::Material::lit(Color(0.42f, 0.50f, 0.28f, 1.0f));
     grass->setTexture("_MainTex", render::texture("Noise"));
-    ground.addComponent<render::MeshRenderer>(render::Mesh::terrain(heights, gridSize, gridSize, Vec2(terrainSize)), grass);
+    ground.addComponent<render::MeshRenderer>(
+        render::Mesh::terrain(heights, gridSize, gridSize, Vec2(terrainSize)), grass);
     auto& field = ground.addComponent<physics::HeightFieldCollider>();
     field.columns = field.rows = gridSize;
     field.size = Vec2(terrainSize);
@@ -124,19 +130,26 @@ void buildTestRangeScene(Scene& scene) {
     struct Spot {
         float x, z, yaw;
     };
-    const Spot crates[] = {{-9, 5, 10}, {7, -6, -20}, {-2, -12, 35}, {15, -10, 0}, {-18, -13, 15}, {2, -26, -10}};
+    const Spot crates[] = {{-9, 5, 10},  {7, -6, -20},   {-2, -12, 35},
+                           {15, -10, 0}, {-18, -13, 15}, {2, -26, -10}};
     int n = 0;
-    for (const auto& c : crates) prop(scene, "Crate" + std::to_string(n++), c.x, c.z, Vec3(1.6f, 1.2f, 1.6f), c.yaw, crate, "Cover");
+    for (const auto& c : crates)
+        prop(scene, "Crate" + std::to_string(n++), c.x, c.z, Vec3(1.6f, 1.2f, 1.6f), c.yaw, crate, "Cover");
     const Spot walls[] = {{1, 12, 0}, {13, -2, 20}, {-12, -1, -15}};
-    for (const auto& w : walls) prop(scene, "Sandbags", w.x, w.z, Vec3(4.0f, 1.1f, 0.9f), w.yaw, sandbag, "Cover");
+    for (const auto& w : walls)
+        prop(scene, "Sandbags", w.x, w.z, Vec3(4.0f, 1.1f, 0.9f), w.yaw, sandbag, "Cover");
     for (int i = 0; i < 4; ++i) {
         float z = 14.0f + 5.0f * static_cast<float>(i);
-        prop(scene, "SteelTarget" + std::to_string(i), 22.0f, z, Vec3(0.08f, 1.6f, 0.9f), 0.0f, steel, "Metal");
+        prop(scene, "SteelTarget" + std::to_string(i), 22.0f, z, Vec3(0.08f, 1.6f, 0.9f), 0.0f, steel,
+             "Metal");
     }
-    const Spot rocks[] = {{-30, -10, 20}, {28, -14, 50}, {-36, -46, 70}, {34, -60, 10}, {-8, -80, 40}, {22, 6, 30}};
-    for (const auto& r : rocks) prop(scene, "Rock", r.x, r.z, Vec3(3.0f, 1.8f, 2.4f), r.yaw, rock, "Untagged");
-    const Spot trees[] = {{-26, 12, 1.0f}, {30, 20, 1.2f}, {-40, -25, 1.1f}, {40, -35, 0.9f}, {-45, -70, 1.3f},
-                          {45, -80, 1.0f}, {-15, -95, 1.2f}, {15, -100, 1.1f}, {-55, 0, 1.0f}, {55, -5, 1.2f}};
+    const Spot rocks[] = {{-30, -10, 20}, {28, -14, 50}, {-36, -46, 70},
+                          {34, -60, 10},  {-8, -80, 40}, {22, 6, 30}};
+    for (const auto& r : rocks)
+        prop(scene, "Rock", r.x, r.z, Vec3(3.0f, 1.8f, 2.4f), r.yaw, rock, "Untagged");
+    const Spot trees[] = {{-26, 12, 1.0f},  {30, 20, 1.2f},  {-40, -25, 1.1f}, {40, -35, 0.9f},
+                          {-45, -70, 1.3f}, {45, -80, 1.0f}, {-15, -95, 1.2f}, {15, -100, 1.1f},
+                          {-55, 0, 1.0f},   {55, -5, 1.2f}};
     for (const auto& t : trees) tree(scene, t.x, t.z, t.yaw);
 
     // The squad: patrols across the field between the cover.
@@ -145,10 +158,8 @@ void buildTestRangeScene(Scene& scene) {
         std::vector<Vec3> route;
     };
     const Patrol patrols[] = {
-        {{-5, 0, 8}, {{-5, 0, 8}, {6, 0, 6}}},
-        {{10, 0, 0}, {{10, 0, 0}, {10, 0, -14}, {2, 0, -8}}},
-        {{-14, 0, -6}, {{-14, 0, -6}, {-20, 0, -18}}},
-        {{3, 0, -20}, {{3, 0, -20}, {-8, 0, -18}}},
+        {{-5, 0, 8}, {{-5, 0, 8}, {6, 0, 6}}},         {{10, 0, 0}, {{10, 0, 0}, {10, 0, -14}, {2, 0, -8}}},
+        {{-14, 0, -6}, {{-14, 0, -6}, {-20, 0, -18}}}, {{3, 0, -20}, {{3, 0, -20}, {-8, 0, -18}}},
         {{-20, 0, 10}, {{-20, 0, 10}, {-16, 0, 18}}},
     };
     n = 0;
@@ -168,7 +179,15 @@ void buildTestRangeScene(Scene& scene) {
     setup.position = Vec3(0.0f, heightAt(0.0f, 24.0f) + 0.95f, 24.0f);
     auto player = shooter::buildPlayer(scene, setup);
     player.camera->getComponent<render::Camera>()->farClip = 400.0f;
-    if (player.hud) touch::buildTouchLayout(player.hud->object());
+    if (player.hud) {
+        touch::TouchLayout layout = touch::buildTouchLayout(player.hud->object());
+        if (Object* controls = layout.root.get()) {
+            touch::addTouchButton(*controls, shooter::controls::switchWeapon, "SWITCH", {1.0f, 1.0f},
+                                  {-480.0f, -150.0f}, 84.0f, touch::ButtonMode::Tap);
+            touch::addTouchButton(*controls, shooter::controls::crouch, "CROUCH", {1.0f, 1.0f},
+                                  {-600.0f, -90.0f}, 76.0f, touch::ButtonMode::Toggle);
+        }
+    }
     player.controller->object().addComponent<RangeCursor>();
 
     Object& wind = scene.createObject("Wind");

@@ -24,16 +24,22 @@ namespace {
 constexpr const char* source = "autoplay";
 }
 
-engine::Object* Autoplay::target() const { return target_.get(); }
+engine::Object* Autoplay::target() const {
+    return target_.get();
+}
 
-void Autoplay::start() { lastPosition_ = object().worldPosition(); }
+void Autoplay::start() {
+    lastPosition_ = object().worldPosition();
+}
 
 void Autoplay::release() {
     input().releaseSource(source);
     switchHeld_ = false;
 }
 
-void Autoplay::disabled() { release(); }
+void Autoplay::disabled() {
+    release();
+}
 
 bool Autoplay::visibleFromEye(EnemyDamageReceiver& enemy, Vec3& aimAt) const {
     auto* controller = object().getComponent<FirstPersonController>();
@@ -43,12 +49,15 @@ bool Autoplay::visibleFromEye(EnemyDamageReceiver& enemy, Vec3& aimAt) const {
     // Chest first, then the head, then lower (an animal's body): whichever a ray reaches
     // without anything in the way.
     engine::Object& body = enemy.object();
-    const Vec3 points[] = {body.worldPosition() + Vec3(0.0f, 1.25f, 0.0f), body.worldPosition() + Vec3(0.0f, 1.65f, 0.0f),
-                           body.worldPosition() + Vec3(0.0f, 0.8f, 0.0f), body.worldPosition() + Vec3(0.0f, 0.55f, 0.0f)};
+    const Vec3 points[] = {
+        body.worldPosition() + Vec3(0.0f, 1.25f, 0.0f), body.worldPosition() + Vec3(0.0f, 1.65f, 0.0f),
+        body.worldPosition() + Vec3(0.0f, 0.8f, 0.0f), body.worldPosition() + Vec3(0.0f, 0.55f, 0.0f)};
     for (const Vec3& p : points) {
         physics::RaycastHit hit;
         physics::QueryFilter filter{layers::shots, physics::TriggerQuery::Ignore, &object()};
-        if (!physics::PhysicsWorld::of(scene()).raycast(eye, p - eye, glm::distance(p, eye) + 0.5f, hit, filter)) continue;
+        if (!physics::PhysicsWorld::of(scene()).raycast(eye, p - eye, glm::distance(p, eye) + 0.5f, hit,
+                                                        filter))
+            continue;
         if (hit.object()->getComponentInParent<EnemyDamageReceiver>() == &enemy) {
             aimAt = p;
             return true;
@@ -67,7 +76,8 @@ void Autoplay::update() {
         return;
     }
     const double now = clock().time();
-    Vec3 eye = controller->cameraObject ? controller->cameraObject->worldPosition() : object().worldPosition();
+    Vec3 eye =
+        controller->cameraObject ? controller->cameraObject->worldPosition() : object().worldPosition();
 
     if (now >= nextCheck_) {
         nextCheck_ = now + checkInterval;
@@ -97,7 +107,8 @@ void Autoplay::update() {
             aimAt_ = nearest->object().worldPosition() + Vec3(0.0f, 1.25f, 0.0f);
         }
     }
-    if (engine::Object* t = target_.get(); t && visible_) aimAt_.x = t->worldPosition().x, aimAt_.z = t->worldPosition().z;
+    if (engine::Object* t = target_.get(); t && visible_)
+        aimAt_.x = t->worldPosition().x, aimAt_.z = t->worldPosition().z;
 
     engine::Object* t = target_.get();
     if (!t) {
@@ -119,7 +130,8 @@ void Autoplay::update() {
     in.addAxisDelta("Mouse X", -turnYaw / s);
     in.addAxisDelta("Mouse Y", turnPitch / s);
 
-    bool onTarget = visible_ && std::fabs(yawError) < aimTolerance * 2.0f && std::fabs(pitchError) < aimTolerance * 2.0f;
+    bool onTarget =
+        visible_ && std::fabs(yawError) < aimTolerance * 2.0f && std::fabs(pitchError) < aimTolerance * 2.0f;
     Weapon* w = weapons ? weapons->current() : nullptr;
     // Out of everything in this gun: change to the next one, with the switch control.
     bool empty = w && w->ammoInMagazine == 0 && w->reserveAmmo == 0;

@@ -11,8 +11,9 @@ EnemyDamageReceiver* BodyLocationDamageReceiver::resolveCharacter() {
     return character.get();
 }
 
-void BodyLocationDamageReceiver::applyDamage(float damage, engine::Vec3 attackDirection, engine::Vec3 attackerPosition,
-                                             engine::Object* attacker, bool fromPlayer, bool explosion) {
+void BodyLocationDamageReceiver::applyDamage(float damage, engine::Vec3 attackDirection,
+                                             engine::Vec3 attackerPosition, engine::Object* attacker,
+                                             bool fromPlayer, bool explosion) {
     EnemyDamageReceiver* target = resolveCharacter();
     if (!target) {
         engine::log().warning("body part '" + object().name() + "' has no character to pass its damage to");
@@ -21,8 +22,8 @@ void BodyLocationDamageReceiver::applyDamage(float damage, engine::Vec3 attackDi
     engine::physics::RigidBody* body = object().getComponent<engine::physics::RigidBody>();
     if (!body)
         if (auto* c = object().getComponent<engine::physics::Collider>()) body = c->attachedRigidBody();
-    target->applyDamage(damage * multiplier, attackDirection, attackerPosition, attacker, fromPlayer, explosion, body,
-                        bodyForce);
+    target->applyDamage(damage * multiplier, attackDirection, attackerPosition, attacker, fromPlayer,
+                        explosion, body, bodyForce);
 }
 
 }  // namespace shooter

@@ -15,11 +15,13 @@ public:
     engine::Ref<EnemyDamageReceiver> character;  // empty: the nearest one up the hierarchy
     float bodyForce = 60.0f;                     // push a bullet gives the body on a kill
 
-    void applyDamage(float damage, engine::Vec3 attackDirection, engine::Vec3 attackerPosition, engine::Object* attacker,
-                     bool fromPlayer, bool explosion);
+    void applyDamage(float damage, engine::Vec3 attackDirection, engine::Vec3 attackerPosition,
+                     engine::Object* attacker, bool fromPlayer, bool explosion);
     EnemyDamageReceiver* resolveCharacter();
 
-    void describe(engine::Describer& d) override { d.field("multiplier", multiplier).field("character", character); }
+    void describe(engine::Describer& d) override {
+        d.field("multiplier", multiplier).field("character", character);
+    }
 };
 
 }  // namespace shooter

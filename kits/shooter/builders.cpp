@@ -19,20 +19,23 @@
 
 namespace shooter {
 
+using assets::addBox;
+using assets::addCylinder;
 using engine::Object;
 using engine::Scene;
 using engine::Vec3;
-using assets::addBox;
-using assets::addCylinder;
 
 namespace {
 
 Object& muzzleFlash(Scene& scene, Object& muzzle, float size) {
     Object& flash = scene.createObject("Flash", &muzzle);
     flash.setLayer(muzzle.layer());
-    addBox(scene, flash, "FlashCore", Vec3(0.0f, 0.0f, -size * 0.5f), Vec3(size * 0.5f, size * 0.5f, size * 1.2f), "flash");
-    addBox(scene, flash, "FlashStar", Vec3(0.0f, 0.0f, -size * 0.3f), Vec3(size * 1.2f, size * 0.15f, size * 0.15f), "flash");
-    addBox(scene, flash, "FlashStar2", Vec3(0.0f, 0.0f, -size * 0.3f), Vec3(size * 0.15f, size * 1.2f, size * 0.15f), "flash");
+    addBox(scene, flash, "FlashCore", Vec3(0.0f, 0.0f, -size * 0.5f),
+           Vec3(size * 0.5f, size * 0.5f, size * 1.2f), "flash");
+    addBox(scene, flash, "FlashStar", Vec3(0.0f, 0.0f, -size * 0.3f),
+           Vec3(size * 1.2f, size * 0.15f, size * 0.15f), "flash");
+    addBox(scene, flash, "FlashStar2", Vec3(0.0f, 0.0f, -size * 0.3f),
+           Vec3(size * 0.15f, size * 1.2f, size * 0.15f), "flash");
     flash.setActive(false);
     return flash;
 }
@@ -89,8 +92,8 @@ float buildModel(Scene& scene, Object& model, WeaponKind kind) {
     return -0.5f;
 }
 
-void limb(Scene& scene, Object& o, Vec3 size, Vec3 center, float multiplier, std::vector<engine::ObjectRef>& body,
-          const std::string& materialName) {
+void limb(Scene& scene, Object& o, Vec3 size, Vec3 center, float multiplier,
+          std::vector<engine::ObjectRef>& body, const std::string& materialName) {
     o.setLayer(layers::limb);
     o.setTag("Flesh");
     o.addComponent<engine::physics::BoxCollider>(size, center);
@@ -114,31 +117,37 @@ void applyWeaponDefaults(Weapon& w, WeaponKind kind) {
         case WeaponKind::Pistol:
             w.displayName = "Pistol";
             w.damage = 18, w.fireRate = 5.0f, w.automatic = false, w.magazineSize = 12, w.reserveAmmo = 60;
-            w.reloadTime = 1.4f, w.range = 60.0f, w.spread = 0.006f, w.sprayPerShot = 0.01f, w.maxSpray = 0.04f;
+            w.reloadTime = 1.4f, w.range = 60.0f, w.spread = 0.006f, w.sprayPerShot = 0.01f,
+            w.maxSpray = 0.04f;
             w.recoil = 1.2f, w.fireSound = "shot_rifle", w.hearingRadius = 40.0f;
             break;
         case WeaponKind::SubmachineGun:
             w.displayName = "SMG";
             w.damage = 14, w.fireRate = 13.0f, w.automatic = true, w.magazineSize = 32, w.reserveAmmo = 160;
-            w.reloadTime = 1.8f, w.range = 70.0f, w.spread = 0.008f, w.sprayPerShot = 0.005f, w.maxSpray = 0.05f;
+            w.reloadTime = 1.8f, w.range = 70.0f, w.spread = 0.008f, w.sprayPerShot = 0.005f,
+            w.maxSpray = 0.05f;
             w.recoil = 0.5f, w.fireSound = "shot_rifle", w.hearingRadius = 45.0f;
             break;
         case WeaponKind::AssaultRifle:
             w.displayName = "Assault rifle";
             w.damage = 24, w.fireRate = 9.0f, w.automatic = true, w.magazineSize = 30, w.reserveAmmo = 150;
-            w.reloadTime = 2.1f, w.range = 150.0f, w.spread = 0.004f, w.sprayPerShot = 0.006f, w.maxSpray = 0.045f;
+            w.reloadTime = 2.1f, w.range = 150.0f, w.spread = 0.004f, w.sprayPerShot = 0.006f,
+            w.maxSpray = 0.045f;
             w.recoil = 0.8f, w.fireSound = "shot_rifle", w.hearingRadius = 55.0f;
             break;
         case WeaponKind::Shotgun:
             w.displayName = "Shotgun";
-            w.damage = 12, w.pellets = 8, w.fireRate = 1.2f, w.automatic = false, w.magazineSize = 6, w.reserveAmmo = 36;
-            w.reloadTime = 2.6f, w.range = 35.0f, w.spread = 0.06f, w.sprayPerShot = 0.01f, w.maxSpray = 0.03f;
+            w.damage = 12, w.pellets = 8, w.fireRate = 1.2f, w.automatic = false, w.magazineSize = 6,
+            w.reserveAmmo = 36;
+            w.reloadTime = 2.6f, w.range = 35.0f, w.spread = 0.06f, w.sprayPerShot = 0.01f,
+            w.maxSpray = 0.03f;
             w.recoil = 3.0f, w.fireSound = "shot_shotgun", w.hearingRadius = 55.0f, w.impactForce = 30.0f;
             break;
         case WeaponKind::SniperRifle:
             w.displayName = "Sniper rifle";
             w.damage = 90, w.fireRate = 0.8f, w.automatic = false, w.magazineSize = 5, w.reserveAmmo = 30;
-            w.reloadTime = 2.8f, w.range = 400.0f, w.spread = 0.002f, w.sprayPerShot = 0.02f, w.maxSpray = 0.04f;
+            w.reloadTime = 2.8f, w.range = 400.0f, w.spread = 0.002f, w.sprayPerShot = 0.02f,
+            w.maxSpray = 0.04f;
             w.recoil = 3.5f, w.scope = true, w.scopeFieldOfView = 15.0f, w.aimSpreadFactor = 0.05f;
             w.fireSound = "shot_sniper", w.hearingRadius = 80.0f, w.impactForce = 300.0f;
             break;
@@ -154,7 +163,8 @@ Weapon& buildWeapon(Scene& scene, Object& parent, WeaponKind kind) {
     // Held low and to the right of the view.
     Object& model = scene.createObject("Model", &o);
     model.setLayer(layers::firstPerson);
-    model.local().position = kind == WeaponKind::Pistol ? Vec3(0.17f, -0.17f, -0.42f) : Vec3(0.2f, -0.21f, -0.42f);
+    model.local().position =
+        kind == WeaponKind::Pistol ? Vec3(0.17f, -0.17f, -0.42f) : Vec3(0.2f, -0.21f, -0.42f);
     float muzzleZ = buildModel(scene, model, kind);
     Object& muzzle = scene.createObject("Muzzle", &model);
     muzzle.setLayer(layers::firstPerson);

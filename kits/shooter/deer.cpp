@@ -18,8 +18,12 @@ namespace physics = engine::physics;
 
 Deer::Deer() : groundMask(layers::walkable) {}
 
-void Deer::enabled() { Squad::of(scene()).addListener(*this); }
-void Deer::disabled() { Squad::of(scene()).removeListener(*this); }
+void Deer::enabled() {
+    Squad::of(scene()).addListener(*this);
+}
+void Deer::disabled() {
+    Squad::of(scene()).removeListener(*this);
+}
 
 void Deer::start() {
     home_ = object().worldPosition();
@@ -48,8 +52,12 @@ void Deer::start() {
     snapToGround();
 }
 
-bool Deer::isFleeing() const { return !dead_ && clock().time() < fleeUntil_; }
-bool Deer::isAlive() const { return !dead_; }
+bool Deer::isFleeing() const {
+    return !dead_ && clock().time() < fleeUntil_;
+}
+bool Deer::isAlive() const {
+    return !dead_;
+}
 
 void Deer::scare(const Vec3& from) {
     if (dead_) return;
@@ -57,7 +65,9 @@ void Deer::scare(const Vec3& from) {
     fleeUntil_ = clock().time() + fleeTime;
 }
 
-void Deer::hearShot(const Vec3& origin, engine::Object*) { scare(origin); }
+void Deer::hearShot(const Vec3& origin, engine::Object*) {
+    scare(origin);
+}
 
 void Deer::pickWanderTarget() {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -100,7 +110,8 @@ void Deer::update() {
         // A rock or tree ahead: veer off rather than walking into it.
         physics::RaycastHit hit;
         physics::QueryFilter filter{groundMask, physics::TriggerQuery::Ignore, &object()};
-        if (physics::PhysicsWorld::of(scene()).raycast(pos + Vec3(0, 0.7f, 0), dir, 1.5f, hit, filter) && hit.normal.y < 0.6f)
+        if (physics::PhysicsWorld::of(scene()).raycast(pos + Vec3(0, 0.7f, 0), dir, 1.5f, hit, filter) &&
+            hit.normal.y < 0.6f)
             dir = glm::normalize(glm::cross(dir, Vec3(0, 1, 0)) + dir * 0.2f);
         Vec3 f = object().forward();
         float current = std::atan2(-f.x, -f.z);
@@ -121,10 +132,13 @@ void Deer::snapToGround() {
     Vec3 pos = object().worldPosition();
     physics::RaycastHit hit;
     physics::QueryFilter filter{groundMask, physics::TriggerQuery::Ignore, &object()};
-    if (physics::PhysicsWorld::of(scene()).raycast(pos + Vec3(0.0f, 1.5f, 0.0f), {0, -1, 0}, 6.0f, hit, filter))
+    if (physics::PhysicsWorld::of(scene()).raycast(pos + Vec3(0.0f, 1.5f, 0.0f), {0, -1, 0}, 6.0f, hit,
+                                                   filter))
         object().setWorldPosition(Vec3(pos.x, hit.point.y, pos.z));
 }
 
-void Deer::describe(engine::Describer& d) { d.field("fleeing", isFleeing()).field("dead", dead_); }
+void Deer::describe(engine::Describer& d) {
+    d.field("fleeing", isFleeing()).field("dead", dead_);
+}
 
 }  // namespace shooter

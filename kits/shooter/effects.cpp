@@ -46,14 +46,21 @@ void impact(engine::Scene& scene, const Vec3& point, const Vec3& normal, Surface
     o.local().position = point + normal * 0.02f;
     o.local().rotation = assets::fromToRotation(Vec3(0, 1, 0), normal);
     switch (surface) {
-        case Surface::Flesh: burst(o, 14, 2.2f, 0.07f, 0.45f, Color(0.62f, 0.03f, 0.03f, 1.0f), 0.8f); break;
-        case Surface::Metal: burst(o, 12, 5.5f, 0.035f, 0.25f, Color(1.0f, 0.82f, 0.35f, 1.0f), 0.6f); break;
-        case Surface::Ground: burst(o, 10, 1.6f, 0.12f, 0.7f, Color(0.55f, 0.48f, 0.36f, 0.9f), 0.3f); break;
+        case Surface::Flesh:
+            burst(o, 16, 2.4f, 0.11f, 0.5f, Color(0.62f, 0.03f, 0.03f, 1.0f), 0.8f);
+            break;
+        case Surface::Metal:
+            burst(o, 14, 5.5f, 0.05f, 0.3f, Color(1.0f, 0.82f, 0.35f, 1.0f), 0.6f);
+            break;
+        case Surface::Ground:
+            burst(o, 12, 1.8f, 0.18f, 0.8f, Color(0.55f, 0.48f, 0.36f, 0.9f), 0.3f);
+            break;
     }
     scene.destroy(o, 1.2f);
     if (surface != Surface::Flesh) {
         // A mark that stays a while where the bullet struck.
-        engine::Object& hole = assets::addBox(scene, o, "Hole", Vec3(0.0f, -0.015f, 0.0f), Vec3(0.07f, 0.01f, 0.07f), "hole");
+        engine::Object& hole =
+            assets::addBox(scene, o, "Hole", Vec3(0.0f, -0.015f, 0.0f), Vec3(0.07f, 0.01f, 0.07f), "hole");
         hole.setParent(nullptr, true);
         scene.destroy(hole, 10.0f);
     }

@@ -19,20 +19,31 @@ namespace physics = engine::physics;
 
 const char* enemyStateName(EnemyState s) {
     switch (s) {
-        case EnemyState::Patrol: return "Patrol";
-        case EnemyState::Alert: return "Alert";
-        case EnemyState::Attack: return "Attack";
-        case EnemyState::Chase: return "Chase";
-        case EnemyState::TakeCover: return "TakeCover";
-        case EnemyState::Search: return "Search";
-        case EnemyState::Dead: return "Dead";
+        case EnemyState::Patrol:
+            return "Patrol";
+        case EnemyState::Alert:
+            return "Alert";
+        case EnemyState::Attack:
+            return "Attack";
+        case EnemyState::Chase:
+            return "Chase";
+        case EnemyState::TakeCover:
+            return "TakeCover";
+        case EnemyState::Search:
+            return "Search";
+        case EnemyState::Dead:
+            return "Dead";
     }
     return "?";
 }
 
 namespace {
-Vec3 flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
-float yawOf(const Vec3& dir) { return glm::degrees(std::atan2(-dir.x, -dir.z)); }
+Vec3 flat(Vec3 v) {
+    return Vec3(v.x, 0.0f, v.z);
+}
+float yawOf(const Vec3& dir) {
+    return glm::degrees(std::atan2(-dir.x, -dir.z));
+}
 }  // namespace
 
 EnemyAI::EnemyAI() : sightMask(layers::sight), groundMask(layers::walkable) {}
@@ -246,12 +257,13 @@ void EnemyAI::think(float dt) {
                 break;
             }
             // Turn about where the target was lost, then go back to the route.
-            face(object().worldPosition() + Vec3(std::sin(static_cast<float>(inState)), 0.0f,
-                                                 std::cos(static_cast<float>(inState))),
+            face(object().worldPosition() +
+                     Vec3(std::sin(static_cast<float>(inState)), 0.0f, std::cos(static_cast<float>(inState))),
                  dt * 0.3f);
             if (inState > forgetTime) setState(EnemyState::Patrol);
             break;
-        case EnemyState::Dead: break;
+        case EnemyState::Dead:
+            break;
     }
 }
 
@@ -276,7 +288,8 @@ bool EnemyAI::moveTo(const Vec3& target, float speed, float within, float dt) {
 
     // Something in the way at knee height: side-step around it for a moment.
     physics::PhysicsWorld& world = physics::PhysicsWorld::of(scene());
-    physics::QueryFilter filter{groundMask | layers::layerBit(layers::limb), physics::TriggerQuery::Ignore, &object()};
+    physics::QueryFilter filter{groundMask | layers::layerBit(layers::limb), physics::TriggerQuery::Ignore,
+                                &object()};
     if (now >= dodgeUntil_) {
         physics::RaycastHit hit;
         if (world.raycast(pos + Vec3(0.0f, 0.6f, 0.0f), dir, 1.2f, hit, filter) && hit.normal.y < 0.6f) {
@@ -310,7 +323,8 @@ void EnemyAI::snapToGround() {
     Vec3 pos = object().worldPosition();
     physics::RaycastHit hit;
     physics::QueryFilter filter{groundMask, physics::TriggerQuery::Ignore, &object()};
-    if (physics::PhysicsWorld::of(scene()).raycast(pos + Vec3(0.0f, 1.5f, 0.0f), {0, -1, 0}, 6.0f, hit, filter))
+    if (physics::PhysicsWorld::of(scene()).raycast(pos + Vec3(0.0f, 1.5f, 0.0f), {0, -1, 0}, 6.0f, hit,
+                                                   filter))
         object().setWorldPosition(Vec3(pos.x, hit.point.y, pos.z));
 }
 
@@ -338,7 +352,9 @@ bool EnemyAI::findCover(Vec3& spot) const {
 }
 
 void EnemyAI::describe(engine::Describer& d) {
-    d.field("state", enemyStateName(state_)).field("seesPlayer", seesPlayer_).field("waypoint", static_cast<long long>(waypoint_));
+    d.field("state", enemyStateName(state_))
+        .field("seesPlayer", seesPlayer_)
+        .field("waypoint", static_cast<long long>(waypoint_));
 }
 
 }  // namespace shooter

@@ -33,11 +33,11 @@ public:
     float closeRange = 5.0f;     // felt, not seen: any direction
     float eyeHeight = 1.62f;
     float attackRange = 50.0f;
-    float reactionTime = 0.6f;   // from noticing to firing
+    float reactionTime = 0.6f;  // from noticing to firing
     float coverSearchRadius = 18.0f;
-    float coverDistance = 1.3f;  // from the cover object's centre, on the far side
+    float coverDistance = 1.3f;        // from the cover object's centre, on the far side
     float coverHealthFraction = 0.6f;  // runs for cover once below this share of hit points
-    float forgetTime = 10.0f;    // a lost target is searched for this long
+    float forgetTime = 10.0f;          // a lost target is searched for this long
     float sightInterval = 0.2f;
     engine::physics::LayerMask sightMask;
     engine::physics::LayerMask groundMask;

@@ -21,8 +21,9 @@ EnemyAttack::EnemyAttack() : shotLayers(layers::sight | layers::layerBit(layers:
 
 void EnemyAttack::start() {
     // Each soldier its own dice, the same on every run.
-    rng_.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(object().name())) ^
-              static_cast<std::uint32_t>(object().worldPosition().x * 131.0f + object().worldPosition().z * 17.0f));
+    rng_.seed(
+        static_cast<std::uint32_t>(std::hash<std::string>{}(object().name())) ^
+        static_cast<std::uint32_t>(object().worldPosition().x * 131.0f + object().worldPosition().z * 17.0f));
     onStart(*this);
 }
 
@@ -43,7 +44,8 @@ void EnemyAttack::update() {
     }
     if (now < nextShot_) return;
     std::uniform_int_distribution<int> burst(std::min(burstMin, burstMax), std::max(burstMin, burstMax));
-    std::uniform_real_distribution<float> pause(std::min(burstPauseMin, burstPauseMax), std::max(burstPauseMin, burstPauseMax));
+    std::uniform_real_distribution<float> pause(std::min(burstPauseMin, burstPauseMax),
+                                                std::max(burstPauseMin, burstPauseMax));
     if (burstLeft_ <= 0) burstLeft_ = std::max(1, burst(rng_));
     shoot(*target);
     --burstLeft_;

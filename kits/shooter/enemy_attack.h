@@ -36,8 +36,8 @@ public:
     engine::ObjectRef muzzle;
     engine::ObjectRef muzzleFlash;
 
-    bool firing = false;   // set by the behaviour
-    bool moving = false;   // set by the behaviour
+    bool firing = false;  // set by the behaviour
+    bool moving = false;  // set by the behaviour
 
     // Extension point: after the kit's own start.
     Hook<EnemyAttack&> onStart;

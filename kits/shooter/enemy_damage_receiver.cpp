@@ -9,10 +9,13 @@
 
 namespace shooter {
 
-void EnemyDamageReceiver::enabled() { onActivated(*this); }
+void EnemyDamageReceiver::enabled() {
+    onActivated(*this);
+}
 
-void EnemyDamageReceiver::applyDamage(float damage, engine::Vec3 attackDirection, engine::Vec3 attackerPosition,
-                                      engine::Object* attacker, bool fromPlayer, bool explosion,
+void EnemyDamageReceiver::applyDamage(float damage, engine::Vec3 attackDirection,
+                                      engine::Vec3 attackerPosition, engine::Object* attacker,
+                                      bool fromPlayer, bool explosion,
                                       engine::physics::RigidBody* hitRigidBody, float bodyForce) {
     if (dead_ || hitPoints <= 0.0f) return;
     // A NaN would leave the character unkillable; a negative hit would heal it.
@@ -59,7 +62,8 @@ void EnemyDamageReceiver::die() {
         engine::Vec3 push = info.attackDirection * info.bodyForce;
         push.y = std::fabs(push.y) + info.bodyForce * 0.15f;
         engine::Vec3 at = root->worldPosition() + engine::Vec3(0.0f, 1.2f, 0.0f);
-        if (auto* hit = info.hitRigidBody.get(); hit && hit != &body) hit->addForce(push, engine::physics::ForceMode::Impulse);
+        if (auto* hit = info.hitRigidBody.get(); hit && hit != &body)
+            hit->addForce(push, engine::physics::ForceMode::Impulse);
         body.addForceAtPosition(push, at, engine::physics::ForceMode::Impulse);
     }
     if (corpseLifetime > 0.0f) scene().destroy(object(), corpseLifetime);

@@ -34,19 +34,20 @@ public:
     float hitPoints = 100.0f;
     float initialHitPoints = 100.0f;
     std::vector<engine::ObjectRef> pelvisBody;  // the scene objects of the character's body
-    engine::ObjectRef ragdollRoot;               // what becomes the falling body; empty: no ragdoll
+    engine::ObjectRef ragdollRoot;              // what becomes the falling body; empty: no ragdoll
     float ragdollMass = 70.0f;
     float ragdollForce = 250.0f;
     float corpseLifetime = 0.0f;  // seconds until the dead body is removed; 0 keeps it
 
     // Extension points.
-    Hook<EnemyDamageReceiver&> onActivated;      // each time the receiver becomes active
-    Hook<EnemyDamageReceiver&> onHitPointsZero;  // the killing hit, before the death itself
+    Hook<EnemyDamageReceiver&> onActivated;                   // each time the receiver becomes active
+    Hook<EnemyDamageReceiver&> onHitPointsZero;               // the killing hit, before the death itself
     Hook<EnemyDamageReceiver&, const DamageInfo&> onDamaged;  // every hit that counts
     Hook<EnemyDamageReceiver&, const DamageInfo&> onDeath;    // the kit's death event
 
-    void applyDamage(float damage, engine::Vec3 attackDirection, engine::Vec3 attackerPosition, engine::Object* attacker,
-                     bool fromPlayer, bool explosion, engine::physics::RigidBody* hitRigidBody, float bodyForce);
+    void applyDamage(float damage, engine::Vec3 attackDirection, engine::Vec3 attackerPosition,
+                     engine::Object* attacker, bool fromPlayer, bool explosion,
+                     engine::physics::RigidBody* hitRigidBody, float bodyForce);
 
     bool isDead() const { return dead_; }
     bool ragdolled() const { return ragdolled_; }

@@ -37,12 +37,14 @@ int explode(engine::Scene& scene, const Explosion& e) {
             if (auto* part = o.getComponent<BodyLocationDamageReceiver>()) r = part->resolveCharacter();
         float d = glm::distance(o.worldPosition(), e.center);
         if (r) {
-            auto it = std::find_if(victims.begin(), victims.end(), [r](const Victim& v) { return v.receiver == r; });
+            auto it = std::find_if(victims.begin(), victims.end(),
+                                   [r](const Victim& v) { return v.receiver == r; });
             if (it == victims.end())
                 victims.push_back({r, d});
             else
                 it->distance = std::min(it->distance, d);
-        } else if (auto* b = c->attachedRigidBody(); b && std::find(bodies.begin(), bodies.end(), b) == bodies.end()) {
+        } else if (auto* b = c->attachedRigidBody();
+                   b && std::find(bodies.begin(), bodies.end(), b) == bodies.end()) {
             bodies.push_back(b);
         }
     }
@@ -61,7 +63,8 @@ int explode(engine::Scene& scene, const Explosion& e) {
         Vec3 dir = b->object().worldPosition() - e.center;
         float d = glm::length(dir);
         float falloff = std::clamp(1.0f - d / e.radius, 0.0f, 1.0f);
-        b->addForce((d > 1e-3f ? dir / d : Vec3(0, 1, 0)) * e.force * falloff * 0.2f, physics::ForceMode::Impulse);
+        b->addForce((d > 1e-3f ? dir / d : Vec3(0, 1, 0)) * e.force * falloff * 0.2f,
+                    physics::ForceMode::Impulse);
     }
     if (auto* player = Squad::of(scene).player(); player && !e.fromPlayer) {
         float d = glm::distance(player->object().worldPosition(), e.center);

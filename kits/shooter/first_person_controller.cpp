@@ -23,7 +23,9 @@ constexpr float skin = 0.03f;
 
 FirstPersonController::FirstPersonController() : movementMask(layers::movement) {}
 
-void FirstPersonController::enabled() { Squad::of(scene()).setPlayer(this); }
+void FirstPersonController::enabled() {
+    Squad::of(scene()).setPlayer(this);
+}
 
 void FirstPersonController::disabled() {
     Squad& squad = Squad::of(scene());
@@ -44,19 +46,23 @@ Vec3 FirstPersonController::capsuleCentre() const {
     return object().worldPosition() - Vec3(0.0f, (height - currentHeight_) * 0.5f, 0.0f);
 }
 
-bool FirstPersonController::isMoving() const { return glm::length(Vec3(velocity_.x, 0.0f, velocity_.z)) > 0.5f; }
+bool FirstPersonController::isMoving() const {
+    return glm::length(Vec3(velocity_.x, 0.0f, velocity_.z)) > 0.5f;
+}
 
 float FirstPersonController::timeSinceDamage() const {
     return static_cast<float>(clock().time() - lastDamageTime_);
 }
 
-Vec3 FirstPersonController::aimPoint() const { return capsuleCentre() + Vec3(0.0f, currentHeight_ * 0.2f, 0.0f); }
+Vec3 FirstPersonController::aimPoint() const {
+    return capsuleCentre() + Vec3(0.0f, currentHeight_ * 0.2f, 0.0f);
+}
 
 bool FirstPersonController::sweep(const Vec3& from, const Vec3& dir, float distance, physics::RaycastHit& hit,
                                   float shrink) const {
     physics::QueryFilter filter{movementMask, physics::TriggerQuery::Ignore, &object()};
-    return physics::PhysicsWorld::of(scene()).capsuleCast(from, radius - shrink, currentHeight_ - 2.0f * shrink, dir,
-                                                          distance, hit, filter);
+    return physics::PhysicsWorld::of(scene()).capsuleCast(
+        from, radius - shrink, currentHeight_ - 2.0f * shrink, dir, distance, hit, filter);
 }
 
 Vec3 FirstPersonController::move(Vec3 delta) {
@@ -90,7 +96,8 @@ Vec3 FirstPersonController::move(Vec3 delta) {
         remaining = dir * (len - travel);
         Vec3 n = hit.normal;
         // Too steep to walk up: treat it as an upright wall, so it is never climbed.
-        if (n.y < walkable) n = glm::length(Vec3(n.x, 0, n.z)) > 1e-4f ? glm::normalize(Vec3(n.x, 0, n.z)) : n;
+        if (n.y < walkable)
+            n = glm::length(Vec3(n.x, 0, n.z)) > 1e-4f ? glm::normalize(Vec3(n.x, 0, n.z)) : n;
         remaining -= n * glm::dot(remaining, n);
         remaining.y = std::max(remaining.y, 0.0f);
     }
@@ -117,8 +124,10 @@ Vec3 FirstPersonController::move(Vec3 delta) {
                 physics::RaycastHit under;
                 physics::QueryFilter filter{movementMask, physics::TriggerQuery::Ignore, &object()};
                 Vec3 out(hit.point.x - pos.x, 0.0f, hit.point.z - pos.z);
-                Vec3 inward = hit.point + (glm::length(out) > 1e-4f ? glm::normalize(out) * 0.02f : Vec3(0.0f));
-                if (physics::PhysicsWorld::of(scene()).raycast(inward + Vec3(0, 0.05f, 0), {0, -1, 0}, 0.15f, under, filter))
+                Vec3 inward =
+                    hit.point + (glm::length(out) > 1e-4f ? glm::normalize(out) * 0.02f : Vec3(0.0f));
+                if (physics::PhysicsWorld::of(scene()).raycast(inward + Vec3(0, 0.05f, 0), {0, -1, 0}, 0.15f,
+                                                               under, filter))
                     surface = under.normal.y;
             }
             if (surface >= walkable) {

@@ -35,7 +35,7 @@ public:
     float maxHitPoints = 100.0f;
 
     // Extension points.
-    Hook<FirstPersonController&> onStart;             // after the kit's own start
+    Hook<FirstPersonController&> onStart;              // after the kit's own start
     Hook<FirstPersonController&> onHitPointsBelowOne;  // before the death handling
     Hook<FirstPersonController&, float> onDamaged;
     Hook<FirstPersonController&> onDeath;
@@ -67,8 +67,8 @@ public:
 
 private:
     engine::Vec3 capsuleCentre() const;
-    bool sweep(const engine::Vec3& from, const engine::Vec3& dir, float distance, engine::physics::RaycastHit& hit,
-               float shrink = 0.0f) const;
+    bool sweep(const engine::Vec3& from, const engine::Vec3& dir, float distance,
+               engine::physics::RaycastHit& hit, float shrink = 0.0f) const;
     void setCrouch(bool crouch);
     void die();
     engine::Routine dropView();

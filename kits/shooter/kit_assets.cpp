@@ -40,24 +40,42 @@ render::MaterialPtr material(const std::string& name) {
     } else if (name == "uniformDark") {
         m = lit(Color(0.30f, 0.34f, 0.22f, 1.0f));
         m->setTexture("_MainTex", render::texture("Camo"));
-    } else if (name == "vest") m = lit(Color(0.24f, 0.26f, 0.18f, 1.0f));
-    else if (name == "skin") m = lit(Color(0.80f, 0.62f, 0.48f, 1.0f));
-    else if (name == "helmet") m = lit(Color(0.26f, 0.31f, 0.20f, 1.0f));
-    else if (name == "boots") m = lit(Color(0.12f, 0.10f, 0.08f, 1.0f));
-    else if (name == "gunmetal") m = lit(Color(0.30f, 0.31f, 0.33f, 1.0f));
-    else if (name == "gunGrip") m = lit(Color(0.16f, 0.15f, 0.14f, 1.0f));
-    else if (name == "wood") m = lit(Color(0.45f, 0.28f, 0.14f, 1.0f));
-    else if (name == "scopeGlass") m = lit(Color(0.10f, 0.22f, 0.30f, 1.0f));
-    else if (name == "flash") m = unlit(Color(1.0f, 0.86f, 0.45f, 1.0f));
-    else if (name == "tracer") m = unlit(Color(1.0f, 0.92f, 0.60f, 1.0f));
-    else if (name == "deerCoat") m = lit(Color(0.55f, 0.36f, 0.20f, 1.0f));
-    else if (name == "deerBelly") m = lit(Color(0.82f, 0.72f, 0.58f, 1.0f));
-    else if (name == "antler") m = lit(Color(0.86f, 0.80f, 0.66f, 1.0f));
-    else if (name == "hole") m = lit(Color(0.05f, 0.05f, 0.05f, 1.0f));
-    else if (name == "blood") m = lit(Color(0.45f, 0.02f, 0.02f, 1.0f));
-    else if (name == "spark") m = unlit(Color(1.0f, 0.8f, 0.3f, 1.0f));
-    else if (name == "dust") m = lit(Color(0.55f, 0.48f, 0.36f, 1.0f));
-    else m = unlit(Color(1.0f, 0.0f, 1.0f, 1.0f));
+    } else if (name == "vest")
+        m = lit(Color(0.24f, 0.26f, 0.18f, 1.0f));
+    else if (name == "skin")
+        m = lit(Color(0.80f, 0.62f, 0.48f, 1.0f));
+    else if (name == "helmet")
+        m = lit(Color(0.26f, 0.31f, 0.20f, 1.0f));
+    else if (name == "boots")
+        m = lit(Color(0.12f, 0.10f, 0.08f, 1.0f));
+    else if (name == "gunmetal")
+        m = lit(Color(0.30f, 0.31f, 0.33f, 1.0f));
+    else if (name == "gunGrip")
+        m = lit(Color(0.16f, 0.15f, 0.14f, 1.0f));
+    else if (name == "wood")
+        m = lit(Color(0.45f, 0.28f, 0.14f, 1.0f));
+    else if (name == "scopeGlass")
+        m = lit(Color(0.10f, 0.22f, 0.30f, 1.0f));
+    else if (name == "flash")
+        m = unlit(Color(1.0f, 0.86f, 0.45f, 1.0f));
+    else if (name == "tracer")
+        m = unlit(Color(1.0f, 0.92f, 0.60f, 1.0f));
+    else if (name == "deerCoat")
+        m = lit(Color(0.55f, 0.36f, 0.20f, 1.0f));
+    else if (name == "deerBelly")
+        m = lit(Color(0.82f, 0.72f, 0.58f, 1.0f));
+    else if (name == "antler")
+        m = lit(Color(0.86f, 0.80f, 0.66f, 1.0f));
+    else if (name == "hole")
+        m = lit(Color(0.05f, 0.05f, 0.05f, 1.0f));
+    else if (name == "blood")
+        m = lit(Color(0.45f, 0.02f, 0.02f, 1.0f));
+    else if (name == "spark")
+        m = unlit(Color(1.0f, 0.8f, 0.3f, 1.0f));
+    else if (name == "dust")
+        m = lit(Color(0.55f, 0.48f, 0.36f, 1.0f));
+    else
+        m = unlit(Color(1.0f, 0.0f, 1.0f, 1.0f));
     cache[name] = m;
     return m;
 }
@@ -74,10 +92,12 @@ Quat fromToRotation(const Vec3& from, const Vec3& to) {
     return glm::normalize(Quat(1.0f + d, glm::cross(a, b)));
 }
 
-Quat lookRotation(const Vec3& direction) { return fromToRotation(Vec3(0.0f, 0.0f, -1.0f), direction); }
+Quat lookRotation(const Vec3& direction) {
+    return fromToRotation(Vec3(0.0f, 0.0f, -1.0f), direction);
+}
 
-engine::Object& addBox(engine::Scene& scene, engine::Object& parent, const std::string& name, Vec3 position, Vec3 size,
-                       const std::string& materialName, Quat rotation) {
+engine::Object& addBox(engine::Scene& scene, engine::Object& parent, const std::string& name, Vec3 position,
+                       Vec3 size, const std::string& materialName, Quat rotation) {
     engine::Object& o = scene.createObject(name, &parent);
     o.setLayer(parent.layer());
     o.local().position = position;
@@ -87,8 +107,9 @@ engine::Object& addBox(engine::Scene& scene, engine::Object& parent, const std::
     return o;
 }
 
-engine::Object& addCylinder(engine::Scene& scene, engine::Object& parent, const std::string& name, Vec3 position,
-                            float radius, float length, const std::string& materialName, bool alongY) {
+engine::Object& addCylinder(engine::Scene& scene, engine::Object& parent, const std::string& name,
+                            Vec3 position, float radius, float length, const std::string& materialName,
+                            bool alongY) {
     engine::Object& o = scene.createObject(name, &parent);
     o.setLayer(parent.layer());
     o.local().position = position;

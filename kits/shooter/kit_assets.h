@@ -24,12 +24,12 @@ engine::Quat fromToRotation(const engine::Vec3& from, const engine::Vec3& to);
 engine::Quat lookRotation(const engine::Vec3& direction);
 
 // A box or cylinder of the given full size as a child of `parent`, on the parent's layer.
-engine::Object& addBox(engine::Scene& scene, engine::Object& parent, const std::string& name, engine::Vec3 position,
-                       engine::Vec3 size, const std::string& materialName,
+engine::Object& addBox(engine::Scene& scene, engine::Object& parent, const std::string& name,
+                       engine::Vec3 position, engine::Vec3 size, const std::string& materialName,
                        engine::Quat rotation = engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 // A cylinder along the parent's local Z (barrels), or along Y with `alongY`.
 engine::Object& addCylinder(engine::Scene& scene, engine::Object& parent, const std::string& name,
-                            engine::Vec3 position, float radius, float length, const std::string& materialName,
-                            bool alongY = false);
+                            engine::Vec3 position, float radius, float length,
+                            const std::string& materialName, bool alongY = false);
 
 }  // namespace shooter::assets

@@ -6,16 +6,17 @@
 namespace shooter::layers {
 
 inline constexpr int standard = 0;
-inline constexpr int ground = 8;       // terrain, rocks, walls, cover
-inline constexpr int player = 9;       // the player's capsule
-inline constexpr int limb = 11;        // hittable body parts of soldiers and animals
+inline constexpr int ground = 8;        // terrain, rocks, walls, cover
+inline constexpr int player = 9;        // the player's capsule
+inline constexpr int limb = 11;         // hittable body parts of soldiers and animals
 inline constexpr int firstPerson = 12;  // weapon view models: drawn, never hit
-inline constexpr int effects = 13;     // tracers, flashes, impacts
-inline constexpr int debris = 14;      // bodies of the dead
+inline constexpr int effects = 13;      // tracers, flashes, impacts
+inline constexpr int debris = 14;       // bodies of the dead
 
 using engine::physics::layerBit;
 // What bullets hit.
-inline constexpr engine::physics::LayerMask shots = layerBit(standard) | layerBit(ground) | layerBit(limb) | layerBit(debris);
+inline constexpr engine::physics::LayerMask shots =
+    layerBit(standard) | layerBit(ground) | layerBit(limb) | layerBit(debris);
 // What blocks walking.
 inline constexpr engine::physics::LayerMask movement = layerBit(standard) | layerBit(ground) | layerBit(limb);
 // What one stands on.

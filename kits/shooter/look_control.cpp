@@ -37,6 +37,8 @@ void LookControl::addRecoil(float upDegrees, float sideDegrees) {
 
 void LookControl::update() {
     onFrame(*this);
+    // A paused game does not turn; slow motion still does, the deltas are per frame.
+    if (clock().timeScale() <= 0.0f) return;
     PlayerInput in(input());
     engine::Vec2 look = in.look();
     float s = effectiveSensitivity();
@@ -51,7 +53,8 @@ void LookControl::update() {
 void LookControl::apply() {
     object().local().rotation = engine::eulerDegrees(0.0f, yaw_, 0.0f);
     if (auto* cam = cameraObject.get())
-        cam->local().rotation = engine::eulerDegrees(std::clamp(pitch_ + recoil_, minimumPitch, maximumPitch), 0.0f, 0.0f);
+        cam->local().rotation =
+            engine::eulerDegrees(std::clamp(pitch_ + recoil_, minimumPitch, maximumPitch), 0.0f, 0.0f);
 }
 
 void LookControl::describe(engine::Describer& d) {

@@ -14,7 +14,7 @@ public:
     float minimumPitch = -80.0f;
     float maximumPitch = 80.0f;
     bool invertY = false;
-    float zoomFactor = 1.0f;  // scopes slow the turn down by the zoom, so aim stays steady
+    float zoomFactor = 1.0f;      // scopes slow the turn down by the zoom, so aim stays steady
     float recoilRecovery = 6.0f;  // how quickly the kick settles, per second
     engine::ObjectRef cameraObject;
 

@@ -22,7 +22,9 @@ engine::Vec2 PlayerInput::move() const {
     return len > 1.0f ? m / len : m;
 }
 
-engine::Vec2 PlayerInput::look() const { return {in_.getAxis(touch::names::mouseX), in_.getAxis(touch::names::mouseY)}; }
+engine::Vec2 PlayerInput::look() const {
+    return {in_.getAxis(touch::names::mouseX), in_.getAxis(touch::names::mouseY)};
+}
 
 int PlayerInput::slotKeyDown() const {
     for (int i = 1; i <= 9; ++i)

@@ -24,7 +24,8 @@ void ShooterHud::update() {
             fill->fillAmount = share;
             fill->color = share > 0.35f ? style::palette::oliveLight : style::palette::danger;
         }
-        if (auto* t = healthText.get()) t->text = std::to_string(static_cast<int>(std::max(p->hitPoints, 0.0f) + 0.5f));
+        if (auto* t = healthText.get())
+            t->text = std::to_string(static_cast<int>(std::max(p->hitPoints, 0.0f) + 0.5f));
         if (auto* flash = damageFlash.get()) {
             float since = p->timeSinceDamage();
             flash->color.w = p->isDead() ? 0.3f : std::clamp(0.25f - since * 1.0f, 0.0f, 0.25f);
@@ -32,7 +33,9 @@ void ShooterHud::update() {
     }
     Weapon* w = m ? m->current() : nullptr;
     if (auto* t = ammoText.get())
-        t->text = w && !m->isHolstered() ? std::to_string(w->ammoInMagazine) + " / " + std::to_string(w->reserveAmmo) : "";
+        t->text = w && !m->isHolstered()
+                      ? std::to_string(w->ammoInMagazine) + " / " + std::to_string(w->reserveAmmo)
+                      : "";
     if (auto* t = weaponText.get()) t->text = w && !m->isHolstered() ? w->displayName : "";
     if (auto* t = noticeText.get()) {
         if (p && p->isDead())
@@ -60,7 +63,8 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     hud.weapons = &weapons;
 
     // A red wash over everything when hit.
-    auto& flash = style::image(scene, root, style::Place::filling(), Color(0.7f, 0.05f, 0.02f, 0.0f), {}, "DamageFlash");
+    auto& flash = style::image(scene, root, style::Place::filling(), Color(0.7f, 0.05f, 0.02f, 0.0f), {},
+                               "DamageFlash");
     flash.raycastTarget = false;
     hud.damageFlash = &flash;
 
@@ -71,11 +75,28 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
         img.raycastTarget = false;
         return &img;
     };
-    black({.anchor = {0.5f, 0.5f}, .position = {-330.0f, 0.0f}, .size = {2000.0f, 3000.0f}, .pivot = {1.0f, 0.5f}}, "Left");
-    black({.anchor = {0.5f, 0.5f}, .position = {330.0f, 0.0f}, .size = {2000.0f, 3000.0f}, .pivot = {0.0f, 0.5f}}, "Right");
-    black({.anchor = {0.5f, 0.5f}, .position = {0.0f, -330.0f}, .size = {700.0f, 2000.0f}, .pivot = {0.5f, 1.0f}}, "Top");
-    black({.anchor = {0.5f, 0.5f}, .position = {0.0f, 330.0f}, .size = {700.0f, 2000.0f}, .pivot = {0.5f, 0.0f}}, "Bottom");
-    auto& ring = style::image(scene, scope, {.size = {680.0f, 680.0f}}, Color(0.0f, 0.0f, 0.0f, 0.0f), {}, "Lens");
+    black({.anchor = {0.5f, 0.5f},
+           .position = {-330.0f, 0.0f},
+           .size = {2000.0f, 3000.0f},
+           .pivot = {1.0f, 0.5f}},
+          "Left");
+    black({.anchor = {0.5f, 0.5f},
+           .position = {330.0f, 0.0f},
+           .size = {2000.0f, 3000.0f},
+           .pivot = {0.0f, 0.5f}},
+          "Right");
+    black({.anchor = {0.5f, 0.5f},
+           .position = {0.0f, -330.0f},
+           .size = {700.0f, 2000.0f},
+           .pivot = {0.5f, 1.0f}},
+          "Top");
+    black({.anchor = {0.5f, 0.5f},
+           .position = {0.0f, 330.0f},
+           .size = {700.0f, 2000.0f},
+           .pivot = {0.5f, 0.0f}},
+          "Bottom");
+    auto& ring =
+        style::image(scene, scope, {.size = {680.0f, 680.0f}}, Color(0.0f, 0.0f, 0.0f, 0.0f), {}, "Lens");
     ring.cornerRadius = 340.0f;
     ring.raycastTarget = false;
     black({.size = {660.0f, 2.0f}}, "HairH");
@@ -86,7 +107,8 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
 
     engine::Object& cross = style::node(scene, root, "Crosshair", {.size = {40.0f, 40.0f}});
     auto bar = [&](Vec2 pos, Vec2 size) {
-        auto& img = style::image(scene, cross, {.position = pos, .size = size}, Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Bar");
+        auto& img = style::image(scene, cross, {.position = pos, .size = size},
+                                 Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Bar");
         img.raycastTarget = false;
     };
     bar({-13.0f, 0.0f}, {12.0f, 3.0f});
@@ -96,25 +118,39 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     hud.crosshair = &cross;
 
     // Hit points, bottom left.
-    auto& back = style::image(scene, root, {.anchor = {0.0f, 1.0f}, .position = {40.0f, -40.0f}, .size = {260.0f, 26.0f}, .pivot = {0.0f, 1.0f}},
-                              Color(0.0f, 0.0f, 0.0f, 0.45f), {}, "HealthBack");
+    auto& back = style::image(
+        scene, root,
+        {.anchor = {0.0f, 1.0f}, .position = {40.0f, -40.0f}, .size = {260.0f, 26.0f}, .pivot = {0.0f, 1.0f}},
+        Color(0.0f, 0.0f, 0.0f, 0.45f), {}, "HealthBack");
     back.cornerRadius = 6.0f;
     back.raycastTarget = false;
-    auto& fill = style::image(scene, back.object(), style::Place::filling(3.0f), style::palette::oliveLight, {}, "HealthFill");
+    auto& fill = style::image(scene, back.object(), style::Place::filling(3.0f), style::palette::oliveLight,
+                              {}, "HealthFill");
     fill.fillMethod = engine::ui::FillMethod::Horizontal;
     fill.cornerRadius = 4.0f;
     fill.raycastTarget = false;
     hud.healthFill = &fill;
-    hud.healthText = &style::text(scene, root, "100", {.anchor = {0.0f, 1.0f}, .position = {310.0f, -38.0f}, .size = {90.0f, 30.0f}, .pivot = {0.0f, 1.0f}},
-                                  style::font::body, style::palette::text, engine::ui::Align::Start, true);
+    hud.healthText = &style::text(
+        scene, root, "100",
+        {.anchor = {0.0f, 1.0f}, .position = {310.0f, -38.0f}, .size = {90.0f, 30.0f}, .pivot = {0.0f, 1.0f}},
+        style::font::body, style::palette::text, engine::ui::Align::Start, true);
 
     // Ammunition and weapon, bottom right above the fire buttons' row.
-    hud.ammoText = &style::text(scene, root, "", {.anchor = {1.0f, 1.0f}, .position = {-40.0f, -30.0f}, .size = {260.0f, 44.0f}, .pivot = {1.0f, 1.0f}},
+    hud.ammoText = &style::text(scene, root, "",
+                                {.anchor = {1.0f, 1.0f},
+                                 .position = {-40.0f, -30.0f},
+                                 .size = {260.0f, 44.0f},
+                                 .pivot = {1.0f, 1.0f}},
                                 style::font::large, style::palette::text, engine::ui::Align::End, true);
-    hud.weaponText = &style::text(scene, root, "", {.anchor = {1.0f, 1.0f}, .position = {-40.0f, -74.0f}, .size = {260.0f, 28.0f}, .pivot = {1.0f, 1.0f}},
+    hud.weaponText = &style::text(scene, root, "",
+                                  {.anchor = {1.0f, 1.0f},
+                                   .position = {-40.0f, -74.0f},
+                                   .size = {260.0f, 28.0f},
+                                   .pivot = {1.0f, 1.0f}},
                                   style::font::small, style::palette::khaki, engine::ui::Align::End);
-    hud.noticeText = &style::text(scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
-                                  style::font::body, style::palette::accent, engine::ui::Align::Center, true);
+    hud.noticeText = &style::text(
+        scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
+        style::font::body, style::palette::accent, engine::ui::Align::Center, true);
     return hud;
 }
 

@@ -83,7 +83,8 @@ void SoldierAnimator::update() {
         turn(shinRight, swing * a);
         turn(thighRight, -swing * a);
         turn(shinLeft, -swing * a);
-        if (engine::Object* h = head.get()) h->local().rotation = eulerDegrees(speed < 0.2f ? 25.0f : -5.0f, 0.0f, 0.0f);
+        if (engine::Object* h = head.get())
+            h->local().rotation = eulerDegrees(speed < 0.2f ? 25.0f : -5.0f, 0.0f, 0.0f);
         return;
     }
 

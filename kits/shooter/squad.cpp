@@ -8,8 +8,12 @@
 
 namespace shooter {
 
-FirstPersonController* Squad::player() const { return player_.get(); }
-void Squad::setPlayer(FirstPersonController* p) { player_ = p; }
+FirstPersonController* Squad::player() const {
+    return player_.get();
+}
+void Squad::setPlayer(FirstPersonController* p) {
+    player_ = p;
+}
 
 void Squad::addEnemy(EnemyAI& e) {
     std::erase_if(enemies_, [&](auto& r) { return !r || r.get() == &e; });

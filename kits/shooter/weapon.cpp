@@ -21,18 +21,25 @@ namespace physics = engine::physics;
 
 const char* weaponKindName(WeaponKind kind) {
     switch (kind) {
-        case WeaponKind::Pistol: return "Pistol";
-        case WeaponKind::SubmachineGun: return "SubmachineGun";
-        case WeaponKind::AssaultRifle: return "AssaultRifle";
-        case WeaponKind::Shotgun: return "Shotgun";
-        case WeaponKind::SniperRifle: return "SniperRifle";
+        case WeaponKind::Pistol:
+            return "Pistol";
+        case WeaponKind::SubmachineGun:
+            return "SubmachineGun";
+        case WeaponKind::AssaultRifle:
+            return "AssaultRifle";
+        case WeaponKind::Shotgun:
+            return "Shotgun";
+        case WeaponKind::SniperRifle:
+            return "SniperRifle";
     }
     return "Weapon";
 }
 
 Weapon::Weapon() : bulletLayers(layers::shots), rng_(0x5eed) {}
 
-WeaponManager* Weapon::manager() const { return object().getComponentInParent<WeaponManager>(); }
+WeaponManager* Weapon::manager() const {
+    return object().getComponentInParent<WeaponManager>();
+}
 
 engine::Object* Weapon::cameraObject() const {
     if (auto* m = manager(); m && m->cameraObject) return m->cameraObject.get();
@@ -62,7 +69,9 @@ void Weapon::disabled() {
     if (auto* f = muzzleFlash.get()) f->setActive(false);
 }
 
-bool Weapon::isReady() const { return !reloading_ && clock().time() >= readyAt_; }
+bool Weapon::isReady() const {
+    return !reloading_ && clock().time() >= readyAt_;
+}
 
 float Weapon::reloadProgress() const {
     if (!reloading_ || reloadTime <= 0.0f) return 1.0f;
@@ -155,7 +164,8 @@ void Weapon::update() {
     if (auto* mdl = model.get(); mdl && modelRestKnown_) {
         kick_ = std::max(0.0f, kick_ - dt * 0.6f);
         float lower = reloading_ ? std::sin(reloadProgress() * 3.14159f) * 0.12f : 0.0f;
-        float raise = std::clamp(static_cast<float>(readyAt_ - now) / std::max(raiseTime, 0.01f), 0.0f, 1.0f) * 0.25f;
+        float raise =
+            std::clamp(static_cast<float>(readyAt_ - now) / std::max(raiseTime, 0.01f), 0.0f, 1.0f) * 0.25f;
         mdl->local().position = modelRest_ + Vec3(0.0f, -lower - raise, kick_);
         mdl->local().rotation = engine::eulerDegrees(kick_ * 60.0f - lower * 120.0f, 0.0f, 0.0f);
     }
@@ -210,7 +220,8 @@ void Weapon::shoot() {
     }
     kick_ = std::min(0.08f, kick_ + 0.03f);
     if (player)
-        if (auto* look = player->getComponent<LookControl>()) look->addRecoil(recoil * tighten, unit(rng_) * recoil * 0.25f);
+        if (auto* look = player->getComponent<LookControl>())
+            look->addRecoil(recoil * tighten, unit(rng_) * recoil * 0.25f);
     if (!fireSound.empty()) engine().audio().play(fireSound, 0.8f);
     Squad::of(scene()).reportShot(from, hearingRadius, player);
     onFire(*this);
@@ -222,7 +233,8 @@ void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from
     effects::impact(scene(), h.point, h.normal, effects::surfaceOf(target->tag()));
     if (auto* character = target->getComponent<EnemyDamageReceiver>()) {
         engine().audio().play("impact_flesh", 0.6f);
-        character->applyDamage(static_cast<float>(damage), dir, from, player, true, false, h.rigidBody, impactForce);
+        character->applyDamage(static_cast<float>(damage), dir, from, player, true, false, h.rigidBody,
+                               impactForce);
     } else if (auto* part = target->getComponent<BodyLocationDamageReceiver>()) {
         engine().audio().play("impact_flesh", 0.6f);
         part->applyDamage(static_cast<float>(damage), dir, from, player, true, false);

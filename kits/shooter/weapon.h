@@ -39,9 +39,9 @@ public:
     float spread = 0.004f;        // base inaccuracy: offset per unit of forward distance
     float sprayPerShot = 0.006f;  // added to the spray by every shot
     float maxSpray = 0.05f;
-    float sprayRecovery = 0.12f;  // spray removed per second without firing
+    float sprayRecovery = 0.12f;   // spray removed per second without firing
     float aimSpreadFactor = 0.5f;  // aiming down the sights tightens the spray
-    float recoil = 0.8f;          // degrees of kick per shot
+    float recoil = 0.8f;           // degrees of kick per shot
     float impactForce = 60.0f;
     float hearingRadius = 55.0f;  // soldiers this close hear the shot
     float raiseTime = 0.35f;      // after switching to it, before it fires
@@ -54,7 +54,7 @@ public:
     std::string reloadSound = "click";
     std::string emptySound = "click";
 
-    engine::ObjectRef muzzle;      // where the flash and tracers start
+    engine::ObjectRef muzzle;       // where the flash and tracers start
     engine::ObjectRef muzzleFlash;  // shown for a moment at each shot
     engine::ObjectRef model;        // the view model, kicked back by each shot
 

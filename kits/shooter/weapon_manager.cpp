@@ -18,9 +18,13 @@ Weapon* WeaponManager::slot(int index) const {
     return slots[static_cast<std::size_t>(index)].get();
 }
 
-bool WeaponManager::isAutomaticFire() const { return automaticFireMode ? automaticFireMode() : automaticFire; }
+bool WeaponManager::isAutomaticFire() const {
+    return automaticFireMode ? automaticFireMode() : automaticFire;
+}
 
-bool WeaponManager::isSwitching() const { return clock().time() < switchUntil_; }
+bool WeaponManager::isSwitching() const {
+    return clock().time() < switchUntil_;
+}
 
 bool WeaponManager::isScoped() const {
     Weapon* w = current();
@@ -38,9 +42,10 @@ void WeaponManager::start() {
         int fallback = -1;
         for (int i = 0; i < slotCount() && fallback < 0; ++i)
             if (Weapon* c = slot(i); c && c->carried) fallback = i;
-        engine::log().warning("WeaponManager: first weapon " + std::to_string(first) +
-                              (w ? " is not carried" : " is not a slot") +
-                              (fallback >= 0 ? "; holding slot " + std::to_string(fallback) : "; nothing to hold"));
+        engine::log().warning(
+            "WeaponManager: first weapon " + std::to_string(first) +
+            (w ? " is not carried" : " is not a slot") +
+            (fallback >= 0 ? "; holding slot " + std::to_string(fallback) : "; nothing to hold"));
         first = fallback;
     }
     if (first >= 0) show(first);
@@ -123,7 +128,10 @@ void WeaponManager::applyAim(float dt) {
 }
 
 void WeaponManager::describe(engine::Describer& d) {
-    d.field("currentIndex", current_).field("firstWeapon", firstWeapon).field("slots", slots).field("aiming", aiming_);
+    d.field("currentIndex", current_)
+        .field("firstWeapon", firstWeapon)
+        .field("slots", slots)
+        .field("aiming", aiming_);
 }
 
 }  // namespace shooter

@@ -20,9 +20,9 @@ class WeaponManager : public engine::Component {
 public:
     std::vector<engine::Ref<Weapon>> slots;
     int firstWeapon = 0;
-    engine::ObjectRef cameraObject;   // has the render camera whose field of view aiming narrows
-    engine::ObjectRef playerObject;   // the body: the shots never hit it
-    engine::ObjectRef scopeOverlay;   // shown while looking through a scope
+    engine::ObjectRef cameraObject;  // has the render camera whose field of view aiming narrows
+    engine::ObjectRef playerObject;  // the body: the shots never hit it
+    engine::ObjectRef scopeOverlay;  // shown while looking through a scope
     float normalFieldOfView = 65.0f;
     float switchTime = 0.35f;
 

@@ -310,7 +310,8 @@ TEST(PhysicsWorld, RunsTheSameEveryTime) {
         box(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
         for (int i = 0; i < 5; ++i) {
             Object& o = s.createObject("Box");
-            o.local().position = {0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i)};
+            o.local().position = {0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i),
+                                  0.2f * static_cast<float>(i)};
             o.addComponent<BoxCollider>(Vec3(1.0f));
             o.addComponent<RigidBody>();
         }

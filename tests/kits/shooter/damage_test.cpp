@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "fixture.h"
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/explosion.h"
-#include "fixture.h"
 
 using namespace shooter;
 using engine::Vec3;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixture.h"
 #include "kits/shooter/autoplay.h"
 #include "kits/shooter/deer.h"
 #include "kits/shooter/enemy_ai.h"
@@ -7,7 +8,6 @@
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/weapon_manager.h"
-#include "fixture.h"
 
 using namespace shooter;
 using engine::Vec3;
@@ -102,7 +102,8 @@ TEST(Autoplay, KillsTheSoldiersInSightUsingTheNormalFireControl) {
     auto parts = fixture::player(s, {0, 0.9f, 0});
     std::vector<EnemyDamageReceiver*> soldiers;
     for (int i = 0; i < 3; ++i) {
-        auto& r = buildSoldier(s, fixture::soldier("S" + std::to_string(i), {-8.0f + 8.0f * static_cast<float>(i), 0, -18}, 180.0f));
+        auto& r = buildSoldier(s, fixture::soldier("S" + std::to_string(i),
+                                                   {-8.0f + 8.0f * static_cast<float>(i), 0, -18}, 180.0f));
         r.object().getComponent<EnemyAttack>()->damage = 0.0f;  // the test is about the player's side
         soldiers.push_back(&r);
     }

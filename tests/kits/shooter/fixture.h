@@ -16,8 +16,8 @@ inline engine::Object& ground(engine::Scene& s, float size = 200.0f) {
     return g;
 }
 
-inline engine::Object& wall(engine::Scene& s, engine::Vec3 at, engine::Vec3 size, const std::string& tag = "Untagged",
-                            int layer = layers::ground) {
+inline engine::Object& wall(engine::Scene& s, engine::Vec3 at, engine::Vec3 size,
+                            const std::string& tag = "Untagged", int layer = layers::ground) {
     engine::Object& w = s.createObject("Wall");
     w.setTag(tag);
     w.setLayer(layer);
@@ -40,7 +40,8 @@ inline PlayerParts player(engine::Scene& s, engine::Vec3 at = {0.0f, 0.9f, 0.0f}
 }  // namespace shooter::fixture
 
 namespace shooter::fixture {
-inline SoldierSetup soldier(const std::string& name, engine::Vec3 at, float yaw = 0.0f, float hitPoints = 100.0f) {
+inline SoldierSetup soldier(const std::string& name, engine::Vec3 at, float yaw = 0.0f,
+                            float hitPoints = 100.0f) {
     SoldierSetup s;
     s.name = name;
     s.position = at;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "fixture.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/weapon_manager.h"
-#include "fixture.h"
 
 using namespace shooter;
 using engine::Vec3;
@@ -12,7 +12,7 @@ TEST(FirstPersonController, WalksClimbsStepsAndStopsAtWalls) {
     engine::testing::World world;
     engine::Scene& s = world.scene();
     fixture::ground(s);
-    fixture::wall(s, {0, 0.15f, -4}, {4, 0.3f, 2});    // a 0.3 step: walked up
+    fixture::wall(s, {0, 0.15f, -4}, {4, 0.3f, 2});     // a 0.3 step: walked up
     fixture::wall(s, {0, 1.5f, -12}, {4, 3.0f, 0.5f});  // a wall
     auto parts = fixture::player(s);
     FirstPersonController& p = *parts.controller;

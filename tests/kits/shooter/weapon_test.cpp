@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "fixture.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/weapon_manager.h"
-#include "fixture.h"
 
 using namespace shooter;
 using engine::Vec3;
@@ -134,8 +134,8 @@ TEST(Weapon, AutomaticFireShootsOnlyAtTheThreeTags) {
         bool fires;
     };
     const Case cases[] = {
-        {"Metal", 20.0f, true, true},     {"Flesh", 20.0f, true, true},     {"HitBox", 20.0f, true, true},
-        {"Untagged", 20.0f, true, false}, {"Stone", 20.0f, true, false},    {"Enemy", 20.0f, true, false},
+        {"Metal", 20.0f, true, true},     {"Flesh", 20.0f, true, true},  {"HitBox", 20.0f, true, true},
+        {"Untagged", 20.0f, true, false}, {"Stone", 20.0f, true, false}, {"Enemy", 20.0f, true, false},
         {"Metal", 200.0f, true, false},  // beyond the rifle's range
         {"Metal", 20.0f, false, false},  // manual mode: only the fire control shoots
     };
@@ -164,7 +164,9 @@ TEST(Weapon, AutomaticFireRayStartsAheadOfTheCameraAlongItsView) {
     Vec3 cam = parts.camera->worldPosition();
     float ahead = glm::distance(parts.controller->object().worldPosition() + Vec3(0, 0.8f, 0), cam);
     EXPECT_NEAR(glm::distance(origin, cam), ahead, 1e-4f);
-    EXPECT_NEAR(glm::dot(glm::normalize(origin - cam + parts.camera->forward() * 1e-6f), parts.camera->forward()), 1.0f, 1e-3f);
+    EXPECT_NEAR(
+        glm::dot(glm::normalize(origin - cam + parts.camera->forward() * 1e-6f), parts.camera->forward()),
+        1.0f, 1e-3f);
     EXPECT_NEAR(glm::length(dir - parts.camera->forward()), 0.0f, 1e-5f) << "no spray before the first shot";
 }
 
