@@ -166,7 +166,7 @@ void buildArsenal(MenuBuild& b) {
     Object& permission = style::node(scene, panel, "PermissionPanel", Place::filling());
     Object& box = dialog(scene, permission, "Permission", {620, 320});
     style::title(scene, box, "UNLOCK WEAPON", at({0.5f, 0.0f}, {0, 56}, {560, 56}));
-    Text& question = style::text(scene, box, "", at({0.5f, 0.0f}, {0, 138}, {540, 70}), style::font::large,
+    Text& question = style::text(scene, box, "", at({0.5f, 0.0f}, {0, 138}, {560, 70}), style::font::body,
                                  palette::text, Align::Center);
     data.permissionText = &question;
     style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}), ButtonKind::Accent)

@@ -18,20 +18,20 @@ namespace {
 // equipped weapon's name and the change button.
 void loadoutSlot(Scene& scene, Object& card, MissionController& mission, bool primary, float y) {
     caption(scene, card, primary ? "PRIMARY" : "SECONDARY", topLeft({36, y}, {200, 24}));
-    Image& stage = shape(scene, card, topLeft({36, y + 30}, {300, 120}), stageColor, 8.0f,
+    Image& stage = shape(scene, card, topLeft({36, y + 30}, {272, 120}), stageColor, 8.0f,
                          primary ? "PrimaryStage" : "SecondaryStage");
     auto& pictures = primary ? mission.primaryWeapon : mission.secondaryWeapon;
     for (int i = 0; i < 3; ++i) {
-        Object& pic = weaponPicture(scene, stage.object(), at({0.5f, 0.5f}, {0, 0}, {276, 92}),
+        Object& pic = weaponPicture(scene, stage.object(), at({0.5f, 0.5f}, {0, 0}, {252, 84}),
                                     primary ? rifleLook(i) : shotGunLook(i),
                                     (primary ? "Primary" : "Secondary") + std::to_string(i + 1));
         pic.setActive(false);  // the briefing shows the equipped one
         pictures.emplace_back(&pic);
     }
-    Text& name = style::text(scene, card, "", topLeft({356, y + 40}, {200, 60}), style::font::body, palette::text,
+    Text& name = style::text(scene, card, "", topLeft({330, y + 40}, {200, 60}), style::font::body, palette::text,
                              Align::Start, true);
     (primary ? mission.primaryName : mission.secondaryName) = &name;
-    auto& change = style::button(scene, card, "CHANGE", topLeft({356, y + 104}, {168, 48}), ButtonKind::Primary,
+    auto& change = style::button(scene, card, "CHANGE", topLeft({330, y + 104}, {168, 48}), ButtonKind::Primary,
                                  style::font::small);
     if (primary) change.bind(mission, &MissionController::OnWeaponSelectionP, "MissionController.OnWeaponSelectionP");
     else change.bind(mission, &MissionController::OnWeaponSelectionS, "MissionController.OnWeaponSelectionS");

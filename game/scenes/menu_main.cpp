@@ -59,7 +59,7 @@ void buildMainMenu(MenuBuild& b) {
     briefing.object().setActive(false);  // until "LevelCount" holds a level
 
     // The campaign card on the right.
-    Image& card = style::panel(scene, main1, at({1.0f, 0.5f}, {-96, 40}, {500, 400}, {1.0f, 0.5f}), "CampaignCard");
+    Image& card = style::panel(scene, main1, at({1.0f, 0.0f}, {-40, 150}, {500, 410}, {1.0f, 0.0f}), "CampaignCard");
     Object& c = card.object();
     caption(scene, c, "OPERATION", topLeft({36, 28}, {300, 24}));
     style::text(scene, c, "RIDGELINE", topLeft({36, 52}, {420, 52}), style::font::heading, palette::text, Align::Start,
