@@ -80,3 +80,54 @@ TEST(LookControl, AppliesTheSensitivitySetInItsFrameHook) {
     world.frame();
     EXPECT_NEAR(parts.look->pitch(), 5.0f, 1e-3f);
 }
+
+TEST(FirstPersonController, ClimbsWalkableSlopesButNotSteepOnes) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (const Case c : {Case{25.0f, true}, Case{40.0f, true}, Case{60.0f, false}}) {
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        const float length = 14.0f, thick = 0.4f, t = glm::radians(c.degrees);
+        engine::Object& ramp = fixture::wall(s, {0.0f, 0.0f, 0.0f}, {4.0f, thick, length});
+        ramp.local().rotation = engine::eulerDegrees(c.degrees, 0.0f, 0.0f);  // rising away from the player
+        // The low end meets the ground 2 m ahead of the player.
+        ramp.local().position = {0.0f, length * 0.5f * std::sin(t) - thick * 0.5f / std::cos(t),
+                                 -2.0f - length * 0.5f * std::cos(t)};
+        auto parts = fixture::player(s);
+        world.advance(0.3);
+        world.engine().input().setAxis("Vertical", 1.0f);
+        world.advance(2.5);
+        float y = parts.controller->object().worldPosition().y;
+        if (c.climbs)
+            EXPECT_GT(y, 2.0f) << c.degrees << " degrees";
+        else
+            EXPECT_LT(y, 1.5f) << c.degrees << " degrees";
+    }
+}
+
+TEST(FirstPersonController, CrouchesAndOnlyStandsWhereThereIsRoom) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    FirstPersonController& p = *parts.controller;
+    auto& in = world.engine().input();
+    world.advance(0.3);
+    in.setButton("Crouch", true);
+    world.advance(0.5);
+    EXPECT_TRUE(p.isCrouching());
+    EXPECT_LT(parts.camera->worldPosition().y, 1.2f) << "the eye came down";
+    // A low roof over the crouching player: letting go does not stand him up into it.
+    fixture::wall(s, {0.0f, 1.6f, 0.0f}, {4.0f, 0.4f, 4.0f});
+    world.frame();
+    in.setButton("Crouch", false);
+    world.advance(0.5);
+    EXPECT_TRUE(p.isCrouching());
+    s.destroy(*s.findObject("Wall"));
+    world.advance(0.5);
+    EXPECT_FALSE(p.isCrouching());
+    EXPECT_NEAR(parts.camera->worldPosition().y, 1.7f, 0.05f);
+}
