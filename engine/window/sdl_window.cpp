@@ -81,7 +81,9 @@ SdlWindow::~SdlWindow() {
     renderer_.reset();  // needs the context
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL video stays up until the process ends: quitting it unloads the GL driver, whose
+    // process-lifetime allocations then show up in leak checkers without a module to
+    // name, and a window opened again later would load it all anew.
 }
 
 int SdlWindow::addEventListener(EventListener listener) {
