@@ -1,0 +1,96 @@
+// The battle on its largest level, played by autoplay. Headless it prints the
+// milliseconds per frame of logic and physics and the process's peak memory; with
+// --window (under Xvfb when there is no display) it draws every frame at 1280x720 and
+// prints the frame rate. The battle's own target is 30 frames per second.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "engine/window/sdl_window.h"
+#include "game/app/game_setup.h"
+#include "game/data/level_data.h"
+#include "kits/shooter/autoplay.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+constexpr double kBudgetMs = 1000.0 / 30.0;
+
+int largestLevel() {
+    const auto& c = level_data::campaign();
+    int best = 1;
+    for (const auto& l : c.levels)
+        if (l.killable() > c.level(best)->killable()) best = l.number;
+    return best;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool windowed = argc > 1 && std::strcmp(argv[1], "--window") == 0;
+    const double seconds = 60.0;
+    const int level = largestLevel();
+
+    engine::Engine engine(nullptr, nullptr);
+    GameOptions options;
+    options.adLoadDelay = -1.0;
+    installGame(engine, options);
+    engine.settings().setInt("LevelCount", level);
+    engine.settings().setInt("Sound", 0);
+    engine::ui::EventSystem ui(engine);
+    engine.addInputHandler(&ui);
+
+    std::unique_ptr<engine::window::SdlWindow> window;
+    if (windowed) {
+        engine::window::WindowOptions wo;
+        wo.fixedFrameTime = kFrame;
+        wo.pace = false;
+        std::string error;
+        window = engine::window::SdlWindow::create(engine, wo, &error);
+        if (!window) {
+            std::fprintf(stderr, "battle_bench: no window: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
+    auto step = [&] {
+        if (window) window->frame(kFrame);
+        else engine.frame(kFrame);
+    };
+    for (int i = 0; i < 15; ++i) step();  // set-up frames and warm caches
+    shooter::setAutoplay(*engine.scenes().current(), true);
+
+    const int frames = static_cast<int>(seconds / kFrame);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames && engine.scenes().currentIndex() == 2; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        step();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (times.empty()) return 1;
+    double total = 0.0;
+    for (double t : times) total += t;
+    std::sort(times.begin(), times.end());
+    const double mean = total / static_cast<double>(times.size());
+    const double p95 = times[times.size() * 95 / 100];
+    std::printf("battle level %d (%d enemies), %zu frames of %.1f ms simulated, %s\n", level,
+                level_data::campaign().level(level)->killable(), times.size(), kFrame * 1000.0,
+                windowed ? "drawn at 1280x720" : "headless");
+    std::printf("  mean %.3f ms per frame, 95th percentile %.3f ms, %.1f%% of the %.1f ms budget\n", mean, p95,
+                100.0 * mean / kBudgetMs, kBudgetMs);
+    if (windowed) std::printf("  %.1f frames per second\n", 1000.0 / mean);
+    std::printf("  kills %d, peak memory %.1f MB\n", engine.settings().getInt("EnemyKilled"), peakMegabytes());
+    return 0;
+}
