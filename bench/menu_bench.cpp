@@ -20,7 +20,8 @@ struct MenuBench {
 
     MenuBench() {
         engine::log().setEcho(false);
-        dir = std::filesystem::temp_directory_path() / ("ridgeline-menu-bench-" + std::to_string(std::random_device{}()));
+        dir = std::filesystem::temp_directory_path() /
+              ("ridgeline-menu-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         world = std::make_unique<engine::testing::World>(dir);
         registerGameResources(world->engine().resources());
@@ -48,10 +49,18 @@ void run(benchmark::State& state, const char* handler) {
     for (auto _ : state) m.world->frame();
 }
 
-void BM_MenuFrame_MainMenu(benchmark::State& state) { run(state, nullptr); }
-void BM_MenuFrame_LevelMap(benchmark::State& state) { run(state, "MainMenuUI.OnPlay"); }
-void BM_MenuFrame_Briefing(benchmark::State& state) { run(state, "MainUIController.OnMission"); }
-void BM_MenuFrame_Arsenal(benchmark::State& state) { run(state, "MainUIController.OnArsenal"); }
+void BM_MenuFrame_MainMenu(benchmark::State& state) {
+    run(state, nullptr);
+}
+void BM_MenuFrame_LevelMap(benchmark::State& state) {
+    run(state, "MainMenuUI.OnPlay");
+}
+void BM_MenuFrame_Briefing(benchmark::State& state) {
+    run(state, "MainUIController.OnMission");
+}
+void BM_MenuFrame_Arsenal(benchmark::State& state) {
+    run(state, "MainUIController.OnArsenal");
+}
 
 }  // namespace
 

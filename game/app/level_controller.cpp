@@ -21,7 +21,9 @@ bool isActive(const ObjectRef& o) {
     Object* p = o.get();
     return p && p->activeSelf();
 }
-std::string progressKey(int level) { return "level" + std::to_string(level); }
+std::string progressKey(int level) {
+    return "level" + std::to_string(level);
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ void LevelController::start() {
             show(locks[static_cast<std::size_t>(k - 1)], false);
 }
 
-void LevelController::click() { playMenuClick(cam, clickSound); }
+void LevelController::click() {
+    playMenuClick(cam, clickSound);
+}
 
 bool LevelController::playable(int level) const {
     if (level < 1 || level > levelCount) return false;

@@ -22,7 +22,8 @@ void LoadingController::start() {
     levelNumber = settings().getInt("LevelCount");
     elapsed = 0.0f;
     if (auto* t = missionText.get())
-        t->text = levelNumber >= 1 && levelNumber <= 60 ? "MISSION " + std::to_string(levelNumber) : "MISSION";
+        t->text =
+            levelNumber >= 1 && levelNumber <= 60 ? "MISSION " + std::to_string(levelNumber) : "MISSION";
     if (auto* t = tipText.get()) {
         const auto& list = tips();
         const int n = static_cast<int>(list.size());

@@ -46,7 +46,9 @@ void MainMenuUI::start() {
     SwitchControls(s.getInt("FireMode"));
 }
 
-void MainMenuUI::click() { playMenuClick(cam, clickSound); }
+void MainMenuUI::click() {
+    playMenuClick(cam, clickSound);
+}
 
 void MainMenuUI::showInterstitial() {
     if (AdManager* ads = _adManager.get()) ads->LoadIntestellarAds();
@@ -124,8 +126,10 @@ void MainMenuUI::showSensitivity(float value) {
 
 void MainMenuUI::_ToggleAutoFire() {
     click();
-    if (autoShootOn && autoShootOn->isOn()) SwitchControls(1);
-    else if (autoShootOff && autoShootOff->isOn()) SwitchControls(2);
+    if (autoShootOn && autoShootOn->isOn())
+        SwitchControls(1);
+    else if (autoShootOff && autoShootOff->isOn())
+        SwitchControls(2);
 }
 
 void MainMenuUI::fireModeToggleChanged(bool isOn) {

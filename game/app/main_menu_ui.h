@@ -18,7 +18,7 @@ public:
     engine::ObjectRef LevelPanel;
     engine::ObjectRef permissionPanel;  // not used by the menu
     engine::ObjectRef quitPanel;
-    std::string bonusSound = "bonus";   // not used by the menu
+    std::string bonusSound = "bonus";  // not used by the menu
     std::string clickSound = "click";
     engine::ObjectRef cam;
     engine::Ref<AdManager> _adManager;

@@ -27,7 +27,9 @@ void MainUIController::start() {
     clock().setTimeScale(1.0f);
 }
 
-engine::Routine MainUIController::waitEndOfFrame() { co_await engine::EndOfFrame{}; }
+engine::Routine MainUIController::waitEndOfFrame() {
+    co_await engine::EndOfFrame{};
+}
 
 void MainUIController::update() {
     const engine::Settings& s = settings();
@@ -44,7 +46,9 @@ void MainUIController::update() {
     if (auto* bar = campaignBar.get()) bar->fillAmount = static_cast<float>(won) / 60.0f;
 }
 
-void MainUIController::click() { playMenuClick(cam, clickSound); }
+void MainUIController::click() {
+    playMenuClick(cam, clickSound);
+}
 
 void MainUIController::OnArsenal() {
     // Back from here goes to the main menu, whatever an earlier visit left behind.
@@ -72,8 +76,12 @@ void MainUIController::comingSoon(const std::string& what) {
     show(comingSoonPanel, true);
 }
 
-void MainUIController::OnShop() { comingSoon("The weapon shop opens in a coming update."); }
-void MainUIController::OnSpinWheel() { comingSoon("The spin wheel arrives in a coming update."); }
+void MainUIController::OnShop() {
+    comingSoon("The weapon shop opens in a coming update.");
+}
+void MainUIController::OnSpinWheel() {
+    comingSoon("The spin wheel arrives in a coming update.");
+}
 
 void MainUIController::OnCloseComingSoon() {
     click();

@@ -34,7 +34,8 @@ int equipedIndex(const std::vector<Weapons>& list, int current) {
 // reported and shows nothing.
 void showPicture(const std::vector<ObjectRef>& pictures, int index, const char* list) {
     if (index < 0 || static_cast<std::size_t>(index) >= pictures.size())
-        engine::log().warning(std::string("mission briefing: no ") + list + " picture " + std::to_string(index));
+        engine::log().warning(std::string("mission briefing: no ") + list + " picture " +
+                              std::to_string(index));
     for (std::size_t i = 0; i < pictures.size(); ++i) show(pictures[i], static_cast<int>(i) == index);
 }
 
@@ -82,7 +83,9 @@ bool MissionController::missionSetup() {
     return true;
 }
 
-void MissionController::update() { setText(gold, std::to_string(settings().getInt("gold"))); }
+void MissionController::update() {
+    setText(gold, std::to_string(settings().getInt("gold")));
+}
 
 void MissionController::click() {
     if (!cam) cam = scene().findObjectWithTag("MainCamera");
@@ -98,12 +101,18 @@ void MissionController::openArsenal(bool primary) {
     if (!data) return;
     data->storeSetup();
     // The arsenal's tab switch plays the click.
-    if (primary) data->OnPrimaryWeapons();
-    else data->OnSecondaryWeapons();
+    if (primary)
+        data->OnPrimaryWeapons();
+    else
+        data->OnSecondaryWeapons();
 }
 
-void MissionController::OnWeaponSelectionP() { openArsenal(true); }
-void MissionController::OnWeaponSelectionS() { openArsenal(false); }
+void MissionController::OnWeaponSelectionP() {
+    openArsenal(true);
+}
+void MissionController::OnWeaponSelectionS() {
+    openArsenal(false);
+}
 
 void MissionController::OnStart() {
     click();

@@ -27,7 +27,9 @@ std::string randomName(const char* prefix) {
     return s.str();
 }
 
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool writeAll(int fd, std::string_view content) {
     const char* p = content.data();
@@ -51,7 +53,8 @@ std::string withoutTrailingSeparator(std::string path) {
     return path;
 }
 
-std::optional<std::string> PersistentDataPaths::GetPersistentDataPath(const std::vector<std::string>& components) const {
+std::optional<std::string> PersistentDataPaths::GetPersistentDataPath(
+    const std::vector<std::string>& components) const {
     std::string path = withoutTrailingSeparator(env_.root);
     if (path == "/") path.clear();
     for (const std::string& c : components) path += "/" + c;
@@ -87,7 +90,8 @@ bool PersistentDataPaths::IsDirectoryWritable(const std::string& path) {
 std::optional<std::string> PersistentDataPaths::persistentDataPathInternal() const {
     if (!env_.installedOnDevice) return withoutTrailingSeparator(env_.defaultDataDirectory);
     const std::string& id = env_.applicationId;
-    if (auto p = GetPersistentDataPath({"storage", "emulated", "0", "Android", "data", id, "files"})) return p;
+    if (auto p = GetPersistentDataPath({"storage", "emulated", "0", "Android", "data", id, "files"}))
+        return p;
     return GetPersistentDataPath({"data", "data", id, "files"});
 }
 
@@ -105,7 +109,8 @@ const std::vector<std::string>& PersistentDataPaths::persistentDataPaths() {
     if (auto p = persistentDataPathInternal(); p && !p->empty()) list.push_back(*p);
     if (auto p = persistentDataPathExternal(); p && !p->empty()) list.push_back(*p);
     const std::string fallback = withoutTrailingSeparator(env_.defaultDataDirectory);
-    if (!fallback.empty() && std::find(list.begin(), list.end(), fallback) == list.end()) list.push_back(fallback);
+    if (!fallback.empty() && std::find(list.begin(), list.end(), fallback) == list.end())
+        list.push_back(fallback);
     paths_ = std::move(list);
     return *paths_;
 }

@@ -12,5 +12,8 @@ void UpdateGold::UpdatingGold() {
 }
 
 void UpdateGold::describe(engine::Describer& d) {
-    d.field("mainGold", mainGold).field("levelGold", levelGold).field("weaponGold", weaponGold).field("gold", gold);
+    d.field("mainGold", mainGold)
+        .field("levelGold", levelGold)
+        .field("weaponGold", weaponGold)
+        .field("gold", gold);
 }

@@ -62,16 +62,26 @@ Weapons readRecord(const pugi::xml_node& node, const std::string& where) {
         if (e.type() != pugi::node_element) continue;
         const std::string_view name = e.name();
         const std::string_view text = e.text().get();
-        if (name == "Name") w.Name = std::string(text);
-        else if (name == "Type") w.Type = std::string(text);
-        else if (name == "MaxPower") w.maxPower = parseInt(text, where, name);
-        else if (name == "Damage") w.damage = parseFloat(text, where, name);
-        else if (name == "Range") w.range = parseFloat(text, where, name);
-        else if (name == "Accuracy") w.accuracy = parseFloat(text, where, name);
-        else if (name == "MagazineSize") w.ammo_Capacity = parseFloat(text, where, name);
-        else if (name == "Equiped") w.equiped = parseBool(text, where, name);
-        else if (name == "Bought") w.buy = parseBool(text, where, name);
-        else if (name == "Price") w.price = parseInt(text, where, name);
+        if (name == "Name")
+            w.Name = std::string(text);
+        else if (name == "Type")
+            w.Type = std::string(text);
+        else if (name == "MaxPower")
+            w.maxPower = parseInt(text, where, name);
+        else if (name == "Damage")
+            w.damage = parseFloat(text, where, name);
+        else if (name == "Range")
+            w.range = parseFloat(text, where, name);
+        else if (name == "Accuracy")
+            w.accuracy = parseFloat(text, where, name);
+        else if (name == "MagazineSize")
+            w.ammo_Capacity = parseFloat(text, where, name);
+        else if (name == "Equiped")
+            w.equiped = parseBool(text, where, name);
+        else if (name == "Bought")
+            w.buy = parseBool(text, where, name);
+        else if (name == "Price")
+            w.price = parseInt(text, where, name);
         // Anything else belongs to a newer or older layout: skipped.
     }
     return w;
@@ -97,7 +107,8 @@ void writeRecord(pugi::xml_node node, const Weapons& w) {
 
 pugi::xml_document parse(std::string_view text) {
     pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
     if (!result)
         throw CatalogueError(std::string("weapon catalogue is not valid XML: ") + result.description() +
                              " at offset " + std::to_string(result.offset));
@@ -137,7 +148,8 @@ std::string toAscii(std::string_view utf8) {
         // One "?" per character: skip the continuation bytes of a multi-byte sequence.
         std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         std::size_t j = 1;
-        while (j < length && i + j < utf8.size() && (static_cast<unsigned char>(utf8[i + j]) & 0xC0) == 0x80) ++j;
+        while (j < length && i + j < utf8.size() && (static_cast<unsigned char>(utf8[i + j]) & 0xC0) == 0x80)
+            ++j;
         out += '?';
         i += j;
     }
@@ -177,6 +189,8 @@ WeaponAbstract readCatalogueXml(std::string_view text) {
     return catalogue;
 }
 
-std::string normaliseXml(std::string_view text) { return save(parse(text)); }
+std::string normaliseXml(std::string_view text) {
+    return save(parse(text));
+}
 
 }  // namespace arsenal

@@ -20,7 +20,9 @@ std::string WeaponData::fileSystemRoot = "/";
 namespace {
 
 // Scene lists are checked: an entry that is missing or gone is skipped.
-Object* item(const std::vector<ObjectRef>& list, std::size_t i) { return i < list.size() ? list[i].get() : nullptr; }
+Object* item(const std::vector<ObjectRef>& list, std::size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
+}
 engine::ui::Text* item(const std::vector<engine::Ref<engine::ui::Text>>& list, std::size_t i) {
     return i < list.size() ? list[i].get() : nullptr;
 }
@@ -58,10 +60,18 @@ void WeaponData::useThisPlatform() const {
     if (!slot || !(slot->environment() == env)) slot.emplace(std::move(env));
 }
 
-std::optional<std::string> WeaponData::persistentDataPath() { return storage().persistentDataPath(); }
-const std::vector<std::string>& WeaponData::persistentDataPaths() { return storage().persistentDataPaths(); }
-std::optional<std::string> WeaponData::persistentDataPathInternal() { return storage().persistentDataPathInternal(); }
-std::optional<std::string> WeaponData::persistentDataPathExternal() { return storage().persistentDataPathExternal(); }
+std::optional<std::string> WeaponData::persistentDataPath() {
+    return storage().persistentDataPath();
+}
+const std::vector<std::string>& WeaponData::persistentDataPaths() {
+    return storage().persistentDataPaths();
+}
+std::optional<std::string> WeaponData::persistentDataPathInternal() {
+    return storage().persistentDataPathInternal();
+}
+std::optional<std::string> WeaponData::persistentDataPathExternal() {
+    return storage().persistentDataPathExternal();
+}
 std::optional<std::string> WeaponData::GetPersistentDataPath(const std::vector<std::string>& components) {
     return storage().GetPersistentDataPath(components);
 }
@@ -120,7 +130,9 @@ void WeaponData::saveCatalogue(const WeaponAbstract& catalogue) {
     arsenal::writeFileAtomically(path, arsenal::writeCatalogueXml(catalogue));
 }
 
-void WeaponData::SaveFile() { saveCatalogue(weapons); }
+void WeaponData::SaveFile() {
+    saveCatalogue(weapons);
+}
 
 bool WeaponData::storeSetup() {
     try {
@@ -154,7 +166,9 @@ bool WeaponData::commit(const WeaponAbstract& before) {
 
 // ---- screen ----------------------------------------------------------------------------
 
-void WeaponData::click() { playMenuClick(cam, clickSound); }
+void WeaponData::click() {
+    playMenuClick(cam, clickSound);
+}
 
 std::vector<Weapons>* WeaponData::tabList(WeaponAbstract& catalogue, int type) const {
     if (type == 1) return &catalogue.weapons.rifleWeapons;
@@ -169,7 +183,9 @@ Weapons* WeaponData::selectedRecord() {
     return &(*list)[index];
 }
 
-void WeaponData::update() { setText(goldCount.get(), std::to_string(settings().getInt("gold"))); }
+void WeaponData::update() {
+    setText(goldCount.get(), std::to_string(settings().getInt("gold")));
+}
 
 void WeaponData::UpdateWeaponStore() {
     setText(goldCount.get(), std::to_string(settings().getInt("gold")));
@@ -178,8 +194,9 @@ void WeaponData::UpdateWeaponStore() {
 
 void WeaponData::InitBottom() {
     auto fill = [](const std::vector<Weapons>& list, const std::vector<engine::Ref<engine::ui::Text>>& names,
-                   const std::vector<engine::Ref<engine::ui::Text>>& power, const std::vector<ObjectRef>& owned,
-                   const std::vector<ObjectRef>& locked, const std::vector<ObjectRef>& equipedMarks) {
+                   const std::vector<engine::Ref<engine::ui::Text>>& power,
+                   const std::vector<ObjectRef>& owned, const std::vector<ObjectRef>& locked,
+                   const std::vector<ObjectRef>& equipedMarks) {
         for (std::size_t i = 0; i < 3 && i < list.size(); ++i) {
             const Weapons& w = list[i];
             setText(item(names, i), w.Name.value_or(""));
@@ -194,7 +211,8 @@ void WeaponData::InitBottom() {
         }
     };
     fill(weapons.weapons.rifleWeapons, rifleNames, riflePower, rifleOwned, rifleLocked, rifleEquiped);
-    fill(weapons.weapons.shotWeapons, shotGunNames, shotGunPower, shotGunOwned, shotGunLocked, shotGunEquiped);
+    fill(weapons.weapons.shotWeapons, shotGunNames, shotGunPower, shotGunOwned, shotGunLocked,
+         shotGunEquiped);
 }
 
 void WeaponData::TurnWeaponType(int type) {
@@ -211,13 +229,15 @@ void WeaponData::TurnWeaponType(int type) {
 }
 
 void WeaponData::RifleNumber(int number) {
-    for (std::size_t i = 0; i < riflesModel.size(); ++i) show(riflesModel[i], static_cast<int>(i) + 1 == number);
+    for (std::size_t i = 0; i < riflesModel.size(); ++i)
+        show(riflesModel[i], static_cast<int>(i) + 1 == number);
     for (std::size_t i = 0; i < rifleHightLight.size(); ++i)
         show(rifleHightLight[i], static_cast<int>(i) + 1 == number);
 }
 
 void WeaponData::ShotGunNumber(int number) {
-    for (std::size_t i = 0; i < ShotGunModels.size(); ++i) show(ShotGunModels[i], static_cast<int>(i) + 1 == number);
+    for (std::size_t i = 0; i < ShotGunModels.size(); ++i)
+        show(ShotGunModels[i], static_cast<int>(i) + 1 == number);
     for (std::size_t i = 0; i < shotGunHighLight.size(); ++i)
         show(shotGunHighLight[i], static_cast<int>(i) + 1 == number);
 }
@@ -243,8 +263,10 @@ void WeaponData::chooseWeapon(int type, int index, bool withClick) {
         show(equip, false);
         show(equiped, false);
     }
-    if (type == 1) RifleNumber(index + 1);
-    else ShotGunNumber(index + 1);
+    if (type == 1)
+        RifleNumber(index + 1);
+    else
+        ShotGunNumber(index + 1);
     weaponNumber = index + 1;
     weaponType = type;
 }

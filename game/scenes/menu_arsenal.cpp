@@ -21,15 +21,16 @@ struct Tab {
     ObjectRef normal, pressed;
 };
 
-Tab tab(Scene& scene, Object& parent, const std::string& label, float x, WeaponData& data, void (WeaponData::*handler)(),
-        const std::string& handlerName) {
+Tab tab(Scene& scene, Object& parent, const std::string& label, float x, WeaponData& data,
+        void (WeaponData::*handler)(), const std::string& handlerName) {
     const Place place = at({0.5f, 0.0f}, {x, 128}, {250, 56}, {0.0f, 0.0f});
     Button& normal = style::button(scene, parent, label, place, ButtonKind::Secondary);
     normal.bind(data, handler, handlerName);
     // The chosen tab: lit, and nothing to press.
-    Image& pressed = shape(scene, parent, place, palette::accent, style::spacing::buttonCorner, "Tab " + label);
-    Text& t = style::text(scene, pressed.object(), label, Place::filling(), style::font::body, palette::textDark,
-                          Align::Center, true);
+    Image& pressed =
+        shape(scene, parent, place, palette::accent, style::spacing::buttonCorner, "Tab " + label);
+    Text& t = style::text(scene, pressed.object(), label, Place::filling(), style::font::body,
+                          palette::textDark, Align::Center, true);
     t.wrap = false;
     return {&normal.object(), &pressed.object()};
 }
@@ -42,8 +43,9 @@ Object& strip(Scene& scene, Object& parent, WeaponData& data, bool primary) {
     const Handler shotGun[] = {&WeaponData::OnShotGun1, &WeaponData::OnShotGun2, &WeaponData::OnShotGun3};
     for (int i = 0; i < 3; ++i) {
         const std::string number = std::to_string(i + 1);
-        Object& card = style::node(scene, s, (primary ? "Rifle" : "ShotGun") + number,
-                                   at({0.5f, 0.0f}, {-580.0f + static_cast<float>(i) * 400.0f, 492}, {360, 176}, {0.0f, 0.0f}));
+        Object& card = style::node(
+            scene, s, (primary ? "Rifle" : "ShotGun") + number,
+            at({0.5f, 0.0f}, {-580.0f + static_cast<float>(i) * 400.0f, 492}, {360, 176}, {0.0f, 0.0f}));
         Image& face = card.addComponent<Image>();
         face.color = Color(1.0f);
         face.cornerRadius = style::spacing::corner;
@@ -56,23 +58,24 @@ Object& strip(Scene& scene, Object& parent, WeaponData& data, bool primary) {
         highlight.setActive(false);
         (primary ? data.rifleHightLight : data.shotGunHighLight).emplace_back(&highlight);
 
-        Text& name = style::text(scene, card, "", topLeft({22, 16}, {316, 34}), style::font::body, palette::text,
-                                 Align::Start, true);
+        Text& name = style::text(scene, card, "", topLeft({22, 16}, {316, 34}), style::font::body,
+                                 palette::text, Align::Start, true);
         name.wrap = false;
         (primary ? data.rifleNames : data.shotGunNames).emplace_back(&name);
-        weaponPicture(scene, card, topLeft({18, 58}, {168, 56}), primary ? rifleLook(i) : shotGunLook(i), "Picture");
+        weaponPicture(scene, card, topLeft({18, 58}, {168, 56}), primary ? rifleLook(i) : shotGunLook(i),
+                      "Picture");
         caption(scene, card, "POWER", topLeft({222, 58}, {120, 22}));
-        Text& power = style::text(scene, card, "0", topLeft({222, 80}, {120, 40}), style::font::large, palette::text,
-                                  Align::Start, true);
+        Text& power = style::text(scene, card, "0", topLeft({222, 80}, {120, 40}), style::font::large,
+                                  palette::text, Align::Start, true);
         power.wrap = false;
         (primary ? data.riflePower : data.shotGunPower).emplace_back(&power);
 
-        Object& owned = badge(scene, card, "OWNED", topLeft({22, 128}, {120, 32}), palette::oliveDark, palette::text,
-                              "Owned");
+        Object& owned = badge(scene, card, "OWNED", topLeft({22, 128}, {120, 32}), palette::oliveDark,
+                              palette::text, "Owned");
         owned.setActive(false);
         (primary ? data.rifleOwned : data.shotGunOwned).emplace_back(&owned);
-        Object& locked = badge(scene, card, "LOCKED", topLeft({22, 128}, {120, 32}), palette::slate, palette::textMuted,
-                               "Locked");
+        Object& locked = badge(scene, card, "LOCKED", topLeft({22, 128}, {120, 32}), palette::slate,
+                               palette::textMuted, "Locked");
         lockIcon(scene, locked, at({0.0f, 0.5f}, {12, 0}, {18, 18}, {0.0f, 0.5f}), palette::textMuted);
         locked.findChild("Text")->getComponent<engine::ui::Rect>()->offsetMin.x = 22.0f;
         locked.setActive(false);
@@ -101,9 +104,10 @@ void buildArsenal(MenuBuild& b) {
     data.goldCount = &gold;
     b.gold->weaponGold = &gold;
 
-    Tab primary = tab(scene, panel, "PRIMARY", -260, data, &WeaponData::OnPrimaryWeapons, "WeaponData.OnPrimaryWeapons");
-    Tab secondary =
-        tab(scene, panel, "SECONDARY", 10, data, &WeaponData::OnSecondaryWeapons, "WeaponData.OnSecondaryWeapons");
+    Tab primary = tab(scene, panel, "PRIMARY", -260, data, &WeaponData::OnPrimaryWeapons,
+                      "WeaponData.OnPrimaryWeapons");
+    Tab secondary = tab(scene, panel, "SECONDARY", 10, data, &WeaponData::OnSecondaryWeapons,
+                        "WeaponData.OnSecondaryWeapons");
     data.primaryButton = primary.normal;
     data.primaryButtonP = primary.pressed;
     data.secondaryButton = secondary.normal;
@@ -115,7 +119,8 @@ void buildArsenal(MenuBuild& b) {
     data.weaponsMain = &main;
 
     // The selected weapon, large.
-    Image& showcase = style::panel(scene, main, at({0.5f, 0.0f}, {-580, 204}, {720, 270}, {0.0f, 0.0f}), "Showcase");
+    Image& showcase =
+        style::panel(scene, main, at({0.5f, 0.0f}, {-580, 204}, {720, 270}, {0.0f, 0.0f}), "Showcase");
     shape(scene, showcase.object(), Place::filling(14.0f), stageColor, 8.0f, "Stage");
     Object& modelsP = style::node(scene, showcase.object(), "WeaponModelsP", Place::filling());
     Object& modelsSe = style::node(scene, showcase.object(), "WeaponModelsSe", Place::filling());
@@ -124,7 +129,8 @@ void buildArsenal(MenuBuild& b) {
         Object& rifle = weaponPicture(scene, modelsP, big, rifleLook(i), "Rifle" + std::to_string(i + 1));
         rifle.setActive(i == 0);
         data.riflesModel.emplace_back(&rifle);
-        Object& shotGun = weaponPicture(scene, modelsSe, big, shotGunLook(i), "ShotGun" + std::to_string(i + 1));
+        Object& shotGun =
+            weaponPicture(scene, modelsSe, big, shotGunLook(i), "ShotGun" + std::to_string(i + 1));
         shotGun.setActive(i == 0);
         data.ShotGunModels.emplace_back(&shotGun);
     }
@@ -133,17 +139,18 @@ void buildArsenal(MenuBuild& b) {
     data.weaponModelsSe = &modelsSe;
 
     // Its name, price and what can be done with it.
-    Image& detail = style::panel(scene, main, at({0.5f, 0.0f}, {160, 204}, {420, 270}, {0.0f, 0.0f}), "Detail");
+    Image& detail =
+        style::panel(scene, main, at({0.5f, 0.0f}, {160, 204}, {420, 270}, {0.0f, 0.0f}), "Detail");
     Object& d = detail.object();
     caption(scene, d, "SELECTED", topLeft({32, 26}, {300, 24}));
-    Text& name = style::text(scene, d, "", topLeft({32, 52}, {356, 52}), style::font::large * 1.1f, palette::text,
-                             Align::Start, true);
+    Text& name = style::text(scene, d, "", topLeft({32, 52}, {356, 52}), style::font::large * 1.1f,
+                             palette::text, Align::Start, true);
     name.wrap = false;
     data.gunName = &name;
     caption(scene, d, "PRICE", topLeft({32, 114}, {300, 24}));
     coin(scene, d, topLeft({32, 144}, {34, 34}));
-    Text& price = style::text(scene, d, "0", topLeft({78, 138}, {300, 46}), style::font::large, palette::accentLight,
-                              Align::Start, true);
+    Text& price = style::text(scene, d, "0", topLeft({78, 138}, {300, 46}), style::font::large,
+                              palette::accentLight, Align::Start, true);
     price.wrap = false;
     data.gunPrice = &price;
     const Place action = at({0.5f, 1.0f}, {0, -26}, {356, 60}, {0.5f, 1.0f});
@@ -151,7 +158,8 @@ void buildArsenal(MenuBuild& b) {
     buy.bind(data, &WeaponData::OnBuyWeapon, "WeaponData.OnBuyWeapon");
     Button& equip = style::button(scene, d, "EQUIP", action, ButtonKind::Primary, style::font::large);
     equip.bind(data, &WeaponData::OnEquip, "WeaponData.OnEquip");
-    Object& equipedMark = badge(scene, d, "EQUIPPED", action, palette::oliveDark, palette::accentLight, "Equiped");
+    Object& equipedMark =
+        badge(scene, d, "EQUIPPED", action, palette::oliveDark, palette::accentLight, "Equiped");
     data.buy = &buy.object();
     data.equip = &equip.object();
     data.equiped = &equipedMark;
@@ -169,9 +177,11 @@ void buildArsenal(MenuBuild& b) {
     Text& question = style::text(scene, box, "", at({0.5f, 0.0f}, {0, 138}, {560, 70}), style::font::body,
                                  palette::text, Align::Center);
     data.permissionText = &question;
-    style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}), ButtonKind::Accent)
+    style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}),
+                  ButtonKind::Accent)
         .bind(data, &WeaponData::OnYesPermission, "WeaponData.OnYesPermission");
-    style::button(scene, box, "NO", at({0.5f, 1.0f}, {110, -40}, {200, 64}, {0.5f, 1.0f}), ButtonKind::Secondary)
+    style::button(scene, box, "NO", at({0.5f, 1.0f}, {110, -40}, {200, 64}, {0.5f, 1.0f}),
+                  ButtonKind::Secondary)
         .bind(data, &WeaponData::OnNoPermission, "WeaponData.OnNoPermission");
     permission.setActive(false);
     data.permissionPanel = &permission;

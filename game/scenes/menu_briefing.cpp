@@ -28,13 +28,15 @@ void loadoutSlot(Scene& scene, Object& card, MissionController& mission, bool pr
         pic.setActive(false);  // the briefing shows the equipped one
         pictures.emplace_back(&pic);
     }
-    Text& name = style::text(scene, card, "", topLeft({330, y + 40}, {200, 60}), style::font::body, palette::text,
-                             Align::Start, true);
+    Text& name = style::text(scene, card, "", topLeft({330, y + 40}, {200, 60}), style::font::body,
+                             palette::text, Align::Start, true);
     (primary ? mission.primaryName : mission.secondaryName) = &name;
-    auto& change = style::button(scene, card, "CHANGE", topLeft({330, y + 104}, {168, 48}), ButtonKind::Primary,
-                                 style::font::small);
-    if (primary) change.bind(mission, &MissionController::OnWeaponSelectionP, "MissionController.OnWeaponSelectionP");
-    else change.bind(mission, &MissionController::OnWeaponSelectionS, "MissionController.OnWeaponSelectionS");
+    auto& change = style::button(scene, card, "CHANGE", topLeft({330, y + 104}, {168, 48}),
+                                 ButtonKind::Primary, style::font::small);
+    if (primary)
+        change.bind(mission, &MissionController::OnWeaponSelectionP, "MissionController.OnWeaponSelectionP");
+    else
+        change.bind(mission, &MissionController::OnWeaponSelectionS, "MissionController.OnWeaponSelectionS");
 }
 
 }  // namespace
@@ -50,11 +52,12 @@ void buildBriefing(MenuBuild& b) {
     mission.gold = &goldCounter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {210, 56}, {1.0f, 0.0f}));
 
     // The mission.
-    Image& left = style::panel(scene, panel, at({0.5f, 0.0f}, {-20, 140}, {560, 440}, {1.0f, 0.0f}), "MissionCard");
+    Image& left =
+        style::panel(scene, panel, at({0.5f, 0.0f}, {-20, 140}, {560, 440}, {1.0f, 0.0f}), "MissionCard");
     Object& l = left.object();
     caption(scene, l, "OPERATION", topLeft({36, 30}, {300, 24}));
-    Text& title = style::text(scene, l, "Mission Briefing", topLeft({36, 56}, {488, 60}), style::font::heading,
-                              palette::khaki, Align::Start, true);
+    Text& title = style::text(scene, l, "Mission Briefing", topLeft({36, 56}, {488, 60}),
+                              style::font::heading, palette::khaki, Align::Start, true);
     title.wrap = false;
     mission.missionNumber = &title;
     shape(scene, l, topLeft({36, 128}, {488, 2}), palette::khakiDark, 0.0f, "Rule");
@@ -69,20 +72,22 @@ void buildBriefing(MenuBuild& b) {
                                palette::accentLight, Align::Start, true);
     reward.wrap = false;
     mission.goldReward = &reward;
-    style::text(scene, l, "Gold is paid when the last enemy falls.", topLeft({36, 384}, {488, 30}), style::font::small,
-                palette::textMuted, Align::Start);
+    style::text(scene, l, "Gold is paid when the last enemy falls.", topLeft({36, 384}, {488, 30}),
+                style::font::small, palette::textMuted, Align::Start);
 
     // The loadout.
-    Image& right = style::panel(scene, panel, at({0.5f, 0.0f}, {20, 140}, {560, 440}, {0.0f, 0.0f}), "LoadoutCard");
+    Image& right =
+        style::panel(scene, panel, at({0.5f, 0.0f}, {20, 140}, {560, 440}, {0.0f, 0.0f}), "LoadoutCard");
     Object& r = right.object();
     caption(scene, r, "LOADOUT", topLeft({36, 30}, {300, 24}));
     loadoutSlot(scene, r, mission, true, 70);
     loadoutSlot(scene, r, mission, false, 250);
 
-    style::button(scene, panel, "BACK", at({0.0f, 1.0f}, {60, -36}, {200, 64}, {0.0f, 1.0f}), ButtonKind::Secondary)
+    style::button(scene, panel, "BACK", at({0.0f, 1.0f}, {60, -36}, {200, 64}, {0.0f, 1.0f}),
+                  ButtonKind::Secondary)
         .bind(mission, &MissionController::OnBack, "MissionController.OnBack");
-    style::button(scene, panel, "START MISSION", at({1.0f, 1.0f}, {-60, -36}, {360, 72}, {1.0f, 1.0f}), ButtonKind::Accent,
-                  style::font::large)
+    style::button(scene, panel, "START MISSION", at({1.0f, 1.0f}, {-60, -36}, {360, 72}, {1.0f, 1.0f}),
+                  ButtonKind::Accent, style::font::large)
         .bind(mission, &MissionController::OnStart, "MissionController.OnStart");
 }
 

@@ -15,8 +15,8 @@ using style::ButtonKind;
 namespace {
 
 Text& rowLabel(Scene& scene, Object& box, const std::string& label, float y) {
-    Text& t = style::text(scene, box, label, topLeft({56, y}, {300, 56}), style::font::body, palette::text, Align::Start,
-                          true);
+    Text& t = style::text(scene, box, label, topLeft({56, y}, {300, 56}), style::font::body, palette::text,
+                          Align::Start, true);
     t.wrap = false;
     return t;
 }
@@ -27,8 +27,8 @@ void buildComingSoon(MenuBuild& b) {
     Object& root = style::node(scene, b.canvas, "ComingSoonPanel", Place::filling());
     Object& box = dialog(scene, root, "ComingSoon", {600, 300});
     style::title(scene, box, "COMING SOON", at({0.5f, 0.0f}, {0, 56}, {540, 56}));
-    Text& text = style::text(scene, box, "", at({0.5f, 0.0f}, {0, 140}, {520, 70}), style::font::body, palette::text,
-                             Align::Center);
+    Text& text = style::text(scene, box, "", at({0.5f, 0.0f}, {0, 140}, {520, 70}), style::font::body,
+                             palette::text, Align::Center);
     controller.comingSoonText = &text;
     style::button(scene, box, "OK", at({0.5f, 1.0f}, {0, -36}, {220, 64}, {0.5f, 1.0f}))
         .bind(controller, &MainUIController::OnCloseComingSoon, "MainUIController.OnCloseComingSoon");
@@ -68,8 +68,8 @@ void buildSettings(MenuBuild& b) {
                                  MainMenuUI::sensitivityMin, MainMenuUI::sensitivityMax, 0.4f);
     slider.bind(menu, &MainMenuUI::OnMouseSens, "MainMenuUI.OnMouseSens");
     menu.slider = &slider;
-    Text& value = style::text(scene, box, "0.40", at({1.0f, 0.0f}, {-56, 276}, {70, 56}, {1.0f, 0.0f}), style::font::body,
-                              palette::accentLight, Align::End, true);
+    Text& value = style::text(scene, box, "0.40", at({1.0f, 0.0f}, {-56, 276}, {70, 56}, {1.0f, 0.0f}),
+                              style::font::body, palette::accentLight, Align::End, true);
     value.wrap = false;
     menu.sensitivityValue = &value;
 
@@ -82,10 +82,10 @@ void buildSettings(MenuBuild& b) {
             if (MainMenuUI* m = target.get()) m->fireModeToggleChanged(on);
         };
     };
-    auto& automatic = style::toggle(scene, group.object(), "AUTOMATIC", at({0.0f, 0.5f}, {0, 0}, {200, 44}, {0.0f, 0.5f}),
-                                    &group);
-    auto& manual = style::toggle(scene, group.object(), "MANUAL", at({1.0f, 0.5f}, {0, 0}, {160, 44}, {1.0f, 0.5f}),
-                                 &group, true);
+    auto& automatic = style::toggle(scene, group.object(), "AUTOMATIC",
+                                    at({0.0f, 0.5f}, {0, 0}, {200, 44}, {0.0f, 0.5f}), &group);
+    auto& manual = style::toggle(scene, group.object(), "MANUAL",
+                                 at({1.0f, 0.5f}, {0, 0}, {160, 44}, {1.0f, 0.5f}), &group, true);
     bindToggle(automatic);
     bindToggle(manual);
     menu.autoShootOn = &automatic;
@@ -103,11 +103,13 @@ void buildQuit(MenuBuild& b) {
     Object& root = style::node(scene, b.canvas, "QuitPanel", Place::filling());
     Object& box = dialog(scene, root, "Quit", {600, 320});
     style::title(scene, box, "QUIT GAME", at({0.5f, 0.0f}, {0, 56}, {540, 56}));
-    style::text(scene, box, "Leave the battlefield and close Ridgeline?", at({0.5f, 0.0f}, {0, 140}, {520, 70}),
-                style::font::large, palette::text, Align::Center);
-    style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}), ButtonKind::Danger)
+    style::text(scene, box, "Leave the battlefield and close Ridgeline?",
+                at({0.5f, 0.0f}, {0, 140}, {520, 70}), style::font::large, palette::text, Align::Center);
+    style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}),
+                  ButtonKind::Danger)
         .bind(menu, &MainMenuUI::OnYesQuit, "MainMenuUI.OnYesQuit");
-    style::button(scene, box, "NO", at({0.5f, 1.0f}, {110, -40}, {200, 64}, {0.5f, 1.0f}), ButtonKind::Secondary)
+    style::button(scene, box, "NO", at({0.5f, 1.0f}, {110, -40}, {200, 64}, {0.5f, 1.0f}),
+                  ButtonKind::Secondary)
         .bind(menu, &MainMenuUI::OnNoQuit, "MainMenuUI.OnNoQuit");
     root.setActive(false);
     menu.quitPanel = &root;

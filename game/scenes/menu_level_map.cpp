@@ -29,9 +29,8 @@ Object& lockOverlay(Scene& scene, Object& parent, const std::string& label, floa
     if (iconSize > 0.0f)
         lockIcon(scene, veil.object(), at({0.5f, 0.5f}, {0, 14}, {iconSize, iconSize}), palette::khakiDark);
     if (!label.empty())
-        caption(scene, veil.object(), label, at({0.5f, 0.0f}, {0, 28}, {140, 22}),
-                Align::Center)
-            .color = palette::textMuted;
+        caption(scene, veil.object(), label, at({0.5f, 0.0f}, {0, 28}, {140, 22}), Align::Center).color =
+            palette::textMuted;
     return veil.object();
 }
 
@@ -65,13 +64,16 @@ void buildLevelMap(MenuBuild& b) {
                     style::font::large * 1.1f, palette::text, Align::Start, true)
             .wrap = false;
         caption(scene, p, "VICTORY PAYS", at({1.0f, 0.0f}, {-64, 28}, {300, 24}, {1.0f, 0.0f}), Align::End);
-        Object& reward = style::node(scene, p, "Reward", at({1.0f, 0.0f}, {-64, 54}, {240, 44}, {1.0f, 0.0f}));
+        Object& reward =
+            style::node(scene, p, "Reward", at({1.0f, 0.0f}, {-64, 54}, {240, 44}, {1.0f, 0.0f}));
         coin(scene, reward, at({0.0f, 0.5f}, {96, 0}, {34, 34}, {0.0f, 0.5f}));
-        style::text(scene, reward, std::to_string(200 + 100 * page), at({1.0f, 0.5f}, {0, 0}, {100, 44}, {1.0f, 0.5f}),
-                    style::font::large, palette::accentLight, Align::End, true)
+        style::text(scene, reward, std::to_string(200 + 100 * page),
+                    at({1.0f, 0.5f}, {0, 0}, {100, 44}, {1.0f, 0.5f}), style::font::large,
+                    palette::accentLight, Align::End, true)
             .wrap = false;
 
-        Object& grid = style::node(scene, p, "Levels", at({0.5f, 0.0f}, {0, 124}, {gridWidth, 2 * tile.y + gap}, {0.5f, 0.0f}));
+        Object& grid = style::node(scene, p, "Levels",
+                                   at({0.5f, 0.0f}, {0, 124}, {gridWidth, 2 * tile.y + gap}, {0.5f, 0.0f}));
         for (int i = 0; i < 10; ++i) {
             const int level = page * 10 + i + 1;
             const float tx = static_cast<float>(i % 5) * (tile.x + gap);
@@ -90,8 +92,8 @@ void buildLevelMap(MenuBuild& b) {
             style::text(scene, t, "MISSION", at({0.5f, 0.0f}, {0, 28}, {tile.x, 22}), style::font::small,
                         palette::khaki, Align::Center, true)
                 .wrap = false;
-            style::text(scene, t, std::to_string(level), at({0.5f, 0.5f}, {0, 14}, {tile.x, 64}), style::font::heading * 1.2f,
-                        palette::text, Align::Center, true)
+            style::text(scene, t, std::to_string(level), at({0.5f, 0.5f}, {0, 14}, {tile.x, 64}),
+                        style::font::heading * 1.2f, palette::text, Align::Center, true)
                 .wrap = false;
             // Lock K - 1 lies over the button of level K + 1; level 1 is always open.
             if (level >= 2)
@@ -99,22 +101,23 @@ void buildLevelMap(MenuBuild& b) {
                     &lockOverlay(scene, t, "MISSION " + std::to_string(level), 50.0f);
         }
 
-        Object& footer = style::node(scene, p, "Footer", at({0.5f, 1.0f}, {0, -28}, {gridWidth, 56}, {0.5f, 1.0f}));
+        Object& footer =
+            style::node(scene, p, "Footer", at({0.5f, 1.0f}, {0, -28}, {gridWidth, 56}, {0.5f, 1.0f}));
         if (page + 1 < LevelController::pageCount) {
-            style::text(scene, footer, "Win a mission to open the next one.", Place::filling(), style::font::body,
-                        palette::textMuted, Align::Center)
+            style::text(scene, footer, "Win a mission to open the next one.", Place::filling(),
+                        style::font::body, palette::textMuted, Align::Center)
                 .wrap = false;
         } else {
             // The last lock guards the campaign's end.
-            Image& banner = shape(scene, footer, Place::filling(), palette::oliveDark, style::spacing::buttonCorner,
-                                  "CampaignComplete");
+            Image& banner = shape(scene, footer, Place::filling(), palette::oliveDark,
+                                  style::spacing::buttonCorner, "CampaignComplete");
             style::text(scene, banner.object(), "CAMPAIGN COMPLETE: ALL 60 MISSIONS WON", Place::filling(),
                         style::font::body, palette::accentLight, Align::Center, true)
                 .wrap = false;
             Object& lock = lockOverlay(scene, footer, "", 0.0f);
             lock.getComponent<Image>()->color = palette::slateLight;  // hides the banner whole
-            style::text(scene, lock, "Win mission 60 to complete the campaign", Place::filling(), style::font::body,
-                        palette::textMuted, Align::Center)
+            style::text(scene, lock, "Win mission 60 to complete the campaign", Place::filling(),
+                        style::font::body, palette::textMuted, Align::Center)
                 .wrap = false;
             levels.locks[static_cast<std::size_t>(LevelController::levelCount - 1)] = &lock;
         }
@@ -126,12 +129,12 @@ void buildLevelMap(MenuBuild& b) {
     levels.chapter5 = pages[4];
     levels.chapter6 = pages[5];
 
-    Button& left = style::button(scene, map, "<", at({0.5f, 0.5f}, {-570, 52}, {80, 140}), ButtonKind::Secondary,
-                                 style::font::title);
+    Button& left = style::button(scene, map, "<", at({0.5f, 0.5f}, {-570, 52}, {80, 140}),
+                                 ButtonKind::Secondary, style::font::title);
     left.bind(levels, &LevelController::OnLeft, "LevelController.OnLeft");
     left.object().setActive(false);  // page 1 comes first
-    Button& right = style::button(scene, map, ">", at({0.5f, 0.5f}, {570, 52}, {80, 140}), ButtonKind::Secondary,
-                                  style::font::title);
+    Button& right = style::button(scene, map, ">", at({0.5f, 0.5f}, {570, 52}, {80, 140}),
+                                  ButtonKind::Secondary, style::font::title);
     right.bind(levels, &LevelController::OnRight, "LevelController.OnRight");
     levels.leftButton = &left.object();
     levels.rightButton = &right.object();

@@ -30,8 +30,8 @@ void buildMainMenu(MenuBuild& b) {
     // ---- first half: the title, the way into battle and the campaign card ----
     Object& main1 = screen(scene, b.canvas, "MainPanel1", true);
     b.mainPanel1 = &main1;
-    style::text(scene, main1, "RIDGELINE", topLeft({96, 96}, {700, 110}), style::font::title * 1.35f, palette::khaki,
-                Align::Start, true)
+    style::text(scene, main1, "RIDGELINE", topLeft({96, 96}, {700, 110}), style::font::title * 1.35f,
+                palette::khaki, Align::Start, true)
         .wrap = false;
     shape(scene, main1, topLeft({100, 212}, {140, 6}), palette::accent, 3.0f, "Underline");
     style::text(scene, main1, "FRONTLINE OPERATIONS", topLeft({256, 198}, {520, 34}), style::font::body,
@@ -48,7 +48,8 @@ void buildMainMenu(MenuBuild& b) {
     style::button(scene, main1, "SPIN WHEEL", topLeft({x + w * 0.5f + 8, 452}, {w * 0.5f - 8, 64}),
                   ButtonKind::Secondary)
         .bind(controller, &MainUIController::OnSpinWheel, "MainUIController.OnSpinWheel");
-    auto& briefing = style::button(scene, main1, "BRIEFING", topLeft({x, 532}, {w, 64}), ButtonKind::Secondary);
+    auto& briefing =
+        style::button(scene, main1, "BRIEFING", topLeft({x, 532}, {w, 64}), ButtonKind::Secondary);
     briefing.bind(controller, &MainUIController::OnMission, "MainUIController.OnMission");
     controller.missionButton = &briefing.object();
     if (Object* label = briefing.object().findChild("Label")) {
@@ -59,17 +60,19 @@ void buildMainMenu(MenuBuild& b) {
     briefing.object().setActive(false);  // until "LevelCount" holds a level
 
     // The campaign card on the right.
-    Image& card = style::panel(scene, main1, at({1.0f, 0.0f}, {-40, 150}, {500, 410}, {1.0f, 0.0f}), "CampaignCard");
+    Image& card =
+        style::panel(scene, main1, at({1.0f, 0.0f}, {-40, 150}, {500, 410}, {1.0f, 0.0f}), "CampaignCard");
     Object& c = card.object();
     caption(scene, c, "OPERATION", topLeft({36, 28}, {300, 24}));
-    style::text(scene, c, "RIDGELINE", topLeft({36, 52}, {420, 52}), style::font::heading, palette::text, Align::Start,
-                true)
+    style::text(scene, c, "RIDGELINE", topLeft({36, 52}, {420, 52}), style::font::heading, palette::text,
+                Align::Start, true)
         .wrap = false;
     Image& stage = shape(scene, c, topLeft({36, 118}, {428, 150}), stageColor, 8.0f, "Stage");
-    weaponPicture(scene, stage.object(), at({0.5f, 0.5f}, {0, 4}, {390, 130}), WeaponLook::ScopedRifle, "Picture");
+    weaponPicture(scene, stage.object(), at({0.5f, 0.5f}, {0, 4}, {390, 130}), WeaponLook::ScopedRifle,
+                  "Picture");
     caption(scene, c, "CAMPAIGN", topLeft({36, 290}, {200, 24}));
-    Text& won = style::text(scene, c, "0 / 60", topLeft({264, 284}, {200, 34}), style::font::large, palette::text,
-                            Align::End, true);
+    Text& won = style::text(scene, c, "0 / 60", topLeft({264, 284}, {200, 34}), style::font::large,
+                            palette::text, Align::End, true);
     won.wrap = false;
     controller.campaignText = &won;
     Image& track = shape(scene, c, topLeft({36, 326}, {428, 14}), palette::slateLight, 7.0f, "CampaignTrack");
@@ -87,17 +90,20 @@ void buildMainMenu(MenuBuild& b) {
     style::button(scene, main2, "SETTINGS", at({1.0f, 0.0f}, {-232, 36}, {176, 56}, {1.0f, 0.0f}),
                   ButtonKind::Secondary)
         .bind(menu, &MainMenuUI::OnSetting, "MainMenuUI.OnSetting");
-    style::button(scene, main2, "QUIT", at({1.0f, 0.0f}, {-40, 36}, {176, 56}, {1.0f, 0.0f}), ButtonKind::Secondary)
+    style::button(scene, main2, "QUIT", at({1.0f, 0.0f}, {-40, 36}, {176, 56}, {1.0f, 0.0f}),
+                  ButtonKind::Secondary)
         .bind(menu, &MainMenuUI::OnEXitGame, "MainMenuUI.OnEXitGame");
 
     const float linkY = -40.0f, linkW = 190.0f, linkH = 48.0f;
     style::button(scene, main2, "RATE US", at({1.0f, 1.0f}, {-40, linkY}, {linkW, linkH}, {1.0f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
         .bind(menu, &MainMenuUI::OnRateUs, "MainMenuUI.OnRateUs");
-    style::button(scene, main2, "MORE GAMES", at({1.0f, 1.0f}, {-40 - (linkW + 16), linkY}, {linkW, linkH}, {1.0f, 1.0f}),
+    style::button(scene, main2, "MORE GAMES",
+                  at({1.0f, 1.0f}, {-40 - (linkW + 16), linkY}, {linkW, linkH}, {1.0f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
         .bind(menu, &MainMenuUI::OnMoreGames, "MainMenuUI.OnMoreGames");
-    style::button(scene, main2, "PRIVACY", at({1.0f, 1.0f}, {-40 - 2 * (linkW + 16), linkY}, {linkW, linkH}, {1.0f, 1.0f}),
+    style::button(scene, main2, "PRIVACY",
+                  at({1.0f, 1.0f}, {-40 - 2 * (linkW + 16), linkY}, {linkW, linkH}, {1.0f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
         .bind(menu, &MainMenuUI::OnPriva, "MainMenuUI.OnPriva");
 }

@@ -37,11 +37,11 @@ struct MenuBuild {
 };
 
 void buildBackground(MenuBuild& b);
-void buildMainMenu(MenuBuild& b);     // both halves
+void buildMainMenu(MenuBuild& b);  // both halves
 void buildLevelMap(MenuBuild& b);
 void buildBriefing(MenuBuild& b);
 void buildArsenal(MenuBuild& b);
-void buildDialogs(MenuBuild& b);      // coming soon, settings, quit
+void buildDialogs(MenuBuild& b);  // coming soon, settings, quit
 void buildLoadingScreen(MenuBuild& b);
 
 }  // namespace menu_ui

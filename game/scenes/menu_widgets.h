@@ -32,11 +32,13 @@ inline Place at(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}
     return p;
 }
 // A box whose top-left corner is at `position` inside the parent.
-inline Place topLeft(Vec2 position, Vec2 size) { return at({0.0f, 0.0f}, position, size, {0.0f, 0.0f}); }
+inline Place topLeft(Vec2 position, Vec2 size) {
+    return at({0.0f, 0.0f}, position, size, {0.0f, 0.0f});
+}
 
 // An image that only decorates: the pointer passes through it.
-Image& shape(Scene& scene, Object& parent, const Place& place, const engine::Color& color, float radius = 0.0f,
-             const std::string& name = "Shape");
+Image& shape(Scene& scene, Object& parent, const Place& place, const engine::Color& color,
+             float radius = 0.0f, const std::string& name = "Shape");
 // A full-screen panel (hidden or shown as one screen).
 Object& screen(Scene& scene, Object& canvas, const std::string& name, bool active);
 // A dimmed backdrop and a framed dialog box in the middle; returns the box.
@@ -48,11 +50,11 @@ Text& goldCounter(Scene& scene, Object& parent, const Place& place);
 // A padlock drawn in the box.
 Object& lockIcon(Scene& scene, Object& parent, const Place& place, const engine::Color& color);
 // A small rounded label ("OWNED", "EQUIPPED").
-Object& badge(Scene& scene, Object& parent, const std::string& label, const Place& place, const engine::Color& fill,
-              const engine::Color& textColor, const std::string& name);
+Object& badge(Scene& scene, Object& parent, const std::string& label, const Place& place,
+              const engine::Color& fill, const engine::Color& textColor, const std::string& name);
 // A four-sided frame of the given thickness, drawn over its parent's edges.
-Object& frame(Scene& scene, Object& parent, const std::string& name, const engine::Color& color, float thickness,
-              float outset = 0.0f);
+Object& frame(Scene& scene, Object& parent, const std::string& name, const engine::Color& color,
+              float thickness, float outset = 0.0f);
 // The picture of an on/off switch: a pill with its knob at the "on" or "off" end. The
 // whole picture is the button.
 Button& switchPicture(Scene& scene, Object& parent, const Place& place, bool on, const std::string& name);
@@ -66,7 +68,8 @@ void hills(Scene& scene, Object& parent);
 
 enum class WeaponLook { Carbine, ScopedRifle, MachineGun, PumpShotgun, RiotShotgun, AutoShotgun };
 // A side view of a weapon that scales with its box (about 3:1).
-Object& weaponPicture(Scene& scene, Object& parent, const Place& place, WeaponLook look, const std::string& name);
+Object& weaponPicture(Scene& scene, Object& parent, const Place& place, WeaponLook look,
+                      const std::string& name);
 WeaponLook rifleLook(int index);
 WeaponLook shotGunLook(int index);
 

@@ -39,9 +39,8 @@ TEST(LevelController, LocksFollowTheWonLevelsAndOnlyPlayableLevelsStart) {
         int level;
         bool starts;
     } cases[] = {
-        {{}, 1, true},     {{}, 2, false},     {{1}, 2, true},   {{1}, 3, false},
-        {{5}, 6, true},    {{5}, 5, false},    {{5}, 2, false},  {{59}, 60, true},
-        {{60}, 60, false},
+        {{}, 1, true},   {{}, 2, false},  {{1}, 2, true},   {{1}, 3, false},   {{5}, 6, true},
+        {{5}, 5, false}, {{5}, 2, false}, {{59}, 60, true}, {{60}, 60, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

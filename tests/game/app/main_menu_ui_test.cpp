@@ -223,7 +223,8 @@ TEST(MainMenuUI, LinksOpenTheConfiguredAddresses) {
     m.click("MainMenuUI.OnPriva");
     m.click("MainMenuUI.OnMoreGames");
     m.click("MainMenuUI.OnRateUs");
-    EXPECT_EQ(m.world.platform().openedUrls(), (std::vector<std::string>{ui.privacyUrl, ui.moreGamesUrl, ui.rateUsUrl}));
+    EXPECT_EQ(m.world.platform().openedUrls(),
+              (std::vector<std::string>{ui.privacyUrl, ui.moreGamesUrl, ui.rateUsUrl}));
     EXPECT_EQ(ui.privacyUrl, build_config::urlPrivacy);
     EXPECT_EQ(m.clicks(), 3);
 }

@@ -118,10 +118,11 @@ TEST(MissionController, PictureIndexesAreCheckedAndAnUnreadableFileLeavesThePane
     Briefing b(5);
     MissionController& m = b.mission();
     // A catalogue with more rifles than the briefing has pictures, the last one equipped.
-    std::ofstream(b.catalogueFile()) << "<WeaponStore><Weapons>"
-                                        "<Rifle><Name>A</Name></Rifle><Rifle><Name>B</Name></Rifle>"
-                                        "<Rifle><Name>C</Name></Rifle><Rifle><Name>D</Name><Equiped>true</Equiped></Rifle>"
-                                        "</Weapons></WeaponStore>";
+    std::ofstream(b.catalogueFile())
+        << "<WeaponStore><Weapons>"
+           "<Rifle><Name>A</Name></Rifle><Rifle><Name>B</Name></Rifle>"
+           "<Rifle><Name>C</Name></Rifle><Rifle><Name>D</Name><Equiped>true</Equiped></Rifle>"
+           "</Weapons></WeaponStore>";
     EXPECT_TRUE(m.missionSetup());
     EXPECT_EQ(m.primaryNumber, 3);
     EXPECT_EQ(b.shown(m.primaryWeapon), (std::vector<bool>{false, false, false}));

@@ -66,12 +66,14 @@ TEST(PersistentDataPaths, OnADeviceTheFirstWritableCandidateOfEachKindIsCreatedA
     PersistentDataPaths paths(d.env(true));
     const std::string internal = d.at("storage/emulated/0/Android/data/com.ridgeline.game/files");
     const std::string external = d.at("mnt/sdcard/Android/data/com.ridgeline.game/files");
-    EXPECT_EQ(paths.persistentDataPaths(), (std::vector<std::string>{internal, external, d.data.path().string()}));
+    EXPECT_EQ(paths.persistentDataPaths(),
+              (std::vector<std::string>{internal, external, d.data.path().string()}));
     EXPECT_TRUE(fs::is_directory(internal));
     EXPECT_TRUE(logged("creating directory: " + internal));
     EXPECT_TRUE(logged("persistent data path not writable: " +
                        d.at("storage/sdcard1/Android/data/com.ridgeline.game/files")));
-    EXPECT_FALSE(fs::exists(d.at("data/data/com.ridgeline.game/files"))) << "the second internal one is not needed";
+    EXPECT_FALSE(fs::exists(d.at("data/data/com.ridgeline.game/files")))
+        << "the second internal one is not needed";
     EXPECT_EQ(engine::log().errorCount(), 0);
 
     // Computed once: later changes on the disk do not move the catalogue.
@@ -101,7 +103,8 @@ TEST(CatalogueFile, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 
-    EXPECT_THROW(arsenal::writeFileAtomically(dir.path() / "missing" / "Weapons.xml", "x"), arsenal::CatalogueError);
+    EXPECT_THROW(arsenal::writeFileAtomically(dir.path() / "missing" / "Weapons.xml", "x"),
+                 arsenal::CatalogueError);
     EXPECT_THROW(arsenal::readWholeFile(dir.path() / "missing.xml"), arsenal::CatalogueError);
     EXPECT_EQ(arsenal::readWholeFile(file), "new content");
 }

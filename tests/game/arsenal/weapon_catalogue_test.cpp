@@ -103,11 +103,11 @@ TEST(WeaponCatalogue, BuiltInCatalogueStartsWithTheFirstOfEachListOwnedEquippedA
 }
 
 TEST(WeaponCatalogue, MissingElementsReadAsZeroAndOtherElementsAreSkipped) {
-    const WeaponAbstract c = arsenal::readCatalogueXml(wrap(
-        "    <Rifle>\n      <Name>Old</Name>\n      <Scope>4x</Scope>\n      <MaxPower>12</MaxPower>\n"
-        "      <Bought>true</Bought>\n    </Rifle>\n"
-        "    <Pistol><Name>skip me</Name></Pistol>\n"
-        "    <ShotGun><Name></Name><Price>7</Price></ShotGun>\n"));
+    const WeaponAbstract c = arsenal::readCatalogueXml(
+        wrap("    <Rifle>\n      <Name>Old</Name>\n      <Scope>4x</Scope>\n      <MaxPower>12</MaxPower>\n"
+             "      <Bought>true</Bought>\n    </Rifle>\n"
+             "    <Pistol><Name>skip me</Name></Pistol>\n"
+             "    <ShotGun><Name></Name><Price>7</Price></ShotGun>\n"));
     ASSERT_EQ(c.weapons.rifleWeapons.size(), 1u);
     const Weapons& w = c.weapons.rifleWeapons[0];
     EXPECT_EQ(w.Name, "Old");
@@ -129,12 +129,18 @@ TEST(WeaponCatalogue, NonAsciiCharactersAreSavedAsQuestionMarks) {
         const char* name;
         const char* saved;
     } cases[] = {
-        {"Fusil \xC3\xA9lite", "Fusil ?lite"},     // é
-        {"\xE2\x82\xAC" "5", "?5"},                // a three-byte euro sign
-        {"Ace \xF0\x9F\x94\xAB", "Ace ?"},         // a four-byte character
-        {"Bad\xFF" "byte", "Bad?byte"},            // not UTF-8 at all
-        {"Tab\tand\x01" "bell", "Tab\tand?bell"},  // control characters XML cannot hold
-        {"<&>\"'", "<&>\"'"},                      // escaped, not replaced
+        {"Fusil \xC3\xA9lite", "Fusil ?lite"},  // é
+        {"\xE2\x82\xAC"
+         "5",
+         "?5"},                             // a three-byte euro sign
+        {"Ace \xF0\x9F\x94\xAB", "Ace ?"},  // a four-byte character
+        {"Bad\xFF"
+         "byte",
+         "Bad?byte"},  // not UTF-8 at all
+        {"Tab\tand\x01"
+         "bell",
+         "Tab\tand?bell"},     // control characters XML cannot hold
+        {"<&>\"'", "<&>\"'"},  // escaped, not replaced
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -167,13 +173,15 @@ TEST(WeaponCatalogue, FloatTextIsShortestAndReadsBackToTheSameBits) {
         Weapons w;
         w.damage = v;
         c.weapons.rifleWeapons.push_back(w);
-        const float back = arsenal::readCatalogueXml(arsenal::writeCatalogueXml(c)).weapons.rifleWeapons[0].damage;
+        const float back =
+            arsenal::readCatalogueXml(arsenal::writeCatalogueXml(c)).weapons.rifleWeapons[0].damage;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(v));
     }
     WeaponAbstract c;
     c.weapons.rifleWeapons.push_back(Weapons{});
     c.weapons.rifleWeapons[0].range = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(std::isnan(arsenal::readCatalogueXml(arsenal::writeCatalogueXml(c)).weapons.rifleWeapons[0].range));
+    EXPECT_TRUE(
+        std::isnan(arsenal::readCatalogueXml(arsenal::writeCatalogueXml(c)).weapons.rifleWeapons[0].range));
 }
 
 TEST(WeaponCatalogue, TextThatIsNotACatalogueIsAnError) {

@@ -16,7 +16,9 @@ using menu_test::MenuWorld;
 
 namespace {
 
-WeaponAbstract builtIn() { return arsenal::readCatalogueXml(builtInWeaponText()); }
+WeaponAbstract builtIn() {
+    return arsenal::readCatalogueXml(builtInWeaponText());
+}
 
 WeaponAbstract fileCatalogue(const MenuWorld& m) {
     return arsenal::readCatalogueXml(arsenal::readWholeFile(m.catalogueFile()));
@@ -90,9 +92,10 @@ TEST(WeaponDataFile, KeepsUsingTheRecordedDirectoryAndNeverTheRootWhenNoneIsReco
 }
 
 TEST(WeaponDataFile, AnUnreadableCatalogueEndsTheSetUpWithALoggedErrorAndKeepsTheScreen) {
-    for (const char* content : {"<WeaponStore><Weapons><Rifle>", "garbage", "<WeaponStore><Weapons><Rifle>"
-                                                                             "<MaxPower>lots</MaxPower></Rifle>"
-                                                                             "</Weapons></WeaponStore>"}) {
+    for (const char* content : {"<WeaponStore><Weapons><Rifle>", "garbage",
+                                "<WeaponStore><Weapons><Rifle>"
+                                "<MaxPower>lots</MaxPower></Rifle>"
+                                "</Weapons></WeaponStore>"}) {
         SCOPED_TRACE(content);
         MenuWorld m;
         m.open();
