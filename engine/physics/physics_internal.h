@@ -50,7 +50,8 @@ struct BodyEntry {
     std::vector<ColliderEntry*> children;
     bool shapeDirty = true;
     bool inWorld = false;
-    Pose written;  // where we last put the object, to tell a teleport from our own write
+    Vec3 centreOfMass{0.0f};  // in the object's frame; the Bullet body's origin
+    Pose written;             // where we last put the object, to tell a teleport from our own write
     float appliedMass = -1.0f;
     bool appliedKinematic = false;
 };

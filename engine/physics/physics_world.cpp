@@ -365,21 +365,47 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
     std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->id < y->id; });
 
     Pose bodyPose = poseOf(b.rigidBody->object());
-    btTransform bodyT = toBullet(bodyPose.position, bodyPose.rotation);
-    btTransform inverse = bodyT.inverse();
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<ColliderEntry*> kept;
+    btTransform objectT = toBullet(bodyPose.position, bodyPose.rotation);
+    btTransform inverse = objectT.inverse();
+    struct Part {
+        ColliderEntry* entry;
+        std::unique_ptr<btCollisionShape> shape;
+        btTransform local;
+    };
+    std::vector<Part> parts;
     for (auto* child : b.children) {
         Collider& c = *child->collider;
         Pose pose = poseOf(c.object());
         auto shape = c.makeShape(pose.scale);
         if (!shape) continue;
         btTransform childT = toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation);
-        compound->addChildShape(inverse * childT, shape.get());
-        child->childIndex = static_cast<int>(kept.size());
-        kept.push_back(child);
-        shapes.push_back(std::move(shape));
+        parts.push_back({child, std::move(shape), inverse * childT});
+    }
+    // Bullet turns a body about its origin, so the origin goes to the parts' centre of
+    // mass (by volume); otherwise a body whose object sits at its feet would never topple.
+    btVector3 centre(0, 0, 0);
+    btScalar volume = 0;
+    for (auto& part : parts) {
+        btVector3 lo, hi;
+        part.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 extent = hi - lo;
+        btScalar v = std::max(extent.x() * extent.y() * extent.z(), btScalar(1e-6));
+        centre += part.local.getOrigin() * v;
+        volume += v;
+    }
+    if (volume > 0) centre /= volume;
+    b.centreOfMass = fromBullet(centre);
+    btTransform shift(btQuaternion::getIdentity(), centre);
+    btTransform bodyT = objectT * shift;
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<ColliderEntry*> kept;
+    for (auto& part : parts) {
+        compound->addChildShape(shift.inverse() * part.local, part.shape.get());
+        part.entry->childIndex = static_cast<int>(kept.size());
+        kept.push_back(part.entry);
+        shapes.push_back(std::move(part.shape));
     }
     b.children = kept;
     b.childShapes = std::move(shapes);
@@ -483,7 +509,8 @@ void PhysicsWorld::syncBodiesIn() {
     for (auto& [id, b] : bodies_) {
         if (!b->inWorld) continue;
         Pose pose = poseOf(b->rigidBody->object());
-        btTransform t = toBullet(pose.position, pose.rotation);
+        btTransform t = toBullet(pose.position, pose.rotation) *
+                        btTransform(btQuaternion::getIdentity(), toBullet(b->centreOfMass));
         if (b->rigidBody->isKinematic) {
             b->body->setWorldTransform(t);
             parts_->world.updateSingleAabb(b->body.get());
@@ -503,13 +530,19 @@ void PhysicsWorld::writeBodiesOut() {
         if (!b->inWorld || b->rigidBody->isKinematic) continue;
         const btTransform& t = b->body->getWorldTransform();
         Object& o = b->rigidBody->object();
-        Vec3 p = fromBullet(t.getOrigin());
         Quat q = fromBullet(t.getRotation());
+        Vec3 p = fromBullet(t.getOrigin()) - q * b->centreOfMass;
         if (!finite(p)) continue;  // a blown-up simulation must not spread NaN into the scene
         o.setWorldPosition(p);
         o.setWorldRotation(q);
         b->written = poseOf(o);
     }
+}
+
+Vec3 PhysicsWorld::centreOfMass(const RigidBody& rb) const {
+    const BodyEntry* b = rb.entry_;
+    if (!b || !b->inWorld) return rb.object().worldPosition();
+    return fromBullet(b->body->getWorldTransform().getOrigin());
 }
 
 void PhysicsWorld::syncTransforms() {

@@ -102,6 +102,8 @@ public:
     // Applies a body's queued forces and velocities at once (the body is in the world).
     void applyPending(RigidBody& b);
     static BodyEntry* entryOf(const RigidBody& b);
+    // A body's centre of mass in world space (its object's position while it is not in the world).
+    Vec3 centreOfMass(const RigidBody& b) const;
     // The collider behind a Bullet object (and child index of a compound body).
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     bool accepts(const Collider* c, const QueryFilter& filter) const;

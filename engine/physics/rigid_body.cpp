@@ -87,7 +87,7 @@ void RigidBody::addForce(const Vec3& force, ForceMode mode) {
 
 void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
     if (!finite(force) || !finite(worldPoint)) return;
-    Vec3 arm = worldPoint - object().worldPosition();
+    Vec3 arm = worldPoint - (world_ ? world_->centreOfMass(*this) : object().worldPosition());
     addTorque(glm::cross(arm, force), mode);
     addForce(force, mode);
 }
@@ -104,6 +104,10 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
             pending_.angularImpulse += torque;
             break;
     }
+}
+
+Vec3 RigidBody::worldCentreOfMass() const {
+    return world_ ? world_->centreOfMass(*this) : object().worldPosition();
 }
 
 bool RigidBody::isSleeping() const {

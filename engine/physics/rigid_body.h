@@ -53,6 +53,7 @@ public:
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    Vec3 worldCentreOfMass() const;
     bool isSleeping() const;
     void wakeUp();
 

@@ -323,3 +323,21 @@ TEST(PhysicsWorld, RunsTheSameEveryTime) {
     Vec3 a = run(), b = run();
     EXPECT_EQ(a, b);
 }
+
+TEST(PhysicsBody, TurnsAboutTheCentreOfItsPartsNotItsObjectsOrigin) {
+    // A post whose object sits at its foot, leaning 30 degrees: it falls flat, as a post would.
+    engine::testing::World world;
+    Scene& s = world.scene();
+    box(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Object& post = s.createObject("Post");
+    post.local().position = {0, 0.05f, 0};
+    post.local().rotation = eulerDegrees(0.0f, 0.0f, 30.0f);
+    Object& shaft = s.createObject("Shaft", &post);
+    shaft.local().position = {0, 1.0f, 0};
+    shaft.addComponent<BoxCollider>(Vec3(0.3f, 2.0f, 0.3f));
+    auto& body = post.addComponent<RigidBody>();
+    world.advance(4.0);
+    EXPECT_LT(std::fabs(post.up().y), 0.2f) << "lying down";
+    EXPECT_NEAR(shaft.worldPosition().y, 0.15f, 0.05f) << "the shaft rests on the ground";
+    EXPECT_NEAR(body.worldCentreOfMass().y, shaft.worldPosition().y, 0.05f);
+}

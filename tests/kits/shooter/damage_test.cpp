@@ -111,7 +111,13 @@ TEST(EnemyDamage, OneExplosionKillsTwoEnemiesExactlyOnceEach) {
     explode(s, blast);
     EXPECT_EQ(kills, 2);
     world.advance(3.0);
-    EXPECT_LT(a.ragdollRoot->worldPosition().y, 1.0f) << "the body came down";
+    for (auto* r : {&a, &b}) {
+        engine::Object* torso = part(r->object(), "Torso") ? &part(r->object(), "Torso")->object() : nullptr;
+        ASSERT_NE(torso, nullptr);
+        EXPECT_LT(torso->worldPosition().y, 0.6f) << r->object().name() << " lies on the ground";
+    }
+    EXPECT_GT(glm::distance(a.ragdollRoot->worldPosition(), Vec3(-1, 0, -10)), 0.5f)
+        << "thrown away from the blast";
 }
 
 TEST(EnemyDamage, ActivationHookRunsEachTimeTheReceiverBecomesActive) {
