@@ -151,6 +151,49 @@ std::shared_ptr<Texture> Texture::softCircle(const std::string& name, int size) 
     return t;
 }
 
+std::shared_ptr<Texture> Texture::crate(const std::string& name, int size) {
+    size = std::clamp(size, 16, 1024);
+    auto t = std::make_shared<Texture>(name, size, size);
+    const Fractal grain(size, 91u, 6.0f);
+    const int frame = size / 9, planks = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float g = grain.at(x * 4 % size, y);  // stretched along the planks
+            float v;
+            const bool onFrame = x < frame || y < frame || x >= size - frame || y >= size - frame;
+            const int d = x - y;  // the brace runs corner to corner
+            if (onFrame) {
+                v = 0.78f + 0.12f * g;
+                if (x == frame - 1 || y == frame - 1 || x == size - frame || y == size - frame) v *= 0.55f;
+            } else if (std::abs(d) < frame / 2) {
+                v = 0.84f + 0.12f * g;
+                if (std::abs(d) == frame / 2 - 1) v *= 0.6f;
+            } else {
+                const int inner = size - 2 * frame;
+                const int plank = (y - frame) * planks / inner;
+                const int edge = (y - frame) * planks % inner;
+                v = 0.72f + 0.06f * static_cast<float>((plank * 7) % 3) + 0.14f * g;
+                if (edge < planks) v *= 0.5f;  // the gap between two planks
+            }
+            t->setPixel(x, y, Color(v, v, v, 1.0f));
+        }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::mottle(const std::string& name, int size, std::uint32_t seed, float depth) {
+    size = std::clamp(size, 8, 1024);
+    auto t = std::make_shared<Texture>(name, size, size);
+    const Fractal f(size, seed, 4.0f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float n = f.at(x, y);
+            const float v = 1.0f - depth + depth * 2.0f * n;
+            // A slight green-yellow shift where the mottle is light.
+            t->setPixel(x, y, Color(std::min(v * 1.02f, 1.0f), std::min(v * 1.04f, 1.0f), v * 0.94f, 1.0f));
+        }
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::camo(const std::string& name, int size, std::uint32_t seed, const Color& a,
                                        const Color& b, const Color& c) {
     size = std::clamp(size, 8, 1024);
@@ -177,6 +220,8 @@ TextureLibrary::TextureLibrary() {
         return Texture::checker("Checker", 64, 8, Color(0.85f, 0.85f, 0.85f, 1.0f), Color(0.55f, 0.55f, 0.55f, 1.0f));
     };
     builtins_["SoftCircle"] = [] { return Texture::softCircle("SoftCircle", 64); };
+    builtins_["Crate"] = [] { return Texture::crate("Crate", 128); };
+    builtins_["Grass"] = [] { return Texture::mottle("Grass", 128, 23u, 0.14f); };
     builtins_["Camo"] = [] {
         return Texture::camo("Camo", 128, 5u, Color(0.36f, 0.40f, 0.24f, 1.0f), Color(0.24f, 0.27f, 0.17f, 1.0f),
                              Color(0.52f, 0.47f, 0.33f, 1.0f));

@@ -35,6 +35,11 @@ public:
                                             const Color& b);
     // White with alpha falling off from the centre: particles and blob shadows.
     static std::shared_ptr<Texture> softCircle(const std::string& name, int size);
+    // Wooden crate side: a frame, planks and a diagonal brace, in shades of grey-white so
+    // that the material colour tints it.
+    static std::shared_ptr<Texture> crate(const std::string& name, int size);
+    // Faint, tileable mottling around white: ground that is not one flat colour.
+    static std::shared_ptr<Texture> mottle(const std::string& name, int size, std::uint32_t seed, float depth);
     // Two-tone camouflage blotches.
     static std::shared_ptr<Texture> camo(const std::string& name, int size, std::uint32_t seed, const Color& a,
                                          const Color& b, const Color& c);
@@ -50,7 +55,7 @@ private:
 using TexturePtr = std::shared_ptr<const Texture>;
 
 // Named textures for the whole program. Built-ins ("White", "Noise", "Checker",
-// "SoftCircle", "Camo") are made on first request.
+// "SoftCircle", "Camo", "Crate", "Grass") are made on first request.
 class TextureLibrary {
 public:
     static TextureLibrary& instance();

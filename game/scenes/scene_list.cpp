@@ -6,6 +6,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/showcase_scene.h"
 #include "game/scenes/splash_scene.h"
+#include "game/scenes/test_range_scene.h"
 
 std::vector<engine::SceneEntry> gameScenes() {
     return {
@@ -13,6 +14,7 @@ std::vector<engine::SceneEntry> gameScenes() {
         {"Menu", buildMenuScene},
         {"Battle", buildBattleScene},
         {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
+        {"TestRange", buildTestRangeScene},
     };
 }
 

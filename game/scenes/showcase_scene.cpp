@@ -33,13 +33,13 @@ struct Kit {
     MaterialPtr concrete = Material::lit(Color(0.62f, 0.62f, 0.58f, 1.0f));
     MaterialPtr barrel = Material::lit(Color(0.36f, 0.42f, 0.26f, 1.0f));
     MaterialPtr rust = Material::lit(Color(0.55f, 0.27f, 0.15f, 1.0f));
+    MaterialPtr sand = Material::lit(Color(0.64f, 0.57f, 0.42f, 1.0f));
     MaterialPtr foliage = Material::lit(Color(0.20f, 0.33f, 0.16f, 1.0f));
     MaterialPtr bark = Material::lit(Color(0.35f, 0.25f, 0.16f, 1.0f));
 
     Kit() {
         camo->setTexture("_MainTex", texture("Camo"));
-        crate->setTexture("_MainTex", texture("Checker"));
-        crate->setTextureScale("_MainTex", Vec2(0.5f));
+        crate->setTexture("_MainTex", texture("Crate"));
     }
 };
 
@@ -118,8 +118,9 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     light.fogEnd = 380.0f;
 
     Object& ground = scene.createObject("Terrain");
-    ground.addComponent<MeshRenderer>(Mesh::terrain(showcaseTerrainHeight, Vec2(400.0f), 96),
-                                      Material::lit(Color(0.40f, 0.48f, 0.25f, 1.0f)));
+    MaterialPtr grass = Material::lit(Color(0.42f, 0.50f, 0.26f, 1.0f));
+    grass->setTexture("_MainTex", texture("Grass"));
+    ground.addComponent<MeshRenderer>(Mesh::terrain(showcaseTerrainHeight, Vec2(400.0f), 96), grass);
     ground.local().position.y = 0.0f;
 
     // A dirt road across the front.
@@ -142,12 +143,12 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     // Barrels, a post and a sand-bag style capsule.
     part(scene, nullptr, "Barrel", kit.cylinder, kit.barrel, {7.5f, 0.6f, 0.5f}, {0.8f, 1.2f, 0.8f});
     part(scene, nullptr, "Barrel", kit.cylinder, kit.rust, {8.4f, 0.6f, 1.1f}, {0.8f, 1.2f, 0.8f});
-    part(scene, nullptr, "Sandbag", kit.capsule, kit.crate, {-5.0f, 0.3f, 4.2f}, {0.6f, 0.6f, 1.6f}, {90.0f, 0.0f, 0.0f});
-    part(scene, nullptr, "Ball", kit.sphere, kit.concrete, {-8.5f, 0.7f, 3.0f}, Vec3(1.4f));
+    part(scene, nullptr, "Sandbag", kit.capsule, kit.sand, {-5.0f, 0.3f, 4.2f}, {0.6f, 0.6f, 1.6f}, {90.0f, 0.0f, 0.0f});
+    part(scene, nullptr, "Ball", kit.sphere, kit.concrete, {-9.5f, 0.7f, -3.5f}, Vec3(1.4f));
 
     // A crate burning away through the dissolve shader, its rim glowing.
     MaterialPtr dissolve = Material::dissolve(Color(0.58f, 0.46f, 0.29f, 1.0f));
-    dissolve->setFloat("_DissolvePower", 0.42f);
+    dissolve->setFloat("_DissolvePower", 0.52f);
     dissolve->setColor("_DissolveEmissionColor", Color(1.0f, 0.55f, 0.12f, 1.0f));
     dissolve->setTextureScale("_DissolveTex", Vec2(0.5f));
     part(scene, nullptr, "Dissolving Crate", kit.box, dissolve, {3.2f, 0.6f, 5.2f}, Vec3(1.2f), {0.0f, 30.0f, 0.0f});

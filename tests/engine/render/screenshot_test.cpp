@@ -128,4 +128,22 @@ TEST_F(ShowcaseWindow, HalfResolutionStillFillsTheWindow) {
                      engine::ui::style::palette::olive, 0.03f));
 }
 
+TEST_F(ShowcaseWindow, AResizedWindowKeepsTheUiInProportion) {
+    SDL_SetWindowSize(window_->sdlWindow(), 1024, 768);
+    for (int i = 0; i < 5; ++i) window_->frame(1.0 / 60.0);
+    Image img = shot("showcase_4x3.png");
+    ASSERT_EQ(img.w, 1024);
+    ASSERT_EQ(img.h, 768);
+    // The 3D view follows the window while the game has chosen no resolution.
+    EXPECT_EQ(engine_->display().width(), 1024);
+    // Canvas: scaled by min(1024/1280, 768/720) = 0.8, so 1280 x 960 units; the DEPLOY
+    // button keeps its size in units and its place at the bottom right.
+    const float s = 0.8f;
+    EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) * s / 1024.0f, (960.0f - 104.0f - 34.0f) * s / 768.0f),
+                     engine::ui::style::palette::olive, 0.03f));
+    EXPECT_FALSE(near(img.at((1280.0f - 24.0f - 290.0f) * s / 1024.0f, (960.0f - 104.0f + 8.0f) * s / 768.0f),
+                      engine::ui::style::palette::olive, 0.03f)) << "just below the button";
+    EXPECT_TRUE(isSky(img.at(0.5f, 0.02f)));
+}
+
 }  // namespace
