@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixture.h"
 #include "kits/shooter/autoplay.h"
 #include "kits/shooter/deer.h"
@@ -130,4 +132,38 @@ TEST(Autoplay, KillsTheSoldiersInSightUsingTheNormalFireControl) {
 
     engine::testing::World empty;
     EXPECT_FALSE(setAutoplay(empty.scene(), true)) << "no player, nothing to drive";
+}
+
+TEST(EnemyAI, WalksItsPatrolThenRunsForCoverWhenHurt) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    // The player far off and walled away while the soldier walks its route.
+    auto parts = fixture::player(s, {0, 0.9f, 40});
+    engine::Object& screen = fixture::wall(s, {0, 2, 20}, {60, 4, 0.5f});
+    auto setup = fixture::soldier("Walker", {-5, 0, -10}, 90.0f);
+    setup.waypoints = {{-5, 0, -10}, {5, 0, -10}};
+    auto& soldier = buildSoldier(s, setup);
+    auto* ai = soldier.object().getComponent<EnemyAI>();
+    float furthest = -100.0f;
+    for (int i = 0; i < 16; ++i) {
+        world.advance(0.5);
+        furthest = std::max(furthest, soldier.object().worldPosition().x);
+    }
+    EXPECT_EQ(ai->state(), EnemyState::Patrol);
+    EXPECT_GT(furthest, 4.0f) << "reached the second waypoint";
+
+    // Now in the open and hurt: it goes behind the crate, away from the player.
+    screen.setActive(false);
+    parts.controller->object().setWorldPosition({0, 0.9f, 5});
+    engine::Object& crate = fixture::wall(s, {0, 0.6f, -14}, {1.6f, 1.2f, 1.6f}, "Cover");
+    soldier.applyDamage(60.0f, {0, 0, -1}, {0, 1, 5}, nullptr, true, false, nullptr, 0.0f);
+    world.advance(8.0);
+    EXPECT_EQ(ai->state(), EnemyState::TakeCover);
+    Vec3 spot =
+        crate.worldPosition() + glm::normalize(crate.worldPosition() - Vec3(0, 0.6f, 5)) * ai->coverDistance;
+    EXPECT_LT(glm::distance(Vec3(soldier.object().worldPosition().x, 0, soldier.object().worldPosition().z),
+                            Vec3(spot.x, 0, spot.z)),
+              0.8f)
+        << "behind the cover";
 }

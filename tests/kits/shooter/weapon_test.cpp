@@ -189,3 +189,26 @@ TEST(Weapon, SniperScopeZoomsTheCameraWhileAiming) {
     EXPECT_FALSE(parts.weapons->isScoped());
     EXPECT_NEAR(camera->fieldOfView, parts.weapons->normalFieldOfView, 0.5f);
 }
+
+TEST(WeaponManager, SwitchesBetweenCarriedWeaponsWithTheControls) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);  // carries slots 0 and 1, holds 1
+    WeaponManager& m = *parts.weapons;
+    auto& in = world.engine().input();
+    world.advance(0.5);
+    in.tapButton("Switch");
+    world.frames(2);
+    EXPECT_EQ(m.currentIndex(), 0) << "slot 2 is not carried: round to slot 0";
+    EXPECT_TRUE(m.isSwitching());
+    in.tapButton("Fire1");
+    world.frames(2);
+    EXPECT_EQ(m.current()->shotsFired(), 0) << "not while it comes up";
+    in.tapButton("2");  // the second carried weapon
+    world.frames(2);
+    EXPECT_EQ(m.currentIndex(), 1);
+    in.tapButton("9");  // no ninth weapon: nothing changes
+    world.frames(2);
+    EXPECT_EQ(m.currentIndex(), 1);
+}
