@@ -1,5 +1,7 @@
 #include "game/app/main_ui_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/clock.h"
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
@@ -34,9 +36,10 @@ engine::Routine MainUIController::waitEndOfFrame() {
 void MainUIController::update() {
     const engine::Settings& s = settings();
     const int level = s.getInt("LevelCount");
-    const bool hasLevel = level >= 1 && level <= 60;
+    // 61 is stored after the last level's next button: the briefing then replays level 60.
+    const bool hasLevel = level >= 1 && level <= 61;
     show(missionButton, hasLevel);
-    if (hasLevel) setText(missionButtonLabel, "BRIEFING: MISSION " + std::to_string(level));
+    if (hasLevel) setText(missionButtonLabel, "BRIEFING: MISSION " + std::to_string(std::min(level, 60)));
 
     int won = 0;
     for (int k = 1; k <= 60; ++k)

@@ -116,6 +116,8 @@ void MissionController::OnWeaponSelectionS() {
 
 void MissionController::OnStart() {
     click();
+    // After the last level "LevelCount" holds 61, which no battle sets up: play level 60.
+    if (settings().getInt("LevelCount") > 60) settings().setInt("LevelCount", 60);
     show(missionPanel, false);
     show(loadingPanel, true);
     show(LoadingCont, true);
