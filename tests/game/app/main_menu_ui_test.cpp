@@ -247,7 +247,11 @@ TEST(MainUIController, TheBriefingEntryAppearsOnlyForAStoredLevel) {
         EXPECT_TRUE(m.canClick("MainUIController.OnMission"));
         EXPECT_EQ(c.missionButtonLabel->text, "BRIEFING: MISSION " + std::to_string(level));
     }
-    m.settings().setInt("LevelCount", 61);  // after the last level's next button
+    m.settings().setInt("LevelCount", 61);  // after the last level's next button: replay level 60
+    m.world.frame();
+    EXPECT_TRUE(m.canClick("MainUIController.OnMission"));
+    EXPECT_EQ(c.missionButtonLabel->text, "BRIEFING: MISSION 60");
+    m.settings().setInt("LevelCount", 62);  // never written by the game
     m.world.frame();
     EXPECT_FALSE(m.canClick("MainUIController.OnMission"));
 }
