@@ -104,7 +104,7 @@ TEST(Autoplay, KillsTheSoldiersInSightUsingTheNormalFireControl) {
     auto parts = fixture::player(s, {0, 0.9f, 0});
     std::vector<EnemyDamageReceiver*> soldiers;
     for (int i = 0; i < 3; ++i) {
-        auto& r = buildSoldier(s, fixture::soldier("S" + std::to_string(i),
+        auto& r = buildSoldier(s, fixture::soldier(std::string("S").append(std::to_string(i)),
                                                    {-8.0f + 8.0f * static_cast<float>(i), 0, -18}, 180.0f));
         r.object().getComponent<EnemyAttack>()->damage = 0.0f;  // the test is about the player's side
         soldiers.push_back(&r);
