@@ -28,9 +28,15 @@ std::string jsonString(const std::string& s) {
 }  // namespace
 
 void LocalAnalytics::logEvent(const std::string& name, const Parameters& parameters) {
-    std::string line = "{\"event\":" + jsonString(name) + ",\"parameters\":{";
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        line += (i ? "," : "") + jsonString(parameters[i].first) + ":" + std::to_string(parameters[i].second);
+    std::string line = "{\"event\":";
+    line += jsonString(name);
+    line += ",\"parameters\":{";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (i) line += ',';
+        line += jsonString(parameters[i].first);
+        line += ':';
+        line += std::to_string(parameters[i].second);
+    }
     line += "}}\n";
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
