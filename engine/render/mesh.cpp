@@ -147,6 +147,12 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
+const Mesh* Mesh::forDistance(float distance) const {
+    const Mesh* m = this;
+    for (int depth = 0; depth < 8 && m->lod && m->lodDistance > 0.0f && distance > m->lodDistance; ++depth) m = m->lod.get();
+    return m;
+}
+
 void Mesh::markChanged() {
     ++version_;
     recalculateBounds();

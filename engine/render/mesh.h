@@ -47,6 +47,12 @@ public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles
     std::optional<HeightField> heightField;
+    // A coarser stand-in drawn when the object is farther than lodDistance from the camera
+    // (and it may have its own). Set it up before the mesh is shared.
+    std::shared_ptr<const Mesh> lod;
+    float lodDistance = 0.0f;
+    // The mesh to draw at a distance.
+    const Mesh* forDistance(float distance) const;
 
     Mesh();
     Mesh(const Mesh& other);  // a copy is a new mesh with its own id

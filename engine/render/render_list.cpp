@@ -129,15 +129,18 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             Material* mat = e.renderer->sharedMaterial.get();
             if (!mat) mat = &e.renderer->material();
             if (mat->blend == BlendMode::AlphaBlend) {
-                f.transparent.push_back({e.renderer->mesh.get(), mat, e.model, glm::length(e.bounds.center() - eye)});
+                const float distance = glm::length(e.bounds.center() - eye);
+                f.transparent.push_back({e.renderer->mesh->forDistance(distance), mat, e.model, distance});
                 continue;
             }
             // Ground (height fields) last, so that what stands on it hides it before it is
             // shaded; then shader, material and mesh. Within a batch, near to far.
-            const std::uint64_t ground = e.renderer->mesh->heightField ? 1u : 0u;
+            const float distance = glm::length(e.bounds.center() - eye);
+            const Mesh* mesh = e.renderer->mesh->forDistance(distance);
+            const std::uint64_t ground = mesh->heightField ? 1u : 0u;
             std::uint64_t key = (ground << 63) | (shaderRank(mat->shader()) << 59) |
-                                ((mat->id() & 0x3FFFFFFull) << 30) | (e.renderer->mesh->id() & 0x3FFFFFFFull);
-            keys_.push_back({key, glm::length(e.bounds.center() - eye), static_cast<std::uint32_t>(i)});
+                                ((mat->id() & 0x3FFFFFFull) << 30) | (mesh->id() & 0x3FFFFFFFull);
+            keys_.push_back({key, distance, static_cast<std::uint32_t>(i), mesh});
         }
         std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
             if (a.key != b.key) return a.key < b.key;
@@ -146,7 +149,7 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
         for (const SortKey& k : keys_) {
             const Entry& e = entries_[k.entry];
             Material* mat = e.renderer->sharedMaterial.get();
-            const Mesh* mesh = e.renderer->mesh.get();
+            const Mesh* mesh = k.mesh;
             if (f.batches.empty() || f.batches.back().mesh != mesh || f.batches.back().material != mat)
                 f.batches.push_back({mesh, mat, static_cast<std::uint32_t>(f.instances.size()), 0});
             f.instances.push_back(e.model);

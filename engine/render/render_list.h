@@ -98,6 +98,7 @@ private:
         std::uint64_t key;
         float distance;
         std::uint32_t entry;
+        const Mesh* mesh;
     };
     void gather(Scene& scene);
     void computeShadows();

@@ -18,10 +18,16 @@ using namespace engine;
 using namespace engine::render;
 namespace style = engine::ui::style;
 
+MeshPtr withLod(std::shared_ptr<Mesh> detailed, MeshPtr coarse, float distance) {
+    detailed->lod = std::move(coarse);
+    detailed->lodDistance = distance;
+    return detailed;
+}
+
 struct Kit {
     MeshPtr box = Mesh::box();
     MeshPtr sphere = Mesh::sphere(0.5f, 20, 12);
-    MeshPtr cylinder = Mesh::cylinder(0.5f, 1.0f, 12);
+    MeshPtr cylinder = withLod(Mesh::cylinder(0.5f, 1.0f, 12), Mesh::cylinder(0.5f, 1.0f, 6), 45.0f);
     MeshPtr cone = Mesh::cone(0.5f, 1.0f, 12);
     MeshPtr capsule = Mesh::capsule(0.5f, 2.0f, 16, 6);
     MaterialPtr camo = Material::lit(Color(1.0f));

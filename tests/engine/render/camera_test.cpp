@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
@@ -155,6 +157,24 @@ TEST_F(CameraScene, RenderListOrdersCamerasAndGroupsBatches) {
     EXPECT_EQ(shared, 5u);
     EXPECT_EQ(own, 1u);
     EXPECT_EQ(mat->color(), Color(1.0f));  // the shared material is untouched
+}
+
+TEST_F(CameraScene, FarObjectsDrawTheirCoarserMesh) {
+    auto detailed = Mesh::cylinder(0.5f, 1.0f, 24);
+    auto coarse = Mesh::cylinder(0.5f, 1.0f, 6);
+    detailed->lod = coarse;
+    detailed->lodDistance = 50.0f;
+    box = detailed;
+    boxAt({0.0f, 2.0f, -20.0f});   // 30 away
+    boxAt({0.0f, 2.0f, -80.0f});   // 90 away
+    world.frame();
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    ASSERT_EQ(list.cameraCount(), 1);
+    const auto& batches = list.cameras()[0].batches;
+    ASSERT_EQ(batches.size(), 2u);
+    std::set<const Mesh*> meshes{batches[0].mesh, batches[1].mesh};
+    EXPECT_EQ(meshes, (std::set<const Mesh*>{detailed.get(), coarse.get()}));
 }
 
 TEST_F(CameraScene, BlobShadowsLieOnTheGroundUnderTheirCasters) {
