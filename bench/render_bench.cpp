@@ -22,7 +22,9 @@ constexpr int kMeshes = 2000;
 constexpr int kUiElements = 200;
 constexpr double kBudgetMs = 1000.0 / 30.0;
 
-int countMeshes(engine::Scene& s) { return static_cast<int>(s.findAll<engine::render::MeshRenderer>().size()); }
+int countMeshes(engine::Scene& s) {
+    return static_cast<int>(s.findAll<engine::render::MeshRenderer>().size());
+}
 int countUi(engine::Scene& s) {
     return static_cast<int>(s.findAll<engine::ui::Image>().size() + s.findAll<engine::ui::Text>().size());
 }
@@ -38,7 +40,8 @@ void BM_ShowcaseFrame(benchmark::State& state) {
                                    }}});
     engine.scenes().loadNow(0);
     engine.scenes().unload();
-    engine.scenes().setBuildList({{"Showcase", [&](engine::Scene& s) { buildShowcaseScene(s, extraMeshes, extraUi); }}});
+    engine.scenes().setBuildList(
+        {{"Showcase", [&](engine::Scene& s) { buildShowcaseScene(s, extraMeshes, extraUi); }}});
 
     engine::window::WindowOptions o;
     o.pace = false;
@@ -61,7 +64,8 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         window->frame(1.0 / 60.0);
         window->renderer().api().glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = meshes;
     state.counters["ui"] = uiElements;
     const auto& st = window->renderer().stats();
@@ -78,8 +82,10 @@ public:
         for (const Run& r : runs) {
             if (r.iterations == 0 || r.error_occurred) continue;
             const double ms = r.GetAdjustedRealTime();  // in the benchmark's unit: milliseconds
-            std::printf("%s: %.2f ms per frame = %.1f frames per second = %.2f of the %.1f ms budget (target: 60 fps)\n",
-                        r.benchmark_name().c_str(), ms, 1000.0 / ms, ms / kBudgetMs, kBudgetMs);
+            std::printf(
+                "%s: %.2f ms per frame = %.1f frames per second = %.2f of the %.1f ms budget (target: 60 "
+                "fps)\n",
+                r.benchmark_name().c_str(), ms, 1000.0 / ms, ms / kBudgetMs, kBudgetMs);
         }
     }
 };

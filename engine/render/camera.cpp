@@ -23,7 +23,8 @@ float Camera::aspect() const {
 ViewSetup Camera::viewSetup(Vec2 screen) const {
     ViewSetup v;
     // Scale would skew rays and culling; a camera is placed by position and rotation only.
-    v.cameraToWorld = glm::translate(Mat4(1.0f), object().worldPosition()) * glm::mat4_cast(object().worldRotation());
+    v.cameraToWorld =
+        glm::translate(Mat4(1.0f), object().worldPosition()) * glm::mat4_cast(object().worldRotation());
     v.fieldOfView = fieldOfView;
     float w = screen.x * viewport.w, h = screen.y * viewport.h;
     v.aspect = h > 0.0f && w > 0.0f ? w / h : 1.0f;
@@ -34,9 +35,13 @@ ViewSetup Camera::viewSetup(Vec2 screen) const {
     return v;
 }
 
-ViewSetup Camera::viewSetup() const { return viewSetup(screenSize()); }
+ViewSetup Camera::viewSetup() const {
+    return viewSetup(screenSize());
+}
 
-Ray Camera::viewportPointToRay(Vec2 p) const { return viewSetup().viewportRay(p); }
+Ray Camera::viewportPointToRay(Vec2 p) const {
+    return viewSetup().viewportRay(p);
+}
 
 Ray Camera::screenPointToRay(Vec2 screenPoint) const {
     Vec2 s = screenSize();

@@ -28,7 +28,7 @@ public:
     float farClip = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;
-    std::int32_t cullingMask = -1;              // bit n draws layer n; -1 all, 0 none
+    std::int32_t cullingMask = -1;               // bit n draws layer n; -1 all, 0 none
     std::array<float, 32> layerCullDistances{};  // 0 = up to the far plane
     ViewportRect viewport;
     float depth = 0.0f;

@@ -24,7 +24,7 @@ struct Frustum {
 // What a camera looks through, independent of scene objects: enough to decide culling
 // and build rays in tests without a window.
 struct ViewSetup {
-    Mat4 cameraToWorld{1.0f};  // rotation and translation only
+    Mat4 cameraToWorld{1.0f};   // rotation and translation only
     float fieldOfView = 60.0f;  // vertical, degrees
     float aspect = 16.0f / 9.0f;
     float nearClip = 0.3f;

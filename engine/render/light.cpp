@@ -5,7 +5,9 @@
 
 namespace engine::render {
 
-Vec3 Light::direction() const { return object().forward(); }
+Vec3 Light::direction() const {
+    return object().forward();
+}
 
 Light* Light::find(const Scene& scene) {
     for (auto& o : scene.objects())
@@ -14,6 +16,8 @@ Light* Light::find(const Scene& scene) {
     return nullptr;
 }
 
-void Light::describe(Describer& d) { d.field("intensity", intensity).field("fog", fog); }
+void Light::describe(Describer& d) {
+    d.field("intensity", intensity).field("fog", fog);
+}
 
 }  // namespace engine::render

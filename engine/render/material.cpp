@@ -77,8 +77,12 @@ std::shared_ptr<Material> Material::clone() const {
     return m;
 }
 
-std::shared_ptr<Material> Material::lit(Color color) { return std::make_shared<Material>("lit", color); }
-std::shared_ptr<Material> Material::unlit(Color color) { return std::make_shared<Material>("unlit", color); }
+std::shared_ptr<Material> Material::lit(Color color) {
+    return std::make_shared<Material>("lit", color);
+}
+std::shared_ptr<Material> Material::unlit(Color color) {
+    return std::make_shared<Material>("unlit", color);
+}
 
 std::shared_ptr<Material> Material::sky(Color top, Color horizon, Color ground) {
     auto m = std::make_shared<Material>("sky", top);

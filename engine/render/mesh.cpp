@@ -33,7 +33,8 @@ void lathe(Mesh& m, int segments, int steps, Profile profile, Normal normal, flo
             float u = static_cast<float>(s) / static_cast<float>(segments);
             float a = u * 2.0f * kPi;
             Vec3 dir(std::sin(a), 0.0f, std::cos(a));
-            m.vertices.push_back({Vec3(dir.x * ry.x, ry.y, dir.z * ry.x), normal(t, a), Vec2(u, v0 + (v1 - v0) * t)});
+            m.vertices.push_back(
+                {Vec3(dir.x * ry.x, ry.y, dir.z * ry.x), normal(t, a), Vec2(u, v0 + (v1 - v0) * t)});
         }
     }
     const auto row = static_cast<std::uint32_t>(segments + 1);
@@ -101,10 +102,12 @@ Aabb Aabb::transformed(const Mat4& m) const {
 }
 
 std::optional<float> HeightField::heightAt(float x, float z) const {
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns * rows)) return std::nullopt;
+    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns * rows))
+        return std::nullopt;
     float u = (x / size.x + 0.5f) * static_cast<float>(columns - 1);
     float v = (z / size.y + 0.5f) * static_cast<float>(rows - 1);
-    if (!(u >= 0.0f && v >= 0.0f && u <= static_cast<float>(columns - 1) && v <= static_cast<float>(rows - 1)))
+    if (!(u >= 0.0f && v >= 0.0f && u <= static_cast<float>(columns - 1) &&
+          v <= static_cast<float>(rows - 1)))
         return std::nullopt;
     int c0 = std::min(static_cast<int>(u), columns - 2), r0 = std::min(static_cast<int>(v), rows - 2);
     float fu = u - static_cast<float>(c0), fv = v - static_cast<float>(r0);
@@ -149,7 +152,8 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 const Mesh* Mesh::forDistance(float distance) const {
     const Mesh* m = this;
-    for (int depth = 0; depth < 8 && m->lod && m->lodDistance > 0.0f && distance > m->lodDistance; ++depth) m = m->lod.get();
+    for (int depth = 0; depth < 8 && m->lod && m->lodDistance > 0.0f && distance > m->lodDistance; ++depth)
+        m = m->lod.get();
     return m;
 }
 
@@ -176,7 +180,8 @@ void Mesh::recalculateNormals() {
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         auto a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-        Vec3 n = glm::cross(vertices[b].position - vertices[a].position, vertices[c].position - vertices[a].position);
+        Vec3 n = glm::cross(vertices[b].position - vertices[a].position,
+                            vertices[c].position - vertices[a].position);
         vertices[a].normal += n;
         vertices[b].normal += n;
         vertices[c].normal += n;
@@ -192,16 +197,17 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
     const Vec3 h = size * 0.5f;
     // Each face: normal, and two axes spanning it so that u x v = normal.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         const auto base = static_cast<std::uint32_t>(m->vertices.size());
         const Vec3 n = f[0], u = f[1], v = f[2];
         const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& c : corners)
-            m->vertices.push_back({(n + u * c.x + v * c.y) * h, n, Vec2(c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f)});
+            m->vertices.push_back(
+                {(n + u * c.x + v * c.y) * h, n, Vec2(c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f)});
         m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     m->recalculateBounds();
@@ -296,7 +302,8 @@ std::shared_ptr<Mesh> Mesh::plane(Vec2 size, int subdivisions) {
     return m;
 }
 
-std::shared_ptr<Mesh> Mesh::terrain(const std::function<float(float, float)>& height, Vec2 size, int resolution) {
+std::shared_ptr<Mesh> Mesh::terrain(const std::function<float(float, float)>& height, Vec2 size,
+                                    int resolution) {
     resolution = std::max(resolution, 1);
     HeightField f;
     f.columns = f.rows = resolution + 1;
@@ -313,9 +320,11 @@ std::shared_ptr<Mesh> Mesh::terrain(const std::function<float(float, float)>& he
 }
 
 std::shared_ptr<Mesh> Mesh::terrain(const std::vector<float>& heights, int columns, int rows, Vec2 size) {
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
+    if (columns < 2 || rows < 2 ||
+        heights.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
         log().warning("terrain: a height grid of " + std::to_string(columns) + " x " + std::to_string(rows) +
-                      " needs that many samples (got " + std::to_string(heights.size()) + "); using a flat plane");
+                      " needs that many samples (got " + std::to_string(heights.size()) +
+                      "); using a flat plane");
         return plane(size, 1);
     }
     HeightField f;

@@ -32,9 +32,9 @@ struct Aabb {
 // A regular grid of heights over the local XZ plane, kept with terrain meshes so that
 // shadows and gameplay can ask for the ground height without a physics query.
 struct HeightField {
-    int columns = 0;  // samples along x
-    int rows = 0;     // samples along z
-    Vec2 size{0.0f};  // extent in local units; the grid is centred on the origin
+    int columns = 0;             // samples along x
+    int rows = 0;                // samples along z
+    Vec2 size{0.0f};             // extent in local units; the grid is centred on the origin
     std::vector<float> heights;  // rows * columns, row-major (z outer)
 
     // Bilinear height at a local (x, z); nullopt outside the grid.
@@ -70,7 +70,8 @@ public:
     static std::shared_ptr<Mesh> box(Vec3 size = Vec3(1.0f));
     static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     // Along local Y; `height` includes the two caps (so height >= 2 * radius).
-    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 16, int rings = 8);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 16,
+                                         int rings = 8);
     static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     // Base at y = 0, apex at y = height.
     static std::shared_ptr<Mesh> cone(float radius = 0.5f, float height = 1.0f, int segments = 24);

@@ -11,7 +11,8 @@ namespace engine::render {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)), sharedMaterial(std::move(material)) {}
+    MeshRenderer(MeshPtr mesh, MaterialPtr material)
+        : mesh(std::move(mesh)), sharedMaterial(std::move(material)) {}
 
     MeshPtr mesh;
     // Possibly shared with other renderers; edits show on all of them.

@@ -36,7 +36,9 @@ void ParticleSystem::start() {
     if (playOnStart && !playing_) play();
 }
 
-void ParticleSystem::update() { advance(clock().deltaTime()); }
+void ParticleSystem::update() {
+    advance(clock().deltaTime());
+}
 
 void ParticleSystem::emit(int count) {
     if (!seeded_) {
@@ -80,14 +82,16 @@ void ParticleSystem::step(float dt) {
 
     if (playing_) {
         auto byTime = [](const Burst& a, const Burst& b) { return a.time < b.time; };
-        if (!std::is_sorted(bursts.begin(), bursts.end(), byTime)) std::sort(bursts.begin(), bursts.end(), byTime);
+        if (!std::is_sorted(bursts.begin(), bursts.end(), byTime))
+            std::sort(bursts.begin(), bursts.end(), byTime);
         float remaining = dt;
         while (remaining > 0.0f && playing_) {
             const float cycle = std::max(duration, 1e-3f);
             const float until = std::min(time_ + remaining, cycle);
             const float span = until - time_;
             // Bursts due in [time_, until): one at time 0 fires in the first step of a cycle.
-            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < until) spawn(bursts[nextBurst_++].count);
+            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < until)
+                spawn(bursts[nextBurst_++].count);
             emitDebt_ += std::max(rateOverTime, 0.0f) * span;
             // The small allowance keeps rounding from delaying a particle that is due.
             const int n = static_cast<int>(emitDebt_ + 1e-4f);

@@ -44,17 +44,17 @@ public:
     float startLifetime = 2.0f;
     float lifetimeVariation = 0.0f;  // +- fraction of startLifetime
     float startSpeed = 5.0f;
-    float speedVariation = 0.0f;     // +- fraction of startSpeed
+    float speedVariation = 0.0f;  // +- fraction of startSpeed
     float startSize = 0.3f;
-    float endSizeFactor = 1.0f;      // size at the end of life relative to the start
+    float endSizeFactor = 1.0f;  // size at the end of life relative to the start
     Color startColor{1.0f};
     std::vector<ColorKey> colorOverLife;  // empty: constant
     Vec3 gravity{0.0f, -9.81f, 0.0f};
-    float gravityModifier = 0.0f;    // multiplies gravity
-    float drag = 0.0f;               // fraction of speed lost per second
+    float gravityModifier = 0.0f;  // multiplies gravity
+    float drag = 0.0f;             // fraction of speed lost per second
     // Emission cone around the object's local +Y, full angle in degrees; 0 a straight jet.
     float coneAngle = 25.0f;
-    float emitRadius = 0.0f;         // emission disc radius
+    float emitRadius = 0.0f;  // emission disc radius
     bool simulateInWorldSpace = true;
     std::uint32_t seed = 1;
 

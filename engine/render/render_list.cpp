@@ -67,7 +67,8 @@ void RenderList::computeShadows() {
         bool found = false;
         Vec3 ground(0.0f), normal(0.0f, 1.0f, 0.0f);
         for (const Receiver& r : receivers_) {
-            if (c.x < r.bounds.min.x || c.x > r.bounds.max.x || c.z < r.bounds.min.z || c.z > r.bounds.max.z) continue;
+            if (c.x < r.bounds.min.x || c.x > r.bounds.max.x || c.z < r.bounds.min.z || c.z > r.bounds.max.z)
+                continue;
             Vec3 local = Vec3(r.inverse * Vec4(c, 1.0f));
             auto h = r.field->heightAt(local.x, local.z);
             if (!h) continue;
@@ -82,7 +83,8 @@ void RenderList::computeShadows() {
         }
         if (!found) continue;
         const Vec3 ext = e.bounds.extents();
-        const float size = e.renderer->shadowSize > 0.0f ? e.renderer->shadowSize : std::max(ext.x, ext.z) * 2.6f;
+        const float size =
+            e.renderer->shadowSize > 0.0f ? e.renderer->shadowSize : std::max(ext.x, ext.z) * 2.6f;
         const float height = std::max(0.0f, bottom - ground.y);
         const float fade = std::clamp(1.0f - height / (size * 2.0f + 0.5f), 0.0f, 1.0f);
         if (fade <= 0.0f || size <= 0.0f) continue;
@@ -91,7 +93,8 @@ void RenderList::computeShadows() {
         Vec3 side = std::abs(up.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
         Vec3 fwd = glm::normalize(glm::cross(side, up));
         side = glm::cross(up, fwd);
-        Mat4 m(Vec4(side * size, 0.0f), Vec4(up, 0.0f), Vec4(fwd * size, 0.0f), Vec4(ground + up * 0.04f, 1.0f));
+        Mat4 m(Vec4(side * size, 0.0f), Vec4(up, 0.0f), Vec4(fwd * size, 0.0f),
+               Vec4(ground + up * 0.04f, 1.0f));
         casters_.push_back({i, {m, strength * fade}, true});
     }
 }
@@ -161,7 +164,8 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             // Scene order: the entries of this run, re-read by index.
             auto first = keys_.begin() + b.first, last = first + b.count;
             std::sort(first, last, [](const SortKey& x, const SortKey& y) { return x.entry < y.entry; });
-            for (std::uint32_t k = 0; k < b.count; ++k) f.instances[b.first + k] = entries_[keys_[b.first + k].entry].model;
+            for (std::uint32_t k = 0; k < b.count; ++k)
+                f.instances[b.first + k] = entries_[keys_[b.first + k].entry].model;
         }
         std::sort(f.transparent.begin(), f.transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

@@ -49,9 +49,9 @@ struct CameraFrame {
     Camera* camera = nullptr;
     ViewSetup view;
     Mat4 viewProjection{1.0f};
-    std::vector<Mat4> instances;       // model matrices of the opaque batches
-    std::vector<Batch> batches;        // opaque, sorted by shader then material then mesh
-    std::vector<DrawItem> transparent; // back to front
+    std::vector<Mat4> instances;        // model matrices of the opaque batches
+    std::vector<Batch> batches;         // opaque, sorted by shader then material then mesh
+    std::vector<DrawItem> transparent;  // back to front
     std::vector<BlobShadow> shadows;
     std::vector<ParticleSystem*> particles;
     int culled = 0;

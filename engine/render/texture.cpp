@@ -17,12 +17,15 @@ std::uint64_t nextTextureId() {
     return next++;
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Tileable lattice noise: a period-`period` grid of random values, smoothly interpolated.
 class LatticeNoise {
 public:
-    LatticeNoise(int period, std::uint32_t seed) : period_(period), values_(static_cast<std::size_t>(period * period)) {
+    LatticeNoise(int period, std::uint32_t seed)
+        : period_(period), values_(static_cast<std::size_t>(period * period)) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> d(0.0f, 1.0f);
         for (float& v : values_) v = d(rng);
@@ -52,7 +55,8 @@ public:
     Fractal(int size, std::uint32_t seed, float scale) : size_(size) {
         for (int octave = 0; octave < 4; ++octave) {
             int period = std::max(1, static_cast<int>(scale) << octave);
-            octaves_.emplace_back(period, LatticeNoise(period, seed + static_cast<std::uint32_t>(octave) * 7919u));
+            octaves_.emplace_back(period,
+                                  LatticeNoise(period, seed + static_cast<std::uint32_t>(octave) * 7919u));
         }
     }
     float at(int x, int y) const {
@@ -217,14 +221,15 @@ TextureLibrary::TextureLibrary() {
     builtins_["White"] = [] { return Texture::solid("White", Color(1.0f)); };
     builtins_["Noise"] = [] { return Texture::noise("Noise", 128, 17u); };
     builtins_["Checker"] = [] {
-        return Texture::checker("Checker", 64, 8, Color(0.85f, 0.85f, 0.85f, 1.0f), Color(0.55f, 0.55f, 0.55f, 1.0f));
+        return Texture::checker("Checker", 64, 8, Color(0.85f, 0.85f, 0.85f, 1.0f),
+                                Color(0.55f, 0.55f, 0.55f, 1.0f));
     };
     builtins_["SoftCircle"] = [] { return Texture::softCircle("SoftCircle", 64); };
     builtins_["Crate"] = [] { return Texture::crate("Crate", 128); };
     builtins_["Grass"] = [] { return Texture::mottle("Grass", 128, 23u, 0.14f); };
     builtins_["Camo"] = [] {
-        return Texture::camo("Camo", 128, 5u, Color(0.36f, 0.40f, 0.24f, 1.0f), Color(0.24f, 0.27f, 0.17f, 1.0f),
-                             Color(0.52f, 0.47f, 0.33f, 1.0f));
+        return Texture::camo("Camo", 128, 5u, Color(0.36f, 0.40f, 0.24f, 1.0f),
+                             Color(0.24f, 0.27f, 0.17f, 1.0f), Color(0.52f, 0.47f, 0.33f, 1.0f));
     };
 }
 
@@ -233,7 +238,9 @@ void TextureLibrary::add(std::shared_ptr<Texture> texture) {
     textures_[texture->name()] = std::move(texture);
 }
 
-bool TextureLibrary::has(const std::string& name) { return textures_.count(name) || builtins_.count(name); }
+bool TextureLibrary::has(const std::string& name) {
+    return textures_.count(name) || builtins_.count(name);
+}
 
 TexturePtr TextureLibrary::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;

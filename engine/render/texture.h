@@ -19,8 +19,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
-    bool repeat = true;   // wrap mode; false clamps to the edge
-    bool smooth = true;   // linear filtering with mipmaps
+    bool repeat = true;  // wrap mode; false clamps to the edge
+    bool smooth = true;  // linear filtering with mipmaps
 
     std::vector<std::uint8_t>& pixels() { return pixels_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -30,7 +30,8 @@ public:
     // Generators.
     static std::shared_ptr<Texture> solid(const std::string& name, const Color& c);
     // Tileable value noise in 0..1 (grey), several octaves: the dissolve pattern.
-    static std::shared_ptr<Texture> noise(const std::string& name, int size, std::uint32_t seed, float scale = 8.0f);
+    static std::shared_ptr<Texture> noise(const std::string& name, int size, std::uint32_t seed,
+                                          float scale = 8.0f);
     static std::shared_ptr<Texture> checker(const std::string& name, int size, int cells, const Color& a,
                                             const Color& b);
     // White with alpha falling off from the centre: particles and blob shadows.
@@ -39,10 +40,11 @@ public:
     // that the material colour tints it.
     static std::shared_ptr<Texture> crate(const std::string& name, int size);
     // Faint, tileable mottling around white: ground that is not one flat colour.
-    static std::shared_ptr<Texture> mottle(const std::string& name, int size, std::uint32_t seed, float depth);
+    static std::shared_ptr<Texture> mottle(const std::string& name, int size, std::uint32_t seed,
+                                           float depth);
     // Two-tone camouflage blotches.
-    static std::shared_ptr<Texture> camo(const std::string& name, int size, std::uint32_t seed, const Color& a,
-                                         const Color& b, const Color& c);
+    static std::shared_ptr<Texture> camo(const std::string& name, int size, std::uint32_t seed,
+                                         const Color& a, const Color& b, const Color& c);
 
 private:
     std::string name_;
@@ -71,6 +73,8 @@ private:
     std::map<std::string, bool> warned_;
 };
 
-inline TexturePtr texture(const std::string& name) { return TextureLibrary::instance().get(name); }
+inline TexturePtr texture(const std::string& name) {
+    return TextureLibrary::instance().get(name);
+}
 
 }  // namespace engine::render

@@ -4,8 +4,9 @@
 //
 //   auto& root = style::canvas(scene);
 //   style::panel(scene, root.object(), {.size = {640, 420}});
-//   style::title(scene, root.object(), "RIDGELINE", {.anchor = {0.5f, 0.0f}, .position = {0, 90}, .size = {800, 90}});
-//   style::button(scene, root.object(), "PLAY", {.position = {0, 40}}).bind(menu, &MainMenuUI::OnPlay, "MainMenuUI.OnPlay");
+//   style::title(scene, root.object(), "RIDGELINE", {.anchor = {0.5f, 0.0f}, .position = {0, 90}, .size =
+//   {800, 90}}); style::button(scene, root.object(), "PLAY", {.position = {0, 40}}).bind(menu,
+//   &MainMenuUI::OnPlay, "MainMenuUI.OnPlay");
 //
 // Colours are plain RGBA in 0..1, written as the artist picked them.
 #include <algorithm>
@@ -18,15 +19,15 @@
 namespace engine::ui::style {
 
 namespace palette {
-inline constexpr Color slate{0.110f, 0.137f, 0.125f, 1.0f};       // darkest background
+inline constexpr Color slate{0.110f, 0.137f, 0.125f, 1.0f};        // darkest background
 inline constexpr Color slatePanel{0.137f, 0.169f, 0.153f, 0.94f};  // panel body
 inline constexpr Color slateLight{0.220f, 0.262f, 0.239f, 1.0f};   // tracks, boxes, wells
 inline constexpr Color olive{0.345f, 0.420f, 0.200f, 1.0f};        // primary buttons
 inline constexpr Color oliveLight{0.431f, 0.525f, 0.255f, 1.0f};
 inline constexpr Color oliveDark{0.247f, 0.306f, 0.141f, 1.0f};
-inline constexpr Color khaki{0.765f, 0.690f, 0.545f, 1.0f};        // titles, frames
+inline constexpr Color khaki{0.765f, 0.690f, 0.545f, 1.0f};  // titles, frames
 inline constexpr Color khakiDark{0.545f, 0.486f, 0.369f, 1.0f};
-inline constexpr Color accent{0.929f, 0.643f, 0.204f, 1.0f};       // amber: fills, marks, highlights
+inline constexpr Color accent{0.929f, 0.643f, 0.204f, 1.0f};  // amber: fills, marks, highlights
 inline constexpr Color accentLight{1.0f, 0.757f, 0.361f, 1.0f};
 inline constexpr Color danger{0.741f, 0.263f, 0.196f, 1.0f};
 inline constexpr Color text{0.937f, 0.918f, 0.859f, 1.0f};
@@ -48,7 +49,7 @@ namespace spacing {
 inline constexpr float tight = 6.0f;
 inline constexpr float normal = 12.0f;
 inline constexpr float loose = 24.0f;
-inline constexpr float corner = 10.0f;      // panel corner radius
+inline constexpr float corner = 10.0f;  // panel corner radius
 inline constexpr float buttonCorner = 8.0f;
 inline constexpr float buttonHeight = 64.0f;
 inline constexpr float buttonWidth = 280.0f;
@@ -125,8 +126,8 @@ inline Image& backdrop(Scene& scene, Object& parent, float alpha = 0.6f) {
 }
 
 inline Text& text(Scene& scene, Object& parent, const std::string& value, const Place& place,
-                  float size = font::body, const Color& color = palette::text, Align horizontal = Align::Center,
-                  bool bold = false) {
+                  float size = font::body, const Color& color = palette::text,
+                  Align horizontal = Align::Center, bool bold = false) {
     Object& o = node(scene, parent, "Text", place);
     Text& t = o.addComponent<Text>();
     t.text = value;
@@ -148,7 +149,8 @@ inline ControlColors buttonColors(ButtonKind kind) {
     ControlColors c;
     Color base = palette::olive, hover = palette::oliveLight, pressed = palette::oliveDark;
     switch (kind) {
-        case ButtonKind::Primary: break;
+        case ButtonKind::Primary:
+            break;
         case ButtonKind::Secondary:
             base = palette::slateLight;
             hover = Color(0.290f, 0.341f, 0.310f, 1.0f);
@@ -210,13 +212,15 @@ inline Slider& slider(Scene& scene, Object& parent, const Place& place, float mi
     fill.cornerRadius = track.cornerRadius;
     fill.raycastTarget = false;
     const float knob = place.fill ? spacing::buttonHeight * 0.5f : place.size.y * 1.15f;
-    Image& handle = image(scene, o, {.anchor = {0.0f, 0.5f}, .size = {knob, knob}}, palette::text, {}, "Handle");
+    Image& handle =
+        image(scene, o, {.anchor = {0.0f, 0.5f}, .size = {knob, knob}}, palette::text, {}, "Handle");
     handle.cornerRadius = knob * 0.5f;
     handle.raycastTarget = false;
     return s;
 }
 
-inline ToggleGroup& toggleGroup(Scene& scene, Object& parent, const Place& place, bool allowSwitchOff = false) {
+inline ToggleGroup& toggleGroup(Scene& scene, Object& parent, const Place& place,
+                                bool allowSwitchOff = false) {
     Object& o = node(scene, parent, "ToggleGroup", place);
     ToggleGroup& g = o.addComponent<ToggleGroup>();
     g.allowSwitchOff = allowSwitchOff;
@@ -239,7 +243,8 @@ inline Toggle& toggle(Scene& scene, Object& parent, const std::string& label, co
                             palette::slateLight, {}, "Box");
     boxImage.cornerRadius = 6.0f;
     boxImage.raycastTarget = false;
-    Image& mark = image(scene, boxImage.object(), Place::filling(box * 0.2f), palette::accent, {}, "Checkmark");
+    Image& mark =
+        image(scene, boxImage.object(), Place::filling(box * 0.2f), palette::accent, {}, "Checkmark");
     mark.cornerRadius = 3.0f;
     mark.raycastTarget = false;
     t.checkmark = &mark.object();

@@ -8,8 +8,10 @@
 
 namespace engine::window {
 
-bool writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+bool writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width,
+              int height) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         log().error("screenshot: no image to write");
         return false;
     }

@@ -24,18 +24,22 @@ public:
 namespace engine::window {
 
 namespace {
-std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+std::string sdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
 }  // namespace
 
 SdlWindow::SdlWindow(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
 
-std::unique_ptr<SdlWindow> SdlWindow::create(Engine& engine, const WindowOptions& options, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::create(Engine& engine, const WindowOptions& options,
+                                             std::string* error) {
     auto fail = [&](const std::string& message) -> std::unique_ptr<SdlWindow> {
         log().error("window: " + message);
         if (error) *error = message;
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(sdlError("cannot start SDL video"));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(sdlError("cannot start SDL video"));
     std::unique_ptr<SdlWindow> w(new SdlWindow(engine, options));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -92,15 +96,18 @@ int SdlWindow::addEventListener(EventListener listener) {
 }
 
 void SdlWindow::removeEventListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        listeners_.end());
 }
 
 bool SdlWindow::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine_.platform().quit(); break;
+            case SDL_QUIT:
+                engine_.platform().quit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != SDL_GetWindowID(window_)) break;
                 switch (e.window.event) {
@@ -111,13 +118,21 @@ bool SdlWindow::pumpEvents() {
                         if (display_ && dw > 0 && dh > 0) display_->windowResized(dw, dh);
                         break;
                     }
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.notifyFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: engine_.notifyFocus(false); break;
-                    case SDL_WINDOWEVENT_CLOSE: engine_.platform().quit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine_.notifyFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine_.notifyFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        engine_.platform().quit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         input_->handle(e);
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
@@ -144,7 +159,9 @@ void SdlWindow::drawFrame(double dt) {
     firstFrame_ = false;
     lastFrame_ = now;
     // Real time, bounded: a stall (a dragged window, a debugger) must not become one huge step.
-    if (dt <= 0.0) dt = options_.fixedFrameTime > 0.0 ? options_.fixedFrameTime : std::clamp(lastFrameSeconds_, 1e-4, 0.25);
+    if (dt <= 0.0)
+        dt = options_.fixedFrameTime > 0.0 ? options_.fixedFrameTime
+                                           : std::clamp(lastFrameSeconds_, 1e-4, 0.25);
     input_->beginFrame(dt);
     engine_.frame(dt);
     drawnNotPresented_ = true;
@@ -167,7 +184,8 @@ void SdlWindow::present() {
 void SdlWindow::pace() {
     const int fps = engine_.clock().targetFrameRate();
     if (!options_.pace || fps <= 0 || swapInterval_ > 0) return;
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / fps));
     const auto now = std::chrono::steady_clock::now();
     nextDeadline_ += period;
     // After a long stall, start counting afresh rather than rushing to catch up.

@@ -38,9 +38,9 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool resizable = true;
-    bool hidden = false;         // for benchmarks and tests that only read pixels
+    bool hidden = false;          // for benchmarks and tests that only read pixels
     double fixedFrameTime = 0.0;  // > 0: every frame advances this much simulated time
-    bool pace = true;            // sleep to the clock's target frame rate (when vsync is off)
+    bool pace = true;             // sleep to the clock's target frame rate (when vsync is off)
     render::gl::GlRendererOptions renderer;
 };
 
@@ -108,6 +108,7 @@ private:
 int runWindowed(Engine& engine, const WindowOptions& options, std::function<bool(Engine&)> perFrame);
 
 // PNG writing (libpng). `rgba` has width * height * 4 bytes, rows from the top.
-bool writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height);
+bool writePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width,
+              int height);
 
 }  // namespace engine::window

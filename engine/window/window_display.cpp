@@ -12,7 +12,9 @@ void WindowDisplay::setResolution(int width, int height, bool fullscreen) {
         SDL_SetWindowFullscreen(window_->sdlWindow(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool WindowDisplay::saveScreenshot(const std::string& path) { return window_ && window_->saveScreenshot(path); }
+bool WindowDisplay::saveScreenshot(const std::string& path) {
+    return window_ && window_->saveScreenshot(path);
+}
 
 void WindowDisplay::windowResized(int width, int height) {
     setNativeSize(width, height);

@@ -49,8 +49,8 @@ struct Kit {
     }
 };
 
-Object& part(Scene& scene, Object* parent, const std::string& name, const MeshPtr& mesh, const MaterialPtr& mat,
-             Vec3 position, Vec3 scale, Vec3 euler = Vec3(0.0f)) {
+Object& part(Scene& scene, Object* parent, const std::string& name, const MeshPtr& mesh,
+             const MaterialPtr& mat, Vec3 position, Vec3 scale, Vec3 euler = Vec3(0.0f)) {
     Object& o = scene.createObject(name, parent);
     o.local().position = position;
     o.local().scale = scale;
@@ -89,7 +89,8 @@ Object& soldier(Scene& scene, const Kit& kit, const std::string& name, Vec3 at, 
 void tree(Scene& scene, const Kit& kit, Vec3 at, float height) {
     Object& root = scene.createObject("Tree");
     root.local().position = at;
-    part(scene, &root, "Trunk", kit.cylinder, kit.bark, {0.0f, height * 0.2f, 0.0f}, {0.3f, height * 0.4f, 0.3f});
+    part(scene, &root, "Trunk", kit.cylinder, kit.bark, {0.0f, height * 0.2f, 0.0f},
+         {0.3f, height * 0.4f, 0.3f});
     Object& crown = part(scene, &root, "Crown", kit.cone, kit.foliage, {0.0f, height * 0.3f, 0.0f},
                          {height * 0.45f, height * 0.8f, height * 0.45f});
     crown.getComponent<MeshRenderer>()->castShadows = true;
@@ -99,10 +100,12 @@ void crateStack(Scene& scene, const Kit& kit, Vec3 at) {
     part(scene, nullptr, "Crate", kit.box, kit.crate, at + Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f))
         .getComponent<MeshRenderer>()
         ->castShadows = true;
-    part(scene, nullptr, "Crate", kit.box, kit.crate, at + Vec3(1.05f, 0.5f, 0.2f), Vec3(1.0f), {0.0f, 12.0f, 0.0f})
+    part(scene, nullptr, "Crate", kit.box, kit.crate, at + Vec3(1.05f, 0.5f, 0.2f), Vec3(1.0f),
+         {0.0f, 12.0f, 0.0f})
         .getComponent<MeshRenderer>()
         ->castShadows = true;
-    part(scene, nullptr, "Crate", kit.box, kit.crate, at + Vec3(0.5f, 1.5f, 0.1f), Vec3(1.0f), {0.0f, -8.0f, 0.0f});
+    part(scene, nullptr, "Crate", kit.box, kit.crate, at + Vec3(0.5f, 1.5f, 0.1f), Vec3(1.0f),
+         {0.0f, -8.0f, 0.0f});
 }
 
 void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
@@ -142,14 +145,15 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     crateStack(scene, kit, {5.5f, 0.0f, 3.5f});
     // Concrete barrier blocks.
     for (int i = 0; i < 5; ++i)
-        part(scene, nullptr, "Barrier", kit.box, kit.concrete, {-4.0f + static_cast<float>(i) * 2.1f, 0.45f, -5.0f},
-             {1.9f, 0.9f, 0.6f})
+        part(scene, nullptr, "Barrier", kit.box, kit.concrete,
+             {-4.0f + static_cast<float>(i) * 2.1f, 0.45f, -5.0f}, {1.9f, 0.9f, 0.6f})
             .getComponent<MeshRenderer>()
             ->castShadows = true;
     // Barrels, a post and a sand-bag style capsule.
     part(scene, nullptr, "Barrel", kit.cylinder, kit.barrel, {7.5f, 0.6f, 0.5f}, {0.8f, 1.2f, 0.8f});
     part(scene, nullptr, "Barrel", kit.cylinder, kit.rust, {8.4f, 0.6f, 1.1f}, {0.8f, 1.2f, 0.8f});
-    part(scene, nullptr, "Sandbag", kit.capsule, kit.sand, {-5.0f, 0.3f, 4.2f}, {0.6f, 0.6f, 1.6f}, {90.0f, 0.0f, 0.0f});
+    part(scene, nullptr, "Sandbag", kit.capsule, kit.sand, {-5.0f, 0.3f, 4.2f}, {0.6f, 0.6f, 1.6f},
+         {90.0f, 0.0f, 0.0f});
     part(scene, nullptr, "Ball", kit.sphere, kit.concrete, {-9.5f, 0.7f, -3.5f}, Vec3(1.4f));
 
     // A crate burning away through the dissolve shader, its rim glowing.
@@ -157,7 +161,8 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     dissolve->setFloat("_DissolvePower", 0.52f);
     dissolve->setColor("_DissolveEmissionColor", Color(1.0f, 0.55f, 0.12f, 1.0f));
     dissolve->setTextureScale("_DissolveTex", Vec2(0.5f));
-    part(scene, nullptr, "Dissolving Crate", kit.box, dissolve, {3.2f, 0.6f, 5.2f}, Vec3(1.2f), {0.0f, 30.0f, 0.0f});
+    part(scene, nullptr, "Dissolving Crate", kit.box, dissolve, {3.2f, 0.6f, 5.2f}, Vec3(1.2f),
+         {0.0f, 30.0f, 0.0f});
 
     for (int i = 0; i < 14; ++i) {
         float a = static_cast<float>(i) * 2.399963f;  // golden angle: an even, unpatterned spread
@@ -208,62 +213,110 @@ void buildUi(Scene& scene, int extraUi) {
     Object& root = canvas.object();
 
     // Top left: a title panel.
-    ui::Image& header = style::panel(scene, root, {.anchor = {0.0f, 0.0f}, .position = {24, 24}, .size = {420, 170}, .pivot = {0.0f, 0.0f}}, "Header");
-    style::title(scene, header.object(), "RIDGELINE", {.anchor = {0.5f, 0.0f}, .position = {0, 16}, .size = {400, 64}, .pivot = {0.5f, 0.0f}}, style::font::heading + 8.0f);
-    style::text(scene, header.object(), "Renderer showcase", {.anchor = {0.5f, 0.0f}, .position = {0, 80}, .size = {400, 32}, .pivot = {0.5f, 0.0f}}, style::font::body, style::palette::text);
-    style::text(scene, header.object(), "Terrain, sky, fog, blob shadows, particles, dissolve and every widget.",
-                {.anchor = {0.5f, 0.0f}, .position = {0, 112}, .size = {380, 48}, .pivot = {0.5f, 0.0f}}, style::font::small,
-                style::palette::textMuted);
+    ui::Image& header = style::panel(
+        scene, root,
+        {.anchor = {0.0f, 0.0f}, .position = {24, 24}, .size = {420, 170}, .pivot = {0.0f, 0.0f}}, "Header");
+    style::title(scene, header.object(), "RIDGELINE",
+                 {.anchor = {0.5f, 0.0f}, .position = {0, 16}, .size = {400, 64}, .pivot = {0.5f, 0.0f}},
+                 style::font::heading + 8.0f);
+    style::text(scene, header.object(), "Renderer showcase",
+                {.anchor = {0.5f, 0.0f}, .position = {0, 80}, .size = {400, 32}, .pivot = {0.5f, 0.0f}},
+                style::font::body, style::palette::text);
+    style::text(scene, header.object(),
+                "Terrain, sky, fog, blob shadows, particles, dissolve and every widget.",
+                {.anchor = {0.5f, 0.0f}, .position = {0, 112}, .size = {380, 48}, .pivot = {0.5f, 0.0f}},
+                style::font::small, style::palette::textMuted);
 
     // Top right: a radial reload meter and a vertical fill gauge.
-    ui::Image& meterPanel = style::panel(scene, root, {.anchor = {1.0f, 0.0f}, .position = {-24, 24}, .size = {250, 170}, .pivot = {1.0f, 0.0f}}, "Meters");
-    ui::Image& ring = style::image(scene, meterPanel.object(), {.anchor = {0.0f, 0.5f}, .position = {24, 0}, .size = {120, 120}, .pivot = {0.0f, 0.5f}}, style::palette::slateLight, {}, "Ring Back");
+    ui::Image& meterPanel = style::panel(
+        scene, root,
+        {.anchor = {1.0f, 0.0f}, .position = {-24, 24}, .size = {250, 170}, .pivot = {1.0f, 0.0f}}, "Meters");
+    ui::Image& ring =
+        style::image(scene, meterPanel.object(),
+                     {.anchor = {0.0f, 0.5f}, .position = {24, 0}, .size = {120, 120}, .pivot = {0.0f, 0.5f}},
+                     style::palette::slateLight, {}, "Ring Back");
     ring.cornerRadius = 60.0f;
     ring.raycastTarget = false;
-    ui::Image& radial = style::image(scene, ring.object(), style::Place::filling(), style::palette::accent, {}, "Reload");
+    ui::Image& radial =
+        style::image(scene, ring.object(), style::Place::filling(), style::palette::accent, {}, "Reload");
     radial.fillMethod = ui::FillMethod::Radial360;
     radial.fillAmount = 0.7f;
     radial.cornerRadius = 60.0f;
     radial.raycastTarget = false;
-    ui::Image& hole = style::image(scene, ring.object(), style::Place::filling(18.0f), style::palette::slatePanel, {}, "Ring Hole");
+    ui::Image& hole = style::image(scene, ring.object(), style::Place::filling(18.0f),
+                                   style::palette::slatePanel, {}, "Ring Hole");
     hole.cornerRadius = 42.0f;
     hole.raycastTarget = false;
-    style::text(scene, ring.object(), "70%", style::Place::filling(), style::font::body, style::palette::text, ui::Align::Center, true);
-    ui::Image& gaugeBack = style::image(scene, meterPanel.object(), {.anchor = {1.0f, 0.5f}, .position = {-30, 0}, .size = {34, 120}, .pivot = {1.0f, 0.5f}}, style::palette::slateLight, {}, "Gauge Back");
+    style::text(scene, ring.object(), "70%", style::Place::filling(), style::font::body, style::palette::text,
+                ui::Align::Center, true);
+    ui::Image& gaugeBack =
+        style::image(scene, meterPanel.object(),
+                     {.anchor = {1.0f, 0.5f}, .position = {-30, 0}, .size = {34, 120}, .pivot = {1.0f, 0.5f}},
+                     style::palette::slateLight, {}, "Gauge Back");
     gaugeBack.cornerRadius = 6.0f;
-    ui::Image& gauge = style::image(scene, gaugeBack.object(), style::Place::filling(), style::palette::oliveLight, {}, "Gauge");
+    ui::Image& gauge = style::image(scene, gaugeBack.object(), style::Place::filling(),
+                                    style::palette::oliveLight, {}, "Gauge");
     gauge.fillMethod = ui::FillMethod::Vertical;
     gauge.fillAmount = 0.55f;
     gauge.cornerRadius = 6.0f;
     gauge.raycastTarget = false;
 
     // Bottom left: settings widgets.
-    ui::Image& settings = style::panel(scene, root, {.anchor = {0.0f, 1.0f}, .position = {24, -24}, .size = {420, 250}, .pivot = {0.0f, 1.0f}}, "Settings");
-    style::text(scene, settings.object(), "LOOK SENSITIVITY", {.anchor = {0.0f, 0.0f}, .position = {24, 18}, .size = {372, 28}, .pivot = {0.0f, 0.0f}}, style::font::small, style::palette::khaki, ui::Align::Start, true);
-    style::slider(scene, settings.object(), {.anchor = {0.0f, 0.0f}, .position = {24, 58}, .size = {372, 18}, .pivot = {0.0f, 0.0f}}, 0.0f, 1.0f, 0.4f);
-    style::text(scene, settings.object(), "FIRE MODE", {.anchor = {0.0f, 0.0f}, .position = {24, 96}, .size = {372, 28}, .pivot = {0.0f, 0.0f}}, style::font::small, style::palette::khaki, ui::Align::Start, true);
-    ui::ToggleGroup& group = style::toggleGroup(scene, settings.object(), {.anchor = {0.0f, 0.0f}, .position = {24, 130}, .size = {372, 96}, .pivot = {0.0f, 0.0f}});
-    style::toggle(scene, group.object(), "Automatic", {.anchor = {0.0f, 0.0f}, .position = {0, 0}, .size = {372, 40}, .pivot = {0.0f, 0.0f}}, &group, true);
-    style::toggle(scene, group.object(), "Manual", {.anchor = {0.0f, 0.0f}, .position = {0, 52}, .size = {372, 40}, .pivot = {0.0f, 0.0f}}, &group, false);
+    ui::Image& settings = style::panel(
+        scene, root,
+        {.anchor = {0.0f, 1.0f}, .position = {24, -24}, .size = {420, 250}, .pivot = {0.0f, 1.0f}},
+        "Settings");
+    style::text(scene, settings.object(), "LOOK SENSITIVITY",
+                {.anchor = {0.0f, 0.0f}, .position = {24, 18}, .size = {372, 28}, .pivot = {0.0f, 0.0f}},
+                style::font::small, style::palette::khaki, ui::Align::Start, true);
+    style::slider(scene, settings.object(),
+                  {.anchor = {0.0f, 0.0f}, .position = {24, 58}, .size = {372, 18}, .pivot = {0.0f, 0.0f}},
+                  0.0f, 1.0f, 0.4f);
+    style::text(scene, settings.object(), "FIRE MODE",
+                {.anchor = {0.0f, 0.0f}, .position = {24, 96}, .size = {372, 28}, .pivot = {0.0f, 0.0f}},
+                style::font::small, style::palette::khaki, ui::Align::Start, true);
+    ui::ToggleGroup& group = style::toggleGroup(
+        scene, settings.object(),
+        {.anchor = {0.0f, 0.0f}, .position = {24, 130}, .size = {372, 96}, .pivot = {0.0f, 0.0f}});
+    style::toggle(scene, group.object(), "Automatic",
+                  {.anchor = {0.0f, 0.0f}, .position = {0, 0}, .size = {372, 40}, .pivot = {0.0f, 0.0f}},
+                  &group, true);
+    style::toggle(scene, group.object(), "Manual",
+                  {.anchor = {0.0f, 0.0f}, .position = {0, 52}, .size = {372, 40}, .pivot = {0.0f, 0.0f}},
+                  &group, false);
 
     // Bottom right: health bar and the buttons.
-    ui::Image& healthBack = style::image(scene, root, {.anchor = {1.0f, 1.0f}, .position = {-24, -190}, .size = {300, 22}, .pivot = {1.0f, 1.0f}}, style::palette::slateLight, {}, "Health Back");
+    ui::Image& healthBack = style::image(
+        scene, root,
+        {.anchor = {1.0f, 1.0f}, .position = {-24, -190}, .size = {300, 22}, .pivot = {1.0f, 1.0f}},
+        style::palette::slateLight, {}, "Health Back");
     healthBack.cornerRadius = 11.0f;
-    ui::Image& health = style::image(scene, healthBack.object(), style::Place::filling(), style::palette::danger, {}, "Health");
+    ui::Image& health = style::image(scene, healthBack.object(), style::Place::filling(),
+                                     style::palette::danger, {}, "Health");
     health.fillMethod = ui::FillMethod::Horizontal;
     health.fillAmount = 0.8f;
     health.cornerRadius = 11.0f;
     health.raycastTarget = false;
-    style::text(scene, root, "HEALTH 80", {.anchor = {1.0f, 1.0f}, .position = {-24, -218}, .size = {300, 26}, .pivot = {1.0f, 1.0f}}, style::font::small, style::palette::text, ui::Align::End, true);
-    style::button(scene, root, "DEPLOY", {.anchor = {1.0f, 1.0f}, .position = {-24, -104}, .size = {300, 68}, .pivot = {1.0f, 1.0f}}, style::ButtonKind::Primary, style::font::large);
-    style::button(scene, root, "ARSENAL", {.anchor = {1.0f, 1.0f}, .position = {-24, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}}, style::ButtonKind::Accent);
-    style::button(scene, root, "BACK", {.anchor = {1.0f, 1.0f}, .position = {-180, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}}, style::ButtonKind::Secondary);
+    style::text(scene, root, "HEALTH 80",
+                {.anchor = {1.0f, 1.0f}, .position = {-24, -218}, .size = {300, 26}, .pivot = {1.0f, 1.0f}},
+                style::font::small, style::palette::text, ui::Align::End, true);
+    style::button(scene, root, "DEPLOY",
+                  {.anchor = {1.0f, 1.0f}, .position = {-24, -104}, .size = {300, 68}, .pivot = {1.0f, 1.0f}},
+                  style::ButtonKind::Primary, style::font::large);
+    style::button(scene, root, "ARSENAL",
+                  {.anchor = {1.0f, 1.0f}, .position = {-24, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}},
+                  style::ButtonKind::Accent);
+    style::button(scene, root, "BACK",
+                  {.anchor = {1.0f, 1.0f}, .position = {-180, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}},
+                  style::ButtonKind::Secondary);
 
     // Crosshair.
     for (int i = 0; i < 4; ++i) {
         Vec2 d = i == 0 ? Vec2(0, -14) : i == 1 ? Vec2(0, 14) : i == 2 ? Vec2(-14, 0) : Vec2(14, 0);
         Vec2 s = i < 2 ? Vec2(3, 12) : Vec2(12, 3);
-        style::image(scene, root, {.anchor = {0.5f, 0.5f}, .position = d, .size = s}, Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Crosshair").raycastTarget = false;
+        style::image(scene, root, {.anchor = {0.5f, 0.5f}, .position = d, .size = s},
+                     Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Crosshair")
+            .raycastTarget = false;
     }
 
     // Benchmark filler: small ammo pips along the top edge, between the panels.
@@ -271,8 +324,10 @@ void buildUi(Scene& scene, int extraUi) {
         const int perRow = 25;
         float x = 470.0f + static_cast<float>(i % perRow) * 13.0f;
         float y = 30.0f + static_cast<float>(i / perRow) * 13.0f;
-        ui::Image& pip = style::image(scene, root, {.anchor = {0.0f, 0.0f}, .position = {x, y}, .size = {10, 10}, .pivot = {0.0f, 0.0f}},
-                                      i % 4 == 0 ? style::palette::accent : style::palette::khaki, {}, "Pip");
+        ui::Image& pip = style::image(
+            scene, root,
+            {.anchor = {0.0f, 0.0f}, .position = {x, y}, .size = {10, 10}, .pivot = {0.0f, 0.0f}},
+            i % 4 == 0 ? style::palette::accent : style::palette::khaki, {}, "Pip");
         pip.cornerRadius = 2.0f;
         pip.raycastTarget = false;
     }
@@ -284,11 +339,14 @@ float showcaseTerrainHeight(float x, float z) {
     // Flat where the figures stand, rolling hills further out.
     const float d = std::sqrt(x * x + z * z);
     const float rise = std::clamp((d - 14.0f) / 30.0f, 0.0f, 1.0f);
-    const float hills = std::sin(x * 0.045f) * 4.0f + std::cos(z * 0.06f + 1.3f) * 3.0f + std::sin((x + z) * 0.11f) * 1.2f;
+    const float hills =
+        std::sin(x * 0.045f) * 4.0f + std::cos(z * 0.06f + 1.3f) * 3.0f + std::sin((x + z) * 0.11f) * 1.2f;
     return rise * rise * (hills + 3.5f);
 }
 
-void buildShowcaseScene(Scene& scene) { buildShowcaseScene(scene, 0, 0); }
+void buildShowcaseScene(Scene& scene) {
+    buildShowcaseScene(scene, 0, 0);
+}
 
 void buildShowcaseScene(Scene& scene, int extraMeshes, int extraUi) {
     const Kit kit;

@@ -136,8 +136,10 @@ const Glyph* FontAtlas::glyph(FontFace& face, char32_t ch) {
     if (auto it = face.glyphs.find(ch); it != face.glyphs.end()) return &it->second;
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(face.font, ch) || TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-        if (ch != 0xFFFD && ch != '?') return glyph(face, TTF_GlyphIsProvided32(face.font, 0xFFFD) ? 0xFFFD : '?');
+    if (!TTF_GlyphIsProvided32(face.font, ch) ||
+        TTF_GlyphMetrics32(face.font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        if (ch != 0xFFFD && ch != '?')
+            return glyph(face, TTF_GlyphIsProvided32(face.font, 0xFFFD) ? 0xFFFD : '?');
         return &(face.glyphs[ch] = g);
     }
     g.advance = advance;
@@ -171,7 +173,8 @@ const Glyph* FontAtlas::glyph(FontFace& face, char32_t ch) {
                 }
                 for (int py = 0; py < h; ++py)
                     for (int px = 0; px < w; ++px)
-                        pixels_[static_cast<std::size_t>((ay + py) * size_ + ax + px)] = alphaAt(x0 + px, y0 + py);
+                        pixels_[static_cast<std::size_t>((ay + py) * size_ + ax + px)] =
+                            alphaAt(x0 + px, y0 + py);
                 dirtyTop_ = std::min(dirtyTop_, ay);
                 dirtyBottom_ = std::max(dirtyBottom_, ay + h);
                 g.x = ax;
@@ -278,8 +281,8 @@ void FontAtlas::bind() {
     gl_.glBindTexture(GL_TEXTURE_2D, texture_);
     if (dirtyBottom_ > dirtyTop_) {
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, size_, dirtyBottom_ - dirtyTop_, GL_RED, GL_UNSIGNED_BYTE,
-                            pixels_.data() + static_cast<std::size_t>(dirtyTop_ * size_));
+        gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, size_, dirtyBottom_ - dirtyTop_, GL_RED,
+                            GL_UNSIGNED_BYTE, pixels_.data() + static_cast<std::size_t>(dirtyTop_ * size_));
         dirtyTop_ = size_;
         dirtyBottom_ = 0;
     }

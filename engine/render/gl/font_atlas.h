@@ -52,8 +52,8 @@ public:
     // Lays out UTF-8 text inside a box (pixels), aligning each line and the block
     // (0 start, 1 centre, 2 end). Returns false when the atlas had to be cleared meanwhile,
     // in which case earlier layouts of this frame are stale and must be redone.
-    bool layout(FontFace& face, std::string_view text, float x, float y, float w, float h, int alignH, int alignV,
-                bool wrap, std::vector<PlacedGlyph>& out);
+    bool layout(FontFace& face, std::string_view text, float x, float y, float w, float h, int alignH,
+                int alignV, bool wrap, std::vector<PlacedGlyph>& out);
 
     // Uploads new glyphs; binds the atlas to the active texture unit.
     void bind();

@@ -10,8 +10,8 @@ namespace engine::render::gl {
 
 bool loadApi(Api& api) {
     std::string missing;
-#define RIDGELINE_GL_LOAD(type, name)                                                \
-    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));               \
+#define RIDGELINE_GL_LOAD(type, name)                                \
+    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
     if (!api.name) missing += std::string(missing.empty() ? "" : ", ") + #name;
     RIDGELINE_GL_FUNCTIONS(RIDGELINE_GL_LOAD)
 #undef RIDGELINE_GL_LOAD

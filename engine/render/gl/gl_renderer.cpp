@@ -49,17 +49,40 @@ enum Uniform {
 };
 
 const char* const kUniformNames[uCount] = {
-    "uViewProjection", "uMainTexST",   "uColor",          "uMainTex",        "uHasMainTex",
-    "uCameraPosition", "uLightDirection", "uLightColor",  "uAmbient",        "uFogColor",
-    "uFogRange",       "uDissolveTex", "uDissolveST",     "uDissolvePower",  "uDissolveEmission",
-    "uDissolveThickness", "uInverseViewProjection", "uSkyTop", "uSkyHorizon", "uGround",
-    "uSharpness",      "uSunDirection", "uSunColor",      "uCameraRight",    "uCameraUp",
-    "uTexture",        "uScreen",      "uGlyphs",         "uImage",
+    "uViewProjection",
+    "uMainTexST",
+    "uColor",
+    "uMainTex",
+    "uHasMainTex",
+    "uCameraPosition",
+    "uLightDirection",
+    "uLightColor",
+    "uAmbient",
+    "uFogColor",
+    "uFogRange",
+    "uDissolveTex",
+    "uDissolveST",
+    "uDissolvePower",
+    "uDissolveEmission",
+    "uDissolveThickness",
+    "uInverseViewProjection",
+    "uSkyTop",
+    "uSkyHorizon",
+    "uGround",
+    "uSharpness",
+    "uSunDirection",
+    "uSunColor",
+    "uCameraRight",
+    "uCameraUp",
+    "uTexture",
+    "uScreen",
+    "uGlyphs",
+    "uImage",
 };
 
-constexpr int kInstanceStride = 16 * 4;      // mat4
-constexpr int kShadowStride = 17 * 4;        // mat4 + alpha
-constexpr int kParticleStride = 8 * 4;       // centre+size, colour
+constexpr int kInstanceStride = 16 * 4;  // mat4
+constexpr int kShadowStride = 17 * 4;    // mat4 + alpha
+constexpr int kParticleStride = 8 * 4;   // centre+size, colour
 
 }  // namespace
 
@@ -96,7 +119,8 @@ std::string header(const char* defines) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options) : engine_(engine), options_(std::move(options)) {
+GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
+    : engine_(engine), options_(std::move(options)) {
     if (!loadApi(gl_)) return;
     createResources();
 }
@@ -157,7 +181,8 @@ void GlRenderer::createResources() {
     };
     lit_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n", "lit");
     unlit_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "", "unlit");
-    dissolve_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n#define DISSOLVE\n", "dissolve");
+    dissolve_ =
+        make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n#define DISSOLVE\n", "dissolve");
     sky_ = make(shaders::skyVertex, shaders::skyFragment, "", "sky");
     shadow_ = make(shaders::shadowVertex, shaders::shadowFragment, "", "shadow");
     particle_ = make(shaders::particleVertex, shaders::particleFragment, "", "particle");
@@ -212,17 +237,23 @@ void GlRenderer::createResources() {
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     const int stride = sizeof(UiVertex);
     gl_.glEnableVertexAttribArray(0);
-    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
     gl_.glEnableVertexAttribArray(1);
-    gl_.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    gl_.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     gl_.glEnableVertexAttribArray(2);
-    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, local)));
     gl_.glEnableVertexAttribArray(3);
-    gl_.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    gl_.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
     gl_.glEnableVertexAttribArray(4);
-    gl_.glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    gl_.glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, shape)));
     gl_.glEnableVertexAttribArray(5);
-    gl_.glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
+    gl_.glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, fill)));
     gl_.glBindVertexArray(0);
 
     fonts_ = std::make_unique<FontAtlas>(gl_, options_.fontRegular, options_.fontBold);
@@ -267,14 +298,18 @@ GlRenderer::GpuMesh& GlRenderer::gpuMesh(const Mesh& mesh) {
     gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
     gl_.glEnableVertexAttribArray(0);
-    gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
     gl_.glEnableVertexAttribArray(1);
-    gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
     gl_.glEnableVertexAttribArray(2);
-    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
     gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 4; ++i) {
         gl_.glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
@@ -292,7 +327,8 @@ unsigned GlRenderer::gpuTexture(const Texture& t) {
     gl_.glGenTextures(1, &g.id);
     gl_.glBindTexture(GL_TEXTURE_2D, g.id);
     gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
     const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -310,7 +346,8 @@ unsigned GlRenderer::gpuTexture(const Texture& t) {
 
 GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices) {
     const std::uint64_t key = (static_cast<std::uint64_t>(cameraIndex & 0xFF) << 56) ^
-                              (static_cast<std::uint64_t>(batch.material->id() & 0xFFFFFFF) << 28) ^ (batch.mesh->id() & 0xFFFFFFF);
+                              (static_cast<std::uint64_t>(batch.material->id() & 0xFFFFFFF) << 28) ^
+                              (batch.mesh->id() & 0xFFFFFFF);
     MergedBatch& m = merged_[key];
     m.lastUsed = frame_;
     const Mesh& mesh = *batch.mesh;
@@ -325,11 +362,14 @@ GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& b
         gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         gl_.glEnableVertexAttribArray(0);
-        gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, position)));
         gl_.glEnableVertexAttribArray(1);
-        gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
         gl_.glEnableVertexAttribArray(2);
-        gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
         // Attributes 3..6 stay disabled: the model matrix reads the identity set before drawing.
     }
     m.matrices.assign(matrices, matrices + batch.count);
@@ -354,10 +394,11 @@ GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& b
     }
     gl_.glBindVertexArray(m.vao);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeVertices_.size() * sizeof(Vertex)), mergeVertices_.data(),
-                     GL_DYNAMIC_DRAW);
+    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeVertices_.size() * sizeof(Vertex)),
+                     mergeVertices_.data(), GL_DYNAMIC_DRAW);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeIndices_.size() * sizeof(std::uint32_t)),
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mergeIndices_.size() * sizeof(std::uint32_t)),
                      mergeIndices_.data(), GL_DYNAMIC_DRAW);
     m.indexCount = static_cast<int>(mergeIndices_.size());
     return m;
@@ -422,7 +463,8 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
         gl_.glBindTexture(GL_TEXTURE_2D, gpuTexture(*pattern));
         gl_.glActiveTexture(GL_TEXTURE0);
         gl_.glUniform4f(p.loc[uDissolveST], scale.x, scale.y, offset.x, offset.y);
-        gl_.glUniform1f(p.loc[uDissolvePower], m.hasFloat("_DissolvePower") ? m.getFloat("_DissolvePower") : 0.65f);
+        gl_.glUniform1f(p.loc[uDissolvePower],
+                        m.hasFloat("_DissolvePower") ? m.getFloat("_DissolvePower") : 0.65f);
         Color e = m.getColor("_DissolveEmissionColor");
         gl_.glUniform4f(p.loc[uDissolveEmission], e.x, e.y, e.z, e.w);
         gl_.glUniform1f(p.loc[uDissolveThickness], m.getFloat("_DissolveEmissionThickness"));
@@ -443,7 +485,8 @@ void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
     color3(uSkyTop, "_SkyTop", defaultSky_->getColor("_SkyTop"));
     color3(uSkyHorizon, "_SkyHorizon", defaultSky_->getColor("_SkyHorizon"));
     color3(uGround, "_Ground", defaultSky_->getColor("_Ground"));
-    gl_.glUniform1f(p.loc[uSharpness], m.hasFloat("_HorizonSharpness") ? m.getFloat("_HorizonSharpness") : 3.0f);
+    gl_.glUniform1f(p.loc[uSharpness],
+                    m.hasFloat("_HorizonSharpness") ? m.getFloat("_HorizonSharpness") : 3.0f);
     const Light* light = list_.light();
     Vec3 sun = -(light ? light->direction() : glm::normalize(Vec3(-0.4f, -1.0f, -0.3f)));
     Color sc = light ? light->color * light->intensity : Color(1.0f);
@@ -485,8 +528,11 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
             // The sky is drawn after the opaque geometry, only where nothing covers it.
             gl_.glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearMode::DepthOnly: gl_.glClear(GL_DEPTH_BUFFER_BIT); break;
-        case ClearMode::Nothing: break;
+        case ClearMode::DepthOnly:
+            gl_.glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::Nothing:
+            break;
     }
 
     gl_.glEnable(GL_DEPTH_TEST);
@@ -501,7 +547,8 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
     const std::size_t total = opaqueCount + f.transparent.size();
     if (total > 0) {
         gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * kInstanceStride), nullptr, GL_STREAM_DRAW);
+        gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * kInstanceStride), nullptr,
+                         GL_STREAM_DRAW);
         if (opaqueCount)
             gl_.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(opaqueCount * kInstanceStride),
                                 f.instances.data());
@@ -513,7 +560,8 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
     const Material* currentMaterial = nullptr;
     std::uint64_t currentVersion = 0;
     bool culling = true;
-    auto drawOne = [&](const Mesh& mesh, const Material& mat, std::size_t first, std::size_t count, const Batch* merge) {
+    auto drawOne = [&](const Mesh& mesh, const Material& mat, std::size_t first, std::size_t count,
+                       const Batch* merge) {
         Program& p = programFor(mat.shader());
         if (&p != current) {
             gl_.glUseProgram(p.id);
@@ -546,7 +594,8 @@ void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
             GpuMesh& g = gpuMesh(mesh);
             gl_.glBindVertexArray(g.vao);
             bindInstanceAttributes(first * kInstanceStride);
-            gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+            gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(count));
         }
         ++stats_.drawCalls;
     };
@@ -700,15 +749,18 @@ void GlRenderer::evictUnused() {
 }
 
 void GlRenderer::addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
-                         const Color& color, float radius, float fillMethod, float fillAmount, float fillOrigin,
-                         float mode, const Texture* image) {
+                         const Color& color, float radius, float fillMethod, float fillAmount,
+                         float fillOrigin, float mode, const Texture* image) {
     if (uiDraws_.empty() || (mode == 2.0f && uiDraws_.back().image != image && uiDraws_.back().image)) {
-        uiDraws_.push_back({static_cast<std::uint32_t>(uiVertices_.size() / 4), 0, mode == 2.0f ? image : nullptr});
+        uiDraws_.push_back(
+            {static_cast<std::uint32_t>(uiVertices_.size() / 4), 0, mode == 2.0f ? image : nullptr});
     } else if (mode == 2.0f && !uiDraws_.back().image) {
         uiDraws_.back().image = image;
     }
     ++uiDraws_.back().quads;
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     UiVertex v{};
     v.color[0] = byte(color.x);
     v.color[1] = byte(color.y);
@@ -754,7 +806,10 @@ bool GlRenderer::buildUi(Scene& scene, int width, int height) {
             Color color = img->color;
             if (const auto* c = o.getComponent<ui::Control>(); c && c->isEnabled()) {
                 const ui::ControlColors& cc = c->colors;
-                color *= !c->interactable ? cc.disabled : c->pressed ? cc.pressed : c->hovered ? cc.hover : cc.normal;
+                color *= !c->interactable ? cc.disabled
+                         : c->pressed     ? cc.pressed
+                         : c->hovered     ? cc.hover
+                                          : cc.normal;
             }
             // A slider's "Fill" and "Handle" children follow its value.
             if (const Object* parent = o.parent()) {
@@ -776,15 +831,16 @@ bool GlRenderer::buildUi(Scene& scene, int width, int height) {
             }
             if (color.w > 0.001f && rect.w > 0.0f && rect.h > 0.0f) {
                 const ui::FillMethod fm = img->fillMethod;
-                const float method = fm == ui::FillMethod::Horizontal ? 1.0f
-                                     : fm == ui::FillMethod::Vertical ? 2.0f
+                const float method = fm == ui::FillMethod::Horizontal  ? 1.0f
+                                     : fm == ui::FillMethod::Vertical  ? 2.0f
                                      : fm == ui::FillMethod::Radial360 ? 3.0f
-                                                                        : 0.0f;
+                                                                       : 0.0f;
                 const float amount = std::clamp(img->fillAmount, 0.0f, 1.0f);
                 if (method == 0.0f || amount > 0.0f) {
                     TexturePtr tex = img->texture.empty() ? nullptr : texture(img->texture);
-                    addQuad(rect.x, rect.y, rect.w, rect.h, 0.0f, 0.0f, 1.0f, 1.0f, color, img->cornerRadius * s, method,
-                            amount, static_cast<float>(img->fillOrigin), tex ? 2.0f : 0.0f, tex.get());
+                    addQuad(rect.x, rect.y, rect.w, rect.h, 0.0f, 0.0f, 1.0f, 1.0f, color,
+                            img->cornerRadius * s, method, amount, static_cast<float>(img->fillOrigin),
+                            tex ? 2.0f : 0.0f, tex.get());
                 }
             }
         }
@@ -794,15 +850,19 @@ bool GlRenderer::buildUi(Scene& scene, int width, int height) {
             FontFace* face = fonts_->face(txt->bold, static_cast<int>(std::lround(txt->fontSize * s)));
             if (!face) continue;
             glyphs_.clear();
-            auto align = [](ui::Align a) { return a == ui::Align::Start ? 0 : a == ui::Align::Center ? 1 : 2; };
+            auto align = [](ui::Align a) {
+                return a == ui::Align::Start ? 0 : a == ui::Align::Center ? 1 : 2;
+            };
             if (!fonts_->layout(*face, txt->text, rect.x, rect.y, rect.w, rect.h, align(txt->horizontal),
                                 align(txt->vertical), txt->wrap, glyphs_))
                 return false;
             for (const PlacedGlyph& g : glyphs_) {
                 const Glyph& gl = *g.glyph;
-                addQuad(g.x, g.y, static_cast<float>(gl.w), static_cast<float>(gl.h), static_cast<float>(gl.x) / atlasSize,
-                        static_cast<float>(gl.y) / atlasSize, static_cast<float>(gl.x + gl.w) / atlasSize,
-                        static_cast<float>(gl.y + gl.h) / atlasSize, txt->color, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, nullptr);
+                addQuad(g.x, g.y, static_cast<float>(gl.w), static_cast<float>(gl.h),
+                        static_cast<float>(gl.x) / atlasSize, static_cast<float>(gl.y) / atlasSize,
+                        static_cast<float>(gl.x + gl.w) / atlasSize,
+                        static_cast<float>(gl.y + gl.h) / atlasSize, txt->color, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f,
+                        nullptr);
             }
         }
     }
@@ -824,7 +884,8 @@ void GlRenderer::drawUi(Scene& scene, int width, int height) {
             std::copy(pattern, pattern + 6, &idx[q * 6]);
         }
         gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-        gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
         uiIboQuads_ = capacity;
     }
     gl_.glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -866,7 +927,8 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     rgba.resize(raw.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                    &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
     // The window has no alpha of its own: keep the PNG opaque.
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return gl_.glGetError() == GL_NO_ERROR;

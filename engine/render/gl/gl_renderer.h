@@ -16,7 +16,6 @@
 
 namespace engine::render::gl {
 
-
 struct GlRendererOptions {
     std::string fontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string fontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -93,8 +92,9 @@ private:
     MergedBatch& mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices);
     void drawUi(Scene& scene, int width, int height);
     bool buildUi(Scene& scene, int width, int height);
-    void addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, const Color& color,
-                 float radius, float fillMethod, float fillAmount, float fillOrigin, float mode, const Texture* image);
+    void addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+                 const Color& color, float radius, float fillMethod, float fillAmount, float fillOrigin,
+                 float mode, const Texture* image);
     void evictUnused();
     Program& programFor(const std::string& shader);
 
@@ -119,7 +119,7 @@ private:
 
     unsigned emptyVao_ = 0;
     unsigned instanceVbo_ = 0, shadowVbo_ = 0, particleVbo_ = 0;
-    unsigned quadVao_ = 0, quadVbo_ = 0;          // unit quad corners for shadows and particles
+    unsigned quadVao_ = 0, quadVbo_ = 0;  // unit quad corners for shadows and particles
     unsigned shadowVao_ = 0, particleVao_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiIboQuads_ = 0;

@@ -7,9 +7,9 @@ extern const char* const surfaceVertex;    // lit, unlit and dissolve meshes (in
 extern const char* const surfaceFragment;  // with LIT, DISSOLVE defined as needed
 extern const char* const skyVertex;
 extern const char* const skyFragment;
-extern const char* const shadowVertex;     // blob shadows (instanced quads)
+extern const char* const shadowVertex;  // blob shadows (instanced quads)
 extern const char* const shadowFragment;
-extern const char* const particleVertex;   // camera-facing quads (instanced)
+extern const char* const particleVertex;  // camera-facing quads (instanced)
 extern const char* const particleFragment;
 extern const char* const uiVertex;
 extern const char* const uiFragment;

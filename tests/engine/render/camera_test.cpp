@@ -80,7 +80,7 @@ TEST_F(CameraScene, ScreenPointsGoThroughTheCamerasOwnViewport) {
 TEST_F(CameraScene, CullingFollowsMaskLayerDistancesAndTheFrustum) {
     auto& inFront = boxAt({0.0f, 2.0f, -40.0f});
     auto& behind = boxAt({0.0f, 2.0f, 20.0f});
-    auto& pastFar = boxAt({0.0f, 2.0f, -195.5f});   // nearest face 205 away
+    auto& pastFar = boxAt({0.0f, 2.0f, -195.5f});  // nearest face 205 away
     auto& straddlesFar = boxAt({0.0f, 2.0f, -189.8f});
     auto& nearOn13 = boxAt({0.0f, 2.0f, -100.0f}, 13);
     auto& farOn13 = boxAt({0.0f, 2.0f, -130.0f}, 13);
@@ -165,8 +165,8 @@ TEST_F(CameraScene, FarObjectsDrawTheirCoarserMesh) {
     detailed->lod = coarse;
     detailed->lodDistance = 50.0f;
     box = detailed;
-    boxAt({0.0f, 2.0f, -20.0f});   // 30 away
-    boxAt({0.0f, 2.0f, -80.0f});   // 90 away
+    boxAt({0.0f, 2.0f, -20.0f});  // 30 away
+    boxAt({0.0f, 2.0f, -80.0f});  // 90 away
     world.frame();
     RenderList list;
     list.build(world.scene(), {1280.0f, 720.0f});
@@ -180,7 +180,8 @@ TEST_F(CameraScene, FarObjectsDrawTheirCoarserMesh) {
 TEST_F(CameraScene, BlobShadowsLieOnTheGroundUnderTheirCasters) {
     Object& ground = world.scene().createObject("Ground");
     ground.local().position = {0.0f, -1.0f, 0.0f};
-    ground.addComponent<MeshRenderer>(Mesh::terrain([](float x, float) { return x * 0.1f; }, {100.0f, 100.0f}, 20), mat);
+    ground.addComponent<MeshRenderer>(
+        Mesh::terrain([](float x, float) { return x * 0.1f; }, {100.0f, 100.0f}, 20), mat);
     MeshRenderer& caster = boxAt({5.0f, 3.0f, -10.0f});
     caster.castShadows = true;
     MeshRenderer& flying = boxAt({-5.0f, 60.0f, -10.0f});  // far too high to leave a mark

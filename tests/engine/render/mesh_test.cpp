@@ -53,14 +53,47 @@ TEST_P(Generated, IsWellFormedWithOutwardFaces) {
 INSTANTIATE_TEST_SUITE_P(
     Meshes, Generated,
     ::testing::Values(
-        Shape{"box", [] { return Mesh::box({2.0f, 1.0f, 4.0f}); }, {-1.0f, -0.5f, -2.0f}, {1.0f, 0.5f, 2.0f}, true},
-        Shape{"sphere", [] { return Mesh::sphere(0.5f, 16, 12); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        Shape{"capsule", [] { return Mesh::capsule(0.5f, 3.0f, 16, 6); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
-        Shape{"cylinder", [] { return Mesh::cylinder(1.0f, 2.0f, 16); }, {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, true},
-        Shape{"cone", [] { return Mesh::cone(1.0f, 2.0f, 16); }, {-1.0f, 0.0f, -1.0f}, {1.0f, 2.0f, 1.0f}, true},
-        Shape{"plane", [] { return Mesh::plane({10.0f, 6.0f}, 4); }, {-5.0f, 0.0f, -3.0f}, {5.0f, 0.0f, 3.0f}, false},
-        Shape{"terrain", [] { return Mesh::terrain([](float x, float) { return x * 0.1f; }, {20.0f, 20.0f}, 8); },
-              {-10.0f, -1.0f, -10.0f}, {10.0f, 1.0f, 10.0f}, false}),
+        Shape{"box",
+              [] {
+                  return Mesh::box({2.0f, 1.0f, 4.0f});
+              },
+              {-1.0f, -0.5f, -2.0f},
+              {1.0f, 0.5f, 2.0f},
+              true},
+        Shape{"sphere",
+              [] { return Mesh::sphere(0.5f, 16, 12); },
+              {-0.5f, -0.5f, -0.5f},
+              {0.5f, 0.5f, 0.5f},
+              true},
+        Shape{"capsule",
+              [] { return Mesh::capsule(0.5f, 3.0f, 16, 6); },
+              {-0.5f, -1.5f, -0.5f},
+              {0.5f, 1.5f, 0.5f},
+              true},
+        Shape{"cylinder",
+              [] { return Mesh::cylinder(1.0f, 2.0f, 16); },
+              {-1.0f, -1.0f, -1.0f},
+              {1.0f, 1.0f, 1.0f},
+              true},
+        Shape{"cone",
+              [] { return Mesh::cone(1.0f, 2.0f, 16); },
+              {-1.0f, 0.0f, -1.0f},
+              {1.0f, 2.0f, 1.0f},
+              true},
+        Shape{"plane",
+              [] {
+                  return Mesh::plane({10.0f, 6.0f}, 4);
+              },
+              {-5.0f, 0.0f, -3.0f},
+              {5.0f, 0.0f, 3.0f},
+              false},
+        Shape{"terrain",
+              [] {
+                  return Mesh::terrain([](float x, float) { return x * 0.1f; }, {20.0f, 20.0f}, 8);
+              },
+              {-10.0f, -1.0f, -10.0f},
+              {10.0f, 1.0f, 10.0f},
+              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mesh, CapsuleIsNeverShorterThanItsCaps) {
@@ -93,7 +126,7 @@ TEST(Mesh, TerrainFromAGridChecksItsSize) {
     const int errorsBefore = engine::log().errorCount();
     auto shortGrid = Mesh::terrain(std::vector<float>{0, 1, 2}, 3, 2, {2.0f, 1.0f});
     EXPECT_EQ(engine::log().errorCount(), errorsBefore);  // a warning, not an error
-    ASSERT_TRUE(shortGrid->heightField);  // a flat plane instead
+    ASSERT_TRUE(shortGrid->heightField);                  // a flat plane instead
     EXPECT_EQ(*shortGrid->heightField->heightAt(0.0f, 0.0f), 0.0f);
     EXPECT_TRUE(Mesh::terrain(std::vector<float>{1.0f}, 1, 1, {1.0f, 1.0f})->heightField);
 }

@@ -1,9 +1,8 @@
-#include "engine/render/particle_system.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/particle_system.h"
 #include "engine/testing/world.h"
 
 namespace {
@@ -116,7 +115,7 @@ TEST_F(Effect, UpdateRunsOnGameTimeWhileAdvanceRunsOnAnyTime) {
     EXPECT_EQ(ps->particleCount(), before);  // paused
     ps->advance(1.0f, true);                 // an effect kept alive on real time, with its children
     EXPECT_NEAR(ps->particleCount(), before + 10, 1);
-    EXPECT_EQ(child->particleCount(), 0);    // not playing: advancing does not start it
+    EXPECT_EQ(child->particleCount(), 0);  // not playing: advancing does not start it
     child->play();
     ps->advance(1.0f, true);
     EXPECT_NEAR(child->particleCount(), 5, 1);

@@ -34,12 +34,16 @@ struct Image {
     // Fraction of pixels in a canvas-space box (fractions of the image) close to a colour.
     float coverage(float x0, float y0, float x1, float y1, const Color& c, float tolerance) const {
         int n = 0, hit = 0;
-        for (int y = static_cast<int>(y0 * static_cast<float>(h)); y < static_cast<int>(y1 * static_cast<float>(h)); ++y)
-            for (int x = static_cast<int>(x0 * static_cast<float>(w)); x < static_cast<int>(x1 * static_cast<float>(w)); ++x) {
+        for (int y = static_cast<int>(y0 * static_cast<float>(h));
+             y < static_cast<int>(y1 * static_cast<float>(h)); ++y)
+            for (int x = static_cast<int>(x0 * static_cast<float>(w));
+                 x < static_cast<int>(x1 * static_cast<float>(w)); ++x) {
                 const auto* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
                 Color px = Color(p[0], p[1], p[2], 255) / 255.0f;
                 ++n;
-                if (std::abs(px.x - c.x) < tolerance && std::abs(px.y - c.y) < tolerance && std::abs(px.z - c.z) < tolerance) ++hit;
+                if (std::abs(px.x - c.x) < tolerance && std::abs(px.y - c.y) < tolerance &&
+                    std::abs(px.z - c.z) < tolerance)
+                    ++hit;
             }
         return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
     }
@@ -48,13 +52,18 @@ struct Image {
 ::testing::AssertionResult near(const Color& got, const Color& want, float tolerance) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(got[i] - want[i]) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << ") want ("
-                                                 << want.x << ", " << want.y << ", " << want.z << ")";
+            return ::testing::AssertionFailure()
+                   << "got (" << got.x << ", " << got.y << ", " << got.z << ") want (" << want.x << ", "
+                   << want.y << ", " << want.z << ")";
     return ::testing::AssertionSuccess();
 }
 
-bool isSky(const Color& c) { return c.z > c.x + 0.05f && c.z > 0.55f; }       // blue above
-bool isGround(const Color& c) { return c.y > c.z && c.y > 0.15f && c.x < 0.75f; }  // greens and earth
+bool isSky(const Color& c) {
+    return c.z > c.x + 0.05f && c.z > 0.55f;
+}  // blue above
+bool isGround(const Color& c) {
+    return c.y > c.z && c.y > 0.15f && c.x < 0.75f;
+}  // greens and earth
 
 class ShowcaseWindow : public ::testing::Test {
 protected:
@@ -142,7 +151,8 @@ TEST_F(ShowcaseWindow, AResizedWindowKeepsTheUiInProportion) {
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) * s / 1024.0f, (960.0f - 104.0f - 34.0f) * s / 768.0f),
                      engine::ui::style::palette::olive, 0.03f));
     EXPECT_FALSE(near(img.at((1280.0f - 24.0f - 290.0f) * s / 1024.0f, (960.0f - 104.0f + 8.0f) * s / 768.0f),
-                      engine::ui::style::palette::olive, 0.03f)) << "just below the button";
+                      engine::ui::style::palette::olive, 0.03f))
+        << "just below the button";
     EXPECT_TRUE(isSky(img.at(0.5f, 0.02f)));
 }
 
