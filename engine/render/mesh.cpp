@@ -136,6 +136,8 @@ Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices),
       indices(other.indices),
       heightField(other.heightField),
+      lod(other.lod),
+      lodDistance(other.lodDistance),
       id_(nextMeshId()),
       bounds_(other.bounds_) {}
 
@@ -144,8 +146,11 @@ Mesh& Mesh::operator=(const Mesh& other) {
         vertices = other.vertices;
         indices = other.indices;
         heightField = other.heightField;
+        lod = other.lod;
+        lodDistance = other.lodDistance;
         bounds_ = other.bounds_;
-        markChanged();
+        // Keeps its own id; the new version tells GPU caches to upload again.
+        markChanged();  // cppcheck-suppress operatorEqVarError
     }
     return *this;
 }
