@@ -76,7 +76,9 @@ TEST(KitAdaptations, OneExplosionKillingTwoCountsTwoAndTheDeadAreUntagged) {
     EXPECT_FLOAT_EQ(f.world.engine().clock().timeScale(), 1.0f) << "a kill ends slow motion";
     for (auto* e : f.enemies) {
         for (auto& part : e->pelvisBody) {
-            if (part) EXPECT_EQ(part->tag(), "Untagged");
+            if (part) {
+                EXPECT_EQ(part->tag(), "Untagged");
+            }
         }
     }
     shooter::explode(f.world.scene(), blast);
