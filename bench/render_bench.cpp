@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_list.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
@@ -74,13 +75,31 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// The renderer's own CPU share: culling, sorting and batching the same scene, no GL.
+void BM_RenderListBuild(benchmark::State& state) {
+    engine::Engine engine(nullptr, nullptr);
+    engine.scenes().setBuildList(
+        {{"Showcase", [](engine::Scene& s) { buildShowcaseScene(s, kMeshes - 86, 0); }}});
+    engine.scenes().loadNow(0);
+    engine.frame(1.0 / 60.0);
+    engine::render::RenderList list;
+    for (auto _ : state) {
+        list.build(*engine.scenes().current(), {1280.0f, 720.0f});
+        benchmark::DoNotOptimize(list.stats().drawn);
+    }
+    state.counters["drawn"] = list.stats().drawn;
+}
+BENCHMARK(BM_RenderListBuild)->Unit(benchmark::kMicrosecond);
+
 // Reports the frame time as frames per second and as a share of the 33.3 ms budget.
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.iterations == 0 || r.error_occurred) continue;
+            if (r.iterations == 0 || r.error_occurred ||
+                r.benchmark_name().find("ShowcaseFrame") == std::string::npos)
+                continue;
             const double ms = r.GetAdjustedRealTime();  // in the benchmark's unit: milliseconds
             std::printf(
                 "%s: %.2f ms per frame = %.1f frames per second = %.2f of the %.1f ms budget (target: 60 "
