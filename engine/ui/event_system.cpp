@@ -119,9 +119,18 @@ bool EventSystem::click(Scene& scene, Control& control, std::string* why) {
 
 void EventSystem::processInput(Scene& scene) {
     const Input& in = engine_.input();
+    // Walking the UI is the costly part: do it when the pointer did something, and now
+    // and then to keep the hover look current under a pointer that stands still.
+    const bool active = in.pointerDown() || in.pointerReleased() || in.pointerHeld();
+    const bool moved = in.pointer() != lastPointer_;
+    if (!active && !moved && ++idleFrames_ < kHoverRefreshFrames) return;
+    idleFrames_ = 0;
+    lastPointer_ = in.pointer();
     auto hit = hitTest(scene, in.pointer());
     Control* over = hit ? hit->control : nullptr;
-    for (auto* c : scene.findAll<Control>()) c->hovered = (c == over);
+    if (Control* was = hovered_.get(); was && was != over) was->hovered = false;
+    if (over) over->hovered = true;
+    hovered_ = over;
     if (in.pointerDown()) {
         pressed_ = over;
         if (over) over->pressed = true;

@@ -45,8 +45,12 @@ public:
     Vec2 viewportCenterOf(Scene& scene, const Control& control) const;
 
 private:
+    static constexpr int kHoverRefreshFrames = 10;
     Engine& engine_;
     Ref<Control> pressed_;
+    Ref<Control> hovered_;
+    Vec2 lastPointer_{-1.0f, -1.0f};
+    int idleFrames_ = 0;
 };
 
 }  // namespace engine::ui
