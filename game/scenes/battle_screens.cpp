@@ -136,10 +136,11 @@ void buildRating(Scene& scene, Object& holder) {
              st::font::body);
     for (int i = 0; i < 5; ++i) {
         float x = (static_cast<float>(i) - 2.0f) * 64.0f - 50.0f;
-        Button& star = st::button(scene, d, "", {.anchor = {0.5f, 0}, .position = {x, 90}, .size = {54, 54}}, st::ButtonKind::Secondary);
-        Image& lit = st::image(scene, star.object(), st::Place::filling(10), st::palette::accent, {}, "Star");
-        lit.cornerRadius = 17.0f;
-        lit.raycastTarget = false;
+        Button& star = st::button(scene, d, "\u2605", {.anchor = {0.5f, 0}, .position = {x, 90}, .size = {54, 54}},
+                                  st::ButtonKind::Secondary, st::font::large);
+        // The lit star: the same glyph in amber over the button's own.
+        Text& lit = st::text(scene, star.object(), "\u2605", st::Place::filling(), st::font::large, st::palette::accent,
+                             Align::Center, true);
         lit.object().setActive(false);
         rate.stars.emplace_back(&lit.object());
         void (RateScene::*handlers[])() = {&RateScene::OnStar1, &RateScene::OnStar2, &RateScene::OnStar3,
@@ -164,9 +165,10 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc, int level) 
     st::title(scene, w, "MISSION COMPLETE", {.anchor = {0.5f, 0}, .position = {0, 56}, .size = {600, 60}});
     st::text(scene, w, "Reward", {.anchor = {0.5f, 0}, .position = {0, 118}, .size = {300, 30}}, st::font::body,
              st::palette::textMuted);
-    gc.scoreText = &st::text(scene, w, "0", {.anchor = {0.5f, 0}, .position = {-18, 168}, .size = {200, 60}}, st::font::heading,
-                             st::palette::accent, Align::End, true);
-    st::text(scene, w, "GOLD", {.anchor = {0.5f, 0}, .position = {70, 172}, .size = {120, 50}}, st::font::body,
+    // The amount ends just left of the centre and "GOLD" starts just right of it.
+    gc.scoreText = &st::text(scene, w, "0", {.anchor = {0.5f, 0}, .position = {-110, 168}, .size = {200, 60}},
+                             st::font::heading, st::palette::accent, Align::End, true);
+    st::text(scene, w, "GOLD", {.anchor = {0.5f, 0}, .position = {68, 172}, .size = {120, 50}}, st::font::body,
              st::palette::khaki, Align::Start, true);
     st::button(scene, w, "NEXT", {.anchor = {0.5f, 1}, .position = {0, -110}, .size = {300, 64}}, st::ButtonKind::Accent)
         .bind(gc, &GameplayControl::OnWinNext, "GameplayControl.OnWinNext");
