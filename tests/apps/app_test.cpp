@@ -1,0 +1,59 @@
+// The command line and the profile tool.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "apps/ridgeline/options.h"
+#include "apps/ridgeline/profile_command.h"
+#include "engine/settings/settings.h"
+
+TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
+    Options o;
+    EXPECT_FALSE(parseOptions({"--headless", "--data-dir", "/tmp/x", "--frames", "10", "--fixed-dt", "0.02",
+                               "--script", "s.script", "--scene", "Battle"},
+                              o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 10);
+    EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
+    EXPECT_EQ(*o.scene, "Battle");
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--frames", "ten"}, "--frames needs a number"},
+        {{"--seconds", "1", "--frames", "2"}, "not both"},
+        {{"--fixed-dt", "5"}, "between 0 and 1"},
+        {{"--data-dir"}, "needs a value"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const auto& [args, message] : bad) {
+        Options x;
+        auto error = parseOptions(args, x);
+        ASSERT_TRUE(error) << message;
+        EXPECT_NE(error->find(message), std::string::npos) << *error;
+    }
+}
+
+TEST(ProfileCommand, SetsGetsListsAndDeletes) {
+    const std::string dir = ::testing::TempDir() + "profile-" + std::to_string(getpid());
+    std::ostringstream out, err;
+    auto run = [&](std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        args.insert(args.begin(), {"--data-dir", dir});
+        return runProfileCommand(args, out, err);
+    };
+    EXPECT_EQ(run({"set", "gold", "int", "200"}), 0);
+    EXPECT_EQ(run({"set", "MouseSensitivity", "float", "0.4"}), 0);
+    EXPECT_EQ(run({"set", "persistent", "string", "/data/app"}), 0);
+    EXPECT_EQ(run({"get", "gold"}), 0);
+    EXPECT_EQ(out.str(), "int 200\n");
+    EXPECT_EQ(run({"list"}), 0);
+    EXPECT_EQ(out.str(), "MouseSensitivity = float 0.400000006\ngold = int 200\npersistent = string \"/data/app\"\n");
+    EXPECT_EQ(run({"set", "gold", "int", "3000000000"}), 2) << "not a 32-bit int";
+    EXPECT_EQ(run({"set", "gold", "money", "1"}), 2);
+    EXPECT_EQ(run({"delete", "gold"}), 0);
+    EXPECT_EQ(run({"get", "gold"}), 1);
+    EXPECT_NE(err.str().find("gold is not set"), std::string::npos);
+    engine::Settings check(dir);
+    EXPECT_EQ(check.getFloat("MouseSensitivity"), 0.4f);
+    EXPECT_FALSE(check.hasKey("gold"));
+}
