@@ -324,6 +324,34 @@ std::shared_ptr<Mesh> Mesh::terrain(const std::function<float(float, float)>& he
     return gridMesh(f);
 }
 
+std::vector<TerrainTile> Mesh::terrainTiles(const std::function<float(float, float)>& height, Vec2 size,
+                                            int resolution, int tiles) {
+    tiles = std::clamp(tiles, 1, 64);
+    const int perTile = std::max(1, resolution / tiles);
+    const Vec2 tileSize = size / static_cast<float>(tiles);
+    std::vector<TerrainTile> out;
+    out.reserve(static_cast<std::size_t>(tiles * tiles));
+    for (int tz = 0; tz < tiles; ++tz)
+        for (int tx = 0; tx < tiles; ++tx) {
+            const Vec2 c =
+                (Vec2(static_cast<float>(tx), static_cast<float>(tz)) + 0.5f) * tileSize - size * 0.5f;
+            auto local = [&](float x, float z) { return height ? height(x + c.x, z + c.y) : 0.0f; };
+            // Edge samples fall on the same world points in both neighbours, so the seams close;
+            // normals come from the whole terrain, so the light does not show them either.
+            auto mesh = terrain(local, tileSize, perTile);
+            const float dx = tileSize.x / static_cast<float>(perTile),
+                        dz = tileSize.y / static_cast<float>(perTile);
+            for (Vertex& v : mesh->vertices) {
+                const float x = v.position.x, z = v.position.z;
+                const float sx = (local(x + dx, z) - local(x - dx, z)) / (2.0f * dx);
+                const float sz = (local(x, z + dz) - local(x, z - dz)) / (2.0f * dz);
+                v.normal = glm::normalize(Vec3(-sx, 1.0f, -sz));
+            }
+            out.push_back({mesh, Vec3(c.x, 0.0f, c.y)});
+        }
+    return out;
+}
+
 std::shared_ptr<Mesh> Mesh::terrain(const std::vector<float>& heights, int columns, int rows, Vec2 size) {
     if (columns < 2 || rows < 2 ||
         heights.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {

@@ -42,6 +42,14 @@ struct HeightField {
     Vec3 normalAt(float x, float z) const;
 };
 
+class Mesh;
+
+// One piece of a tiled terrain: its mesh is centred on its own origin; place it at `center`.
+struct TerrainTile {
+    std::shared_ptr<Mesh> mesh;
+    Vec3 center{0.0f};
+};
+
 class Mesh {
 public:
     std::vector<Vertex> vertices;
@@ -80,6 +88,10 @@ public:
     // Height-field terrain centred on the origin, `resolution` quads per side.
     static std::shared_ptr<Mesh> terrain(const std::function<float(float x, float z)>& height, Vec2 size,
                                          int resolution);
+    // The same terrain cut into tiles x tiles pieces, so that cameras skip the pieces they
+    // cannot see. `height` takes world (x, z) with the whole terrain centred on the origin.
+    static std::vector<TerrainTile> terrainTiles(const std::function<float(float x, float z)>& height,
+                                                 Vec2 size, int resolution, int tiles);
     // From a grid of heights (rows * columns samples, row-major, z outer). A grid smaller
     // than 2 x 2 or with too few samples gives a flat plane and a log line.
     static std::shared_ptr<Mesh> terrain(const std::vector<float>& heights, int columns, int rows, Vec2 size);

@@ -129,8 +129,11 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     Object& ground = scene.createObject("Terrain");
     MaterialPtr grass = Material::lit(Color(0.42f, 0.50f, 0.26f, 1.0f));
     grass->setTexture("_MainTex", texture("Grass"));
-    ground.addComponent<MeshRenderer>(Mesh::terrain(showcaseTerrainHeight, Vec2(400.0f), 96), grass);
-    ground.local().position.y = 0.0f;
+    for (const TerrainTile& tile : Mesh::terrainTiles(showcaseTerrainHeight, Vec2(400.0f), 128, 8)) {
+        Object& piece = scene.createObject("Terrain Tile", &ground);
+        piece.local().position = tile.center;
+        piece.addComponent<MeshRenderer>(tile.mesh, grass);
+    }
 
     // A dirt road across the front.
     part(scene, nullptr, "Road", Mesh::plane(Vec2(1.0f), 1), Material::lit(Color(0.52f, 0.45f, 0.33f, 1.0f)),

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "engine/core/log.h"
 
@@ -115,6 +117,31 @@ TEST(Mesh, TerrainAnswersHeightsBetweenSamples) {
     EXPECT_FALSE(f.heightAt(0.0f, -25.5f));
     Vec3 n = f.normalAt(0.0f, 0.0f);
     EXPECT_NEAR(n.x, glm::normalize(Vec3(-0.5f, 1.0f, -0.25f)).x, 1e-3f);
+}
+
+TEST(Mesh, TerrainTilesMeetWithoutSeams) {
+    auto height = [](float x, float z) { return std::sin(x * 0.3f) * 2.0f + std::cos(z * 0.2f); };
+    auto tiles = Mesh::terrainTiles(height, {40.0f, 40.0f}, 16, 4);
+    ASSERT_EQ(tiles.size(), 16u);
+    // Every vertex of every tile sits on the terrain; shared edge points get one normal.
+    std::map<std::pair<int, int>, Vec3> normals;
+    int shared = 0;
+    for (const auto& t : tiles)
+        for (const auto& v : t.mesh->vertices) {
+            Vec3 w = v.position + t.center;
+            ASSERT_NEAR(w.y, height(w.x, w.z), 1e-4f);
+            auto key = std::make_pair(static_cast<int>(std::lround(w.x * 100)),
+                                      static_cast<int>(std::lround(w.z * 100)));
+            auto [it, fresh] = normals.emplace(key, v.normal);
+            if (!fresh) {
+                ++shared;
+                EXPECT_NEAR(glm::length(it->second - v.normal), 0.0f, 1e-4f);
+            }
+        }
+    EXPECT_GT(shared, 0);
+    ASSERT_TRUE(tiles[5].mesh->heightField);
+    EXPECT_NEAR(*tiles[5].mesh->heightField->heightAt(1.0f, -2.0f),
+                height(tiles[5].center.x + 1.0f, tiles[5].center.z - 2.0f), 0.3f);
 }
 
 TEST(Mesh, TerrainFromAGridChecksItsSize) {
