@@ -30,10 +30,8 @@ int countUi(engine::Scene& s) {
     return static_cast<int>(s.findAll<engine::ui::Image>().size() + s.findAll<engine::ui::Text>().size());
 }
 
-void BM_ShowcaseFrame(benchmark::State& state) {
-    engine::Engine engine(nullptr, nullptr);
-    // How much the plain showcase already has decides the filler.
-    int extraMeshes = 0, extraUi = 0;
+// How much filler brings the plain showcase to kMeshes meshes and kUiElements UI elements.
+void fillerFor(engine::Engine& engine, int& extraMeshes, int& extraUi) {
     engine.scenes().setBuildList({{"Probe", [&](engine::Scene& s) {
                                        buildShowcaseScene(s);
                                        extraMeshes = std::max(0, kMeshes - countMeshes(s));
@@ -41,6 +39,12 @@ void BM_ShowcaseFrame(benchmark::State& state) {
                                    }}});
     engine.scenes().loadNow(0);
     engine.scenes().unload();
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    engine::Engine engine(nullptr, nullptr);
+    int extraMeshes = 0, extraUi = 0;
+    fillerFor(engine, extraMeshes, extraUi);
     engine.scenes().setBuildList(
         {{"Showcase", [&](engine::Scene& s) { buildShowcaseScene(s, extraMeshes, extraUi); }}});
 
@@ -78,8 +82,10 @@ BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRea
 // The renderer's own CPU share: culling, sorting and batching the same scene, no GL.
 void BM_RenderListBuild(benchmark::State& state) {
     engine::Engine engine(nullptr, nullptr);
+    int extraMeshes = 0, extraUi = 0;
+    fillerFor(engine, extraMeshes, extraUi);
     engine.scenes().setBuildList(
-        {{"Showcase", [](engine::Scene& s) { buildShowcaseScene(s, kMeshes - 86, 0); }}});
+        {{"Showcase", [&](engine::Scene& s) { buildShowcaseScene(s, extraMeshes, extraUi); }}});
     engine.scenes().loadNow(0);
     engine.frame(1.0 / 60.0);
     engine::render::RenderList list;
