@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
     }
     engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
     auto step = [&] {
-        if (window) window->frame(kFrame);
-        else engine.frame(kFrame);
+        if (window)
+            window->frame(kFrame);
+        else
+            engine.frame(kFrame);
     };
     for (int i = 0; i < 15; ++i) step();  // set-up frames and warm caches
     shooter::setAutoplay(*engine.scenes().current(), true);
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames && engine.scenes().currentIndex() == 2; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     if (times.empty()) return 1;
     double total = 0.0;
@@ -88,9 +91,10 @@ int main(int argc, char** argv) {
     std::printf("battle level %d (%d enemies), %zu frames of %.1f ms simulated, %s\n", level,
                 level_data::campaign().level(level)->killable(), times.size(), kFrame * 1000.0,
                 windowed ? "drawn at 1280x720" : "headless");
-    std::printf("  mean %.3f ms per frame, 95th percentile %.3f ms, %.1f%% of the %.1f ms budget\n", mean, p95,
-                100.0 * mean / kBudgetMs, kBudgetMs);
+    std::printf("  mean %.3f ms per frame, 95th percentile %.3f ms, %.1f%% of the %.1f ms budget\n", mean,
+                p95, 100.0 * mean / kBudgetMs, kBudgetMs);
     if (windowed) std::printf("  %.1f frames per second\n", 1000.0 / mean);
-    std::printf("  kills %d, peak memory %.1f MB\n", engine.settings().getInt("EnemyKilled"), peakMegabytes());
+    std::printf("  kills %d, peak memory %.1f MB\n", engine.settings().getInt("EnemyKilled"),
+                peakMegabytes());
     return 0;
 }

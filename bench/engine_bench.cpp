@@ -34,8 +34,9 @@ void BM_FrameOverhead(benchmark::State& state) {
     world.frames(2);
     for (auto _ : state) world.frame();
     // Seconds per component per frame, printed with an SI prefix (n = nanoseconds).
-    state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOverhead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +92,8 @@ BENCHMARK(BM_SettingsUnchangedWrite);
 void BM_SceneSwitch(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     engine::testing::World world;
-    world.setBuildList({{"A", [n](Scene& s) { buildTickers(s, n); }}, {"B", [n](Scene& s) { buildTickers(s, n); }}});
+    world.setBuildList(
+        {{"A", [n](Scene& s) { buildTickers(s, n); }}, {"B", [n](Scene& s) { buildTickers(s, n); }}});
     world.load(0);
     int next = 1;
     for (auto _ : state) {

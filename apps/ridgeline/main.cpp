@@ -5,18 +5,19 @@
 
 #include "apps/ridgeline/options.h"
 #include "apps/ridgeline/profile_command.h"
+#include "apps/ridgeline/session.h"
 #include "build_config.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_setup.h"
-#include "apps/ridgeline/session.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "profile")
-        return runProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+        return runProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                 std::cerr);
 
     Options options;
     if (auto error = parseOptions(args, options)) {

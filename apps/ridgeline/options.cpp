@@ -16,7 +16,8 @@ bool toDouble(const std::string& s, double& v) {
 
 const char* usageText() {
     return "usage: ridgeline [options]\n"
-           "       ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete KEY\n"
+           "       ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete "
+           "KEY\n"
            "options:\n"
            "  --headless           run without a window, on simulated frame time\n"
            "  --data-dir DIR       where the profile and the weapon catalogue live\n"
@@ -54,10 +55,14 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene") {
             auto s = value(a.c_str());
             if (!s || s->empty()) return a + " needs a value";
-            if (a == "--data-dir") o.dataDir = *s;
-            else if (a == "--script") o.script = *s;
-            else if (a == "--screenshot") o.screenshot = *s;
-            else o.scene = *s;
+            if (a == "--data-dir")
+                o.dataDir = *s;
+            else if (a == "--script")
+                o.script = *s;
+            else if (a == "--screenshot")
+                o.screenshot = *s;
+            else
+                o.scene = *s;
         } else if (a == "--seconds") {
             double v;
             if (auto e = number("--seconds", v)) return e;

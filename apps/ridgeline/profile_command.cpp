@@ -29,7 +29,8 @@ int runProfileCommand(const std::vector<std::string>& argsIn, std::ostream& out,
         args.erase(args.begin(), args.begin() + 2);
     }
     auto usage = [&] {
-        err << "usage: ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete KEY\n";
+        err << "usage: ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete "
+               "KEY\n";
         return 2;
     };
     if (args.empty()) return usage();

@@ -8,7 +8,8 @@ void registerGameCommands(engine::automation::ScriptRunner& runner, engine::Engi
         if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return "usage: autoplay on|off";
         engine::Scene* scene = engine.scenes().current();
         if (!scene) return "no scene is loaded";
-        if (!shooter::setAutoplay(*scene, args[0] == "on")) return "autoplay: there is no player in this scene";
+        if (!shooter::setAutoplay(*scene, args[0] == "on"))
+            return "autoplay: there is no player in this scene";
         return "";
     });
 }

@@ -4,21 +4,22 @@
 #include <fstream>
 #include <iostream>
 
+#include "apps/ridgeline/script_commands.h"
+#include "apps/ridgeline/windowed.h"
 #include "build_config.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_setup.h"
-#include "apps/ridgeline/script_commands.h"
-#include "apps/ridgeline/windowed.h"
 
 namespace {
 
 constexpr double kDefaultFrameTime = 1.0 / 60.0;
 
 std::unique_ptr<engine::Engine> makeEngine(const Options& o) {
-    auto dir = o.dataDir ? std::filesystem::path(*o.dataDir) : engine::Platform::defaultDataDirectory(build_config::appId);
+    auto dir = o.dataDir ? std::filesystem::path(*o.dataDir)
+                         : engine::Platform::defaultDataDirectory(build_config::appId);
     std::unique_ptr<engine::Platform> platform;
     if (o.headless)
         platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
@@ -75,7 +76,8 @@ int runSession(const Options& o) {
 
     engine->scenes().loadNow(start);
     if (o.script) {
-        engine::automation::ScriptRunner runner(*engine, ui, dt, [&] { engine->frame(dt); }, std::cout);
+        engine::automation::ScriptRunner runner(
+            *engine, ui, dt, [&] { engine->frame(dt); }, std::cout);
         registerGameCommands(runner, *engine);
         bool ok = runner.run(scriptFile, *o.script);
         if (ok) std::cout << *o.script << ": passed\n";

@@ -1,9 +1,10 @@
 // The windowed game: the same session as headless, drawn in an SDL window.
+#include "apps/ridgeline/windowed.h"
+
 #include <cstdlib>
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
-#include "apps/ridgeline/windowed.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/window/sdl_window.h"

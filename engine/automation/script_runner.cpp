@@ -28,7 +28,9 @@ private:
 class FieldLister : public Describer {
 public:
     explicit FieldLister(std::ostream& out) : out_(out) {}
-    void value(std::string_view name, FieldValue v) override { out_ << " " << name << "=" << formatFieldValue(v); }
+    void value(std::string_view name, FieldValue v) override {
+        out_ << " " << name << "=" << formatFieldValue(v);
+    }
 
 private:
     std::ostream& out_;
@@ -54,7 +56,9 @@ bool parseLong(const std::string& s, long long& out) {
     }
 }
 
-bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::fabs(b)); }
+bool nearlyEqual(double a, double b) {
+    return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::fabs(b));
+}
 
 std::string joinFrom(const std::vector<std::string>& t, std::size_t from) {
     std::string s;
@@ -77,7 +81,8 @@ std::string compare(const FieldValue& actual, const std::string& expected) {
         return nearlyEqual(*d, e) ? "" : fail();
     }
     if (auto* b = std::get_if<bool>(&actual)) {
-        if (expected != "true" && expected != "false") return "expected value '" + expected + "' is not true or false";
+        if (expected != "true" && expected != "false")
+            return "expected value '" + expected + "' is not true or false";
         return *b == (expected == "true") ? "" : fail();
     }
     if (auto* s = std::get_if<std::string>(&actual)) return *s == expected ? "" : fail();
@@ -91,7 +96,8 @@ std::string compare(const FieldValue& actual, const std::string& expected) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine& engine, ui::EventSystem& ui, double frameTime, FrameFn frame, std::ostream& out)
+ScriptRunner::ScriptRunner(Engine& engine, ui::EventSystem& ui, double frameTime, FrameFn frame,
+                           std::ostream& out)
     : engine_(engine), ui_(ui), frameTime_(frameTime), frame_(std::move(frame)), out_(out) {}
 
 std::vector<std::string> ScriptRunner::tokenize(const std::string& line, std::string* error) {
@@ -180,10 +186,14 @@ std::string ScriptRunner::execute(const std::string& line) {
     if (cmd == "toggle") return toggle(t);
     if (cmd == "key") {
         if (auto u = need(3, "key NAME down|up|tap"); !u.empty()) return u;
-        if (t[2] == "down") engine_.input().setButton(t[1], true);
-        else if (t[2] == "up") engine_.input().setButton(t[1], false);
-        else if (t[2] == "tap") engine_.input().tapButton(t[1]);
-        else return "key state must be down, up or tap, not '" + t[2] + "'";
+        if (t[2] == "down")
+            engine_.input().setButton(t[1], true);
+        else if (t[2] == "up")
+            engine_.input().setButton(t[1], false);
+        else if (t[2] == "tap")
+            engine_.input().tapButton(t[1]);
+        else
+            return "key state must be down, up or tap, not '" + t[2] + "'";
         return "";
     }
     if (cmd == "axis") {
@@ -250,13 +260,15 @@ std::vector<T*> ScriptRunner::controls(const std::string& handler) const {
 std::string ScriptRunner::click(const std::vector<std::string>& t) {
     if (t.size() != 2 && t.size() != 3) return "usage: click Component.Handler [K]";
     long long k = 1;
-    if (t.size() == 3 && (!parseLong(t[2], k) || k < 1)) return "K must be a whole number from 1, not '" + t[2] + "'";
+    if (t.size() == 3 && (!parseLong(t[2], k) || k < 1))
+        return "K must be a whole number from 1, not '" + t[2] + "'";
     auto list = controls<ui::Control>(t[1]);
     if (list.empty()) return "no visible control is bound to " + t[1];
     if (static_cast<std::size_t>(k) > list.size())
         return "only " + std::to_string(list.size()) + " visible control(s) are bound to " + t[1];
     std::string why;
-    if (!ui_.click(*scene(), *list[static_cast<std::size_t>(k - 1)], &why)) return "cannot click " + t[1] + ": " + why;
+    if (!ui_.click(*scene(), *list[static_cast<std::size_t>(k - 1)], &why))
+        return "cannot click " + t[1] + ": " + why;
     return "";
 }
 
@@ -287,7 +299,8 @@ std::string ScriptRunner::set(const std::vector<std::string>& t) {
     auto& s = engine_.settings();
     if (t[2] == "int") {
         long long v;
-        if (t.size() != 4 || !parseLong(t[3], v) || v < INT32_MIN || v > INT32_MAX) return "'" + t[3] + "' is not a 32-bit integer";
+        if (t.size() != 4 || !parseLong(t[3], v) || v < INT32_MIN || v > INT32_MAX)
+            return "'" + t[3] + "' is not a 32-bit integer";
         s.setInt(t[1], static_cast<std::int32_t>(v));
     } else if (t[2] == "float") {
         double v;
@@ -381,7 +394,9 @@ std::string ScriptRunner::expect(const std::vector<std::string>& t) {
         double v;
         if (!parseDouble(t[2], v)) return "time scale must be a number";
         float now = engine_.clock().timeScale();
-        return nearlyEqual(now, v) ? "" : "expected time scale " + t[2] + ", got " + formatFieldValue(FieldValue{static_cast<double>(now)});
+        return nearlyEqual(now, v) ? ""
+                                   : "expected time scale " + t[2] + ", got " +
+                                         formatFieldValue(FieldValue{static_cast<double>(now)});
     }
     if (what == "setting") {
         if (t.size() < 4) return "usage: expect setting KEY VALUE";
@@ -397,9 +412,12 @@ std::string ScriptRunner::expect(const std::vector<std::string>& t) {
             return "expected setting " + key + " = " + expected + ", but it is not set";
         }
         FieldValue actual;
-        if (auto* i = std::get_if<std::int32_t>(&it->second)) actual = static_cast<long long>(*i);
-        else if (auto* f = std::get_if<float>(&it->second)) actual = static_cast<double>(*f);
-        else actual = std::get<std::string>(it->second);
+        if (auto* i = std::get_if<std::int32_t>(&it->second))
+            actual = static_cast<long long>(*i);
+        else if (auto* f = std::get_if<float>(&it->second))
+            actual = static_cast<double>(*f);
+        else
+            actual = std::get<std::string>(it->second);
         auto m = compare(actual, expected);
         return m.empty() ? "" : "setting " + key + ": " + m;
     }
@@ -414,13 +432,16 @@ std::string ScriptRunner::expect(const std::vector<std::string>& t) {
             return m.empty() ? "" : t[2] + ": " + m;
         }
         if (what == "active") {
-            if (expected != "true" && expected != "false") return "usage: expect active Component.field[INDEX] true|false";
+            if (expected != "true" && expected != "false")
+                return "usage: expect active Component.field[INDEX] true|false";
             auto* ref = std::get_if<ObjectRef>(&value);
             if (!ref) return t[2] + " does not refer to an object";
             Object* o = ref->get();
             if (!o) return t[2] + " refers to nothing (destroyed or never set)";
             bool active = o->activeInHierarchy();
-            return active == (expected == "true") ? "" : t[2] + " ('" + o->name() + "') is " + (active ? "active" : "inactive");
+            return active == (expected == "true")
+                       ? ""
+                       : t[2] + " ('" + o->name() + "') is " + (active ? "active" : "inactive");
         }
         // text: a string field, or an object carrying a Text.
         std::string actual;
@@ -463,8 +484,8 @@ void ScriptRunner::dump() {
             std::ostringstream fields;
             FieldLister lister(fields);
             c->describe(lister);
-            if (!fields.str().empty() && !dynamic_cast<ui::Control*>(c.get()) && !dynamic_cast<ui::Text*>(c.get()) &&
-                !dynamic_cast<ui::Image*>(c.get()))
+            if (!fields.str().empty() && !dynamic_cast<ui::Control*>(c.get()) &&
+                !dynamic_cast<ui::Text*>(c.get()) && !dynamic_cast<ui::Image*>(c.get()))
                 out_ << "  " << c->typeName() << " on '" << o->name() << "':" << fields.str() << "\n";
         }
 }

@@ -15,8 +15,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 
 std::string Component::typeName() const {
     // Demangled once per type; the namespace is dropped so that scripts say "GameStart".
@@ -133,13 +137,29 @@ RoutineId Component::scheduleRepeating(std::function<void()> fn, float delay, fl
     return startRoutine(scheduled(std::move(fn), delay, period > 0.0f ? period : 0.0f, true));
 }
 
-Clock& Component::clock() const { return engine().clock(); }
-Settings& Component::settings() const { return engine().settings(); }
-Input& Component::input() const { return engine().input(); }
-SceneManager& Component::scenes() const { return engine().scenes(); }
-Resources& Component::resources() const { return engine().resources(); }
-Platform& Component::platform() const { return engine().platform(); }
-Display& Component::display() const { return engine().display(); }
-ServiceRegistry& Component::services() const { return engine().services(); }
+Clock& Component::clock() const {
+    return engine().clock();
+}
+Settings& Component::settings() const {
+    return engine().settings();
+}
+Input& Component::input() const {
+    return engine().input();
+}
+SceneManager& Component::scenes() const {
+    return engine().scenes();
+}
+Resources& Component::resources() const {
+    return engine().resources();
+}
+Platform& Component::platform() const {
+    return engine().platform();
+}
+Display& Component::display() const {
+    return engine().display();
+}
+ServiceRegistry& Component::services() const {
+    return engine().services();
+}
 
 }  // namespace engine

@@ -31,9 +31,9 @@ public:
     virtual ~Component();
 
     // Hooks.
-    virtual void created() {}    // once, when the object is first active after the component was added
-    virtual void enabled() {}    // each time the component becomes active and enabled
-    virtual void start() {}      // once, before the first update
+    virtual void created() {}  // once, when the object is first active after the component was added
+    virtual void enabled() {}  // each time the component becomes active and enabled
+    virtual void start() {}    // once, before the first update
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void fixedStep() {}

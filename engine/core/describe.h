@@ -12,8 +12,8 @@ namespace engine {
 class Object;
 
 // What a component shows of itself to tools: the automation runner, `dump` and debugging.
-using FieldValue = std::variant<std::monostate, long long, double, bool, std::string, ObjectRef,
-                                std::vector<ObjectRef>>;
+using FieldValue =
+    std::variant<std::monostate, long long, double, bool, std::string, ObjectRef, std::vector<ObjectRef>>;
 
 class Describer {
 public:

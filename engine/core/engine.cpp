@@ -29,7 +29,9 @@ int SceneManager::indexOf(const std::string& name) const {
     return -1;
 }
 
-int SceneManager::currentIndex() const { return current_ ? current_->buildIndex() : -1; }
+int SceneManager::currentIndex() const {
+    return current_ ? current_->buildIndex() : -1;
+}
 
 void SceneManager::applyPending() {
     if (!pending_) return;
@@ -53,10 +55,12 @@ void SceneManager::loadNow(int buildIndex) {
     unload();
     // Settings written while the old scene went away belong to this frame.
     engine_.settings().flush();
-    current_ = std::make_unique<Scene>(engine_, buildIndex, buildList_[static_cast<std::size_t>(buildIndex)].name);
+    current_ =
+        std::make_unique<Scene>(engine_, buildIndex, buildList_[static_cast<std::size_t>(buildIndex)].name);
     detail::routineClock() = &engine_.clock();
     try {
-        if (buildList_[static_cast<std::size_t>(buildIndex)].build) buildList_[static_cast<std::size_t>(buildIndex)].build(*current_);
+        if (buildList_[static_cast<std::size_t>(buildIndex)].build)
+            buildList_[static_cast<std::size_t>(buildIndex)].build(*current_);
     } catch (const std::exception& e) {
         log().error("exception while building scene '" + current_->name() + "': " + e.what());
     }
@@ -68,7 +72,8 @@ Engine::Engine(std::unique_ptr<Platform> platform, std::unique_ptr<Settings> set
       settings_(settings ? std::move(settings) : std::make_unique<Settings>()),
       display_(std::make_unique<Display>()),
       scenes_(*this) {
-    if (!platform_) platform_ = std::make_unique<HeadlessPlatform>("ridgeline", std::filesystem::temp_directory_path());
+    if (!platform_)
+        platform_ = std::make_unique<HeadlessPlatform>("ridgeline", std::filesystem::temp_directory_path());
     detail::routineClock() = &clock_;
 }
 

@@ -30,6 +30,8 @@ private:
     std::vector<std::string> lines_;
 };
 
-inline Log& log() { return Log::instance(); }
+inline Log& log() {
+    return Log::instance();
+}
 
 }  // namespace engine

@@ -13,5 +13,7 @@ using Mat4 = glm::mat4;
 // Colours are linear RGBA in 0..1.
 using Color = glm::vec4;
 
-inline Quat eulerDegrees(float x, float y, float z) { return Quat(glm::radians(Vec3(x, y, z))); }
+inline Quat eulerDegrees(float x, float y, float z) {
+    return Quat(glm::radians(Vec3(x, y, z)));
+}
 }  // namespace engine

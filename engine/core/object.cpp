@@ -62,7 +62,8 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     if (keepWorldPosition) {
         Mat4 local = parent_ ? glm::inverse(parent_->worldMatrix()) * world : world;
         transform_.position = Vec3(local[3]);
-        transform_.scale = Vec3(glm::length(Vec3(local[0])), glm::length(Vec3(local[1])), glm::length(Vec3(local[2])));
+        transform_.scale =
+            Vec3(glm::length(Vec3(local[0])), glm::length(Vec3(local[1])), glm::length(Vec3(local[2])));
         const glm::mat3 rot{Vec3(local[0]) / transform_.scale.x, Vec3(local[1]) / transform_.scale.y,
                             Vec3(local[2]) / transform_.scale.z};
         transform_.rotation = glm::quat_cast(rot);
@@ -82,11 +83,17 @@ Mat4 Object::localMatrix() const {
     return glm::scale(m, transform_.scale);
 }
 
-Mat4 Object::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
+Mat4 Object::worldMatrix() const {
+    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+}
 
-Vec3 Object::worldPosition() const { return parent_ ? Vec3(parent_->worldMatrix() * Vec4(transform_.position, 1.0f)) : transform_.position; }
+Vec3 Object::worldPosition() const {
+    return parent_ ? Vec3(parent_->worldMatrix() * Vec4(transform_.position, 1.0f)) : transform_.position;
+}
 
-Quat Object::worldRotation() const { return parent_ ? parent_->worldRotation() * transform_.rotation : transform_.rotation; }
+Quat Object::worldRotation() const {
+    return parent_ ? parent_->worldRotation() * transform_.rotation : transform_.rotation;
+}
 
 void Object::setWorldPosition(const Vec3& p) {
     transform_.position = parent_ ? Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f)) : p;
@@ -96,9 +103,15 @@ void Object::setWorldRotation(const Quat& q) {
     transform_.rotation = parent_ ? glm::inverse(parent_->worldRotation()) * q : q;
 }
 
-Vec3 Object::forward() const { return worldRotation() * Vec3(0.0f, 0.0f, -1.0f); }
-Vec3 Object::right() const { return worldRotation() * Vec3(1.0f, 0.0f, 0.0f); }
-Vec3 Object::up() const { return worldRotation() * Vec3(0.0f, 1.0f, 0.0f); }
+Vec3 Object::forward() const {
+    return worldRotation() * Vec3(0.0f, 0.0f, -1.0f);
+}
+Vec3 Object::right() const {
+    return worldRotation() * Vec3(1.0f, 0.0f, 0.0f);
+}
+Vec3 Object::up() const {
+    return worldRotation() * Vec3(0.0f, 1.0f, 0.0f);
+}
 
 ObjectRef::ObjectRef(Object* object) {
     if (object) object_ = object->weak_from_this();

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Object* Resources::instantiate(Scene& scene, const std::string& path, const Vec3& position, const Quat& rotation) const {
+Object* Resources::instantiate(Scene& scene, const std::string& path, const Vec3& position,
+                               const Quat& rotation) const {
     auto it = templates_.find(path);
     if (it == templates_.end()) {
         log().error("no object template '" + path + "'");

@@ -23,7 +23,8 @@ public:
     bool hasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
     // Copies a template into the scene at a position and rotation; nullptr (and a log
     // line) when no template has that path.
-    Object* instantiate(Scene& scene, const std::string& path, const Vec3& position, const Quat& rotation) const;
+    Object* instantiate(Scene& scene, const std::string& path, const Vec3& position,
+                        const Quat& rotation) const;
     std::optional<std::string> text(const std::string& path) const;
 
 private:

@@ -25,9 +25,15 @@ Wait makeWait(const WaitRealSeconds& w) {
     const Clock* c = routineClock();
     return waitFor(Wait::Kind::RealTime, (c ? c->realTime() : 0.0) + w.seconds);
 }
-Wait makeWait(const NextFrame&) { return waitFor(Wait::Kind::NextFrame, 0.0); }
-Wait makeWait(const EndOfFrame&) { return waitFor(Wait::Kind::EndOfFrame, 0.0); }
-Wait makeWait(WaitUntil w) { return waitFor(Wait::Kind::Predicate, 0.0, std::move(w.predicate)); }
+Wait makeWait(const NextFrame&) {
+    return waitFor(Wait::Kind::NextFrame, 0.0);
+}
+Wait makeWait(const EndOfFrame&) {
+    return waitFor(Wait::Kind::EndOfFrame, 0.0);
+}
+Wait makeWait(WaitUntil w) {
+    return waitFor(Wait::Kind::Predicate, 0.0, std::move(w.predicate));
+}
 
 bool ChildAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     // The child runs at once up to its first wait, as a routine started directly does.
@@ -60,11 +66,21 @@ bool Routine::step(const Clock& clock, Phase phase) {
     const bool laterFrame = clock.frameCount() > p.wait.frame;
     const bool framePhase = phase == Phase::Frame && laterFrame;
     switch (p.wait.kind) {
-        case Wait::Kind::NextFrame: ready = framePhase; break;
-        case Wait::Kind::EndOfFrame: ready = phase == Phase::EndOfFrame; break;
-        case Wait::Kind::GameTime: ready = framePhase && clock.time() >= p.wait.until; break;
-        case Wait::Kind::RealTime: ready = framePhase && clock.realTime() >= p.wait.until; break;
-        case Wait::Kind::Predicate: ready = framePhase && (!p.wait.predicate || p.wait.predicate()); break;
+        case Wait::Kind::NextFrame:
+            ready = framePhase;
+            break;
+        case Wait::Kind::EndOfFrame:
+            ready = phase == Phase::EndOfFrame;
+            break;
+        case Wait::Kind::GameTime:
+            ready = framePhase && clock.time() >= p.wait.until;
+            break;
+        case Wait::Kind::RealTime:
+            ready = framePhase && clock.realTime() >= p.wait.until;
+            break;
+        case Wait::Kind::Predicate:
+            ready = framePhase && (!p.wait.predicate || p.wait.predicate());
+            break;
         case Wait::Kind::Child: {
             if (p.child && p.child->step(clock, phase)) return true;
             p.child.reset();

@@ -10,7 +10,9 @@ namespace engine {
 Scene::Scene(Engine& engine, int buildIndex, std::string name)
     : engine_(&engine), buildIndex_(buildIndex), name_(std::move(name)) {}
 
-Scene::~Scene() { unloadAll(); }
+Scene::~Scene() {
+    unloadAll();
+}
 
 Object& Scene::createObject(std::string name, Object* parent) {
     auto object = std::make_shared<Object>(*this, std::move(name));
@@ -24,7 +26,8 @@ void Scene::guard(const Component& c, const char* hook, const std::function<void
     try {
         fn();
     } catch (const std::exception& e) {
-        log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() + "': " + e.what());
+        log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() +
+                    "': " + e.what());
     } catch (...) {
         log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() + "'");
     }
@@ -39,16 +42,21 @@ void Scene::forEachActive(const char* hook, F&& fn) {
         try {
             fn(*c);
         } catch (const std::exception& e) {
-            log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() + "': " + e.what());
+            log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() +
+                        "': " + e.what());
         } catch (...) {
             log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() + "'");
         }
     }
 }
 
-void Scene::registerComponent(Component* c) { components_.push_back(c); }
+void Scene::registerComponent(Component* c) {
+    components_.push_back(c);
+}
 
-void Scene::queueCreated(Component* c) { pendingCreated_.push_back(c->weak_from_this()); }
+void Scene::queueCreated(Component* c) {
+    pendingCreated_.push_back(c->weak_from_this());
+}
 
 void Scene::queueStart(Component* c) {
     if (c->started_ || c->startQueued_) return;
@@ -178,7 +186,8 @@ void Scene::destroyNow(Object& object) {
         auto components = o->components_;
         for (auto& c : components) {
             if (c->destroyed_) continue;
-            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_) guard(*c, "disabled", [&c] { c->disabled(); });
+            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_)
+                guard(*c, "disabled", [&c] { c->disabled(); });
             if (c->awoken_) guard(*c, "destroyed", [&c] { c->destroyed(); });
             c->stopAllRoutines();
             c->destroyed_ = true;
@@ -215,8 +224,9 @@ void Scene::runDeferredDestroys() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     // Drop raw pointers first, then the owners.
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
+        components_.end());
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());

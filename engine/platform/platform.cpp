@@ -57,7 +57,8 @@ bool Platform::launchBrowser(const std::string& url) {
 }
 
 std::filesystem::path Platform::defaultDataDirectory(const std::string& identifier) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / identifier;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / identifier;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / identifier;
     return std::filesystem::current_path() / ("." + identifier);

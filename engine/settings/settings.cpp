@@ -29,8 +29,9 @@ private:
 
 struct Settings::Statements {
     Statements(sqlite3* db)
-        : upsert(db, "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
+        : upsert(db,
+                 "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
           remove(db, "DELETE FROM settings WHERE key = ?1") {}
     Statement upsert;
     Statement remove;
@@ -42,7 +43,8 @@ Settings::Settings(const std::filesystem::path& directory) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     auto file = fileIn(directory);
-    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -54,7 +56,9 @@ Settings::Settings(const std::filesystem::path& directory) {
         // for that (only a power loss could drop the newest frames, never corrupt).
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
-        exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+            "value)");
         statements_ = std::make_unique<Statements>(db_);
         load();
     } catch (...) {
@@ -91,14 +95,19 @@ void Settings::load() {
         if (!k) continue;
         std::string key(k);
         switch (sqlite3_column_int(select.get(), 1)) {
-            case KindInt: values_[key] = static_cast<std::int32_t>(sqlite3_column_int(select.get(), 2)); break;
-            case KindFloat: values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2)); break;
+            case KindInt:
+                values_[key] = static_cast<std::int32_t>(sqlite3_column_int(select.get(), 2));
+                break;
+            case KindFloat:
+                values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+                break;
             case KindString: {
                 auto* s = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
                 values_[key] = std::string(s ? s : "");
                 break;
             }
-            default: break;  // a kind we do not know: leave the key unread
+            default:
+                break;  // a kind we do not know: leave the key unread
         }
     }
 }
@@ -150,7 +159,8 @@ void Settings::flush() {
                 sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
                 int rc = sqlite3_step(s);
                 sqlite3_reset(s);
-                if (rc != SQLITE_DONE) throw std::runtime_error(std::string("settings: ") + sqlite3_errmsg(db_));
+                if (rc != SQLITE_DONE)
+                    throw std::runtime_error(std::string("settings: ") + sqlite3_errmsg(db_));
                 continue;
             }
             auto* s = statements_->upsert.get();

@@ -44,7 +44,9 @@ public:
     void flush();
     bool persistent() const { return db_ != nullptr; }
     const std::unordered_map<std::string, Value>& all() const { return values_; }
-    static std::filesystem::path fileIn(const std::filesystem::path& directory) { return directory / "settings.db"; }
+    static std::filesystem::path fileIn(const std::filesystem::path& directory) {
+        return directory / "settings.db";
+    }
 
 private:
     void set(const std::string& key, Value value);

@@ -7,12 +7,15 @@ namespace engine::testing {
 World::World(std::optional<std::filesystem::path> dataDir, double frameTime) : frameTime_(frameTime) {
     auto dir = dataDir ? *dataDir : std::filesystem::temp_directory_path() / "ridgeline-test";
     auto settings = dataDir ? std::make_unique<Settings>(*dataDir) : std::make_unique<Settings>();
-    engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>("ridgeline-test", dir), std::move(settings));
+    engine_ = std::make_unique<Engine>(std::make_unique<HeadlessPlatform>("ridgeline-test", dir),
+                                       std::move(settings));
     ui_ = std::make_unique<ui::EventSystem>(*engine_);
     engine_->addInputHandler(ui_.get());
 }
 
-World::~World() { engine_->scenes().unload(); }
+World::~World() {
+    engine_->scenes().unload();
+}
 
 Scene& World::scene() {
     if (!engine_->scenes().current()) loadScene({});

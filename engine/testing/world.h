@@ -12,7 +12,8 @@ namespace engine::testing {
 class World {
 public:
     // Memory-only settings; pass a directory to persist them there.
-    explicit World(std::optional<std::filesystem::path> dataDir = std::nullopt, double frameTime = 1.0 / 60.0);
+    explicit World(std::optional<std::filesystem::path> dataDir = std::nullopt,
+                   double frameTime = 1.0 / 60.0);
     ~World();
 
     Engine& engine() { return *engine_; }

@@ -76,7 +76,8 @@ std::optional<Hit> EventSystem::hitTest(Scene& scene, Vec2 viewportPoint) const 
 std::vector<Control*> EventSystem::controlsFor(Scene& scene, const std::string& handler) const {
     std::vector<Control*> out;
     for (auto& node : collectUi(scene, engine_.display().nativeWidth(), engine_.display().nativeHeight()))
-        if (auto* c = node.object->getComponent<Control>(); c && c->isActiveAndEnabled() && c->handler == handler)
+        if (auto* c = node.object->getComponent<Control>();
+            c && c->isActiveAndEnabled() && c->handler == handler)
             out.push_back(c);
     return out;
 }
@@ -149,9 +150,11 @@ void EventSystem::processInput(Scene& scene) {
     // Dragging a slider follows the pointer.
     if (in.pointerHeld() && !in.pointerDown())
         if (auto* s = dynamic_cast<Slider*>(pressed_.get()); s && s->interactable)
-            if (auto r = rectOf(s->object(), engine_.display().nativeWidth(), engine_.display().nativeHeight()))
+            if (auto r =
+                    rectOf(s->object(), engine_.display().nativeWidth(), engine_.display().nativeHeight()))
                 if (auto* canvas = s->object().getComponentInParent<Canvas>()) {
-                    Vec2 p = in.pointer() * canvas->sizeFor(engine_.display().nativeWidth(), engine_.display().nativeHeight());
+                    Vec2 p = in.pointer() * canvas->sizeFor(engine_.display().nativeWidth(),
+                                                            engine_.display().nativeHeight());
                     invoke(*s, [&] { s->click(p, *r); });
                 }
 }

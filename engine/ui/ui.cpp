@@ -64,8 +64,12 @@ void Slider::click(Vec2 p, const RectF& rect) {
     setValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue));
 }
 
-void Toggle::setIsOn(bool on) { apply(on, true); }
-void Toggle::setIsOnWithoutNotify(bool on) { apply(on, false); }
+void Toggle::setIsOn(bool on) {
+    apply(on, true);
+}
+void Toggle::setIsOnWithoutNotify(bool on) {
+    apply(on, false);
+}
 
 void Toggle::apply(bool on, bool notify) {
     if (on == isOn_) return;

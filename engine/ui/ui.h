@@ -128,7 +128,9 @@ public:
     // Notifies onValueChanged when the value changes, as a user's drag would.
     void setValue(float v);
     void setValueWithoutNotify(float v) { value_ = clampValue(v); }
-    float normalized() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f; }
+    float normalized() const {
+        return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f;
+    }
     void click(Vec2 canvasPoint, const RectF& rect) override;
 
     template <class C>

@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 
-services::ads::AdsService* AdManager::ads() const { return services().get<services::ads::AdsService>(); }
+services::ads::AdsService* AdManager::ads() const {
+    return services().get<services::ads::AdsService>();
+}
 
 void AdManager::start() {
     auto* service = ads();

@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-void Interstitial::OnClose() { scene().destroy(object()); }
+void Interstitial::OnClose() {
+    scene().destroy(object());
+}
 
 void Interstitial::present(Scene& scene, const std::string& adUnitId) {
     Object& root = scene.createObject("InterstitialAd");

@@ -48,16 +48,20 @@ void BattleLoadout::arm(shooter::WeaponManager& m) {
         shooter::Weapon* slot = m.slot(s);
         if (!slot) continue;
         std::optional<int> damage;
-        if (s == primaryWeapon) damage = damageOf(rifles, s - 1);
-        else if (s == secondaryWeapon) damage = damageOf(shots, s - 4);
-        else continue;
+        if (s == primaryWeapon)
+            damage = damageOf(rifles, s - 1);
+        else if (s == secondaryWeapon)
+            damage = damageOf(shots, s - 4);
+        else
+            continue;
         if (!damage) {
             log().warning("battle loadout: no catalogue record for weapon slot " + std::to_string(s));
             continue;
         }
         slot->carried = true;
         slot->damage = *damage;
-        const auto& record = s == primaryWeapon ? rifles[static_cast<std::size_t>(s - 1)] : shots[static_cast<std::size_t>(s - 4)];
+        const auto& record = s == primaryWeapon ? rifles[static_cast<std::size_t>(s - 1)]
+                                                : shots[static_cast<std::size_t>(s - 4)];
         if (record.Name) slot->displayName = *record.Name;
     }
     m.firstWeapon = primaryWeapon;

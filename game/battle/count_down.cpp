@@ -14,8 +14,9 @@ std::optional<float> CountDown::allottedFor(int level) {
         int from, to;
         float seconds;
     };
-    static constexpr Band bands[] = {{1, 2, 180},   {3, 4, 200},   {5, 5, 220},   {6, 7, 230},  {8, 12, 250},
-                                     {13, 13, 300}, {14, 15, 400}, {16, 23, 450}, {24, 24, 500}, {25, 30, 600}};
+    static constexpr Band bands[] = {{1, 2, 180},   {3, 4, 200},   {5, 5, 220},   {6, 7, 230},
+                                     {8, 12, 250},  {13, 13, 300}, {14, 15, 400}, {16, 23, 450},
+                                     {24, 24, 500}, {25, 30, 600}};
     for (const auto& b : bands)
         if (level >= b.from && level <= b.to) return b.seconds;
     return std::nullopt;
@@ -64,5 +65,9 @@ engine::Routine CountDown::display() {
 }
 
 void CountDown::describe(engine::Describer& d) {
-    d.field("text", text).field("minutes", minutes).field("seconds", seconds).field("timeLeft", timeLeft).field("stop", stop);
+    d.field("text", text)
+        .field("minutes", minutes)
+        .field("seconds", seconds)
+        .field("timeLeft", timeLeft)
+        .field("stop", stop);
 }

@@ -73,7 +73,8 @@ void GameplayControl::OnStartClick() {
 
 Routine GameplayControl::waitCamera() {
     co_await WaitSeconds{2.0f};
-    if (Object* cam = scene().findObjectWithTag("MainCamera")) mainCamera = cam->getComponent<render::Camera>();
+    if (Object* cam = scene().findObjectWithTag("MainCamera"))
+        mainCamera = cam->getComponent<render::Camera>();
 }
 
 void GameplayControl::update() {
@@ -81,7 +82,8 @@ void GameplayControl::update() {
         onceTimeStart = false;
         if (auto* setup = levelEntry(playerMain, levelNumber, "player set-up")) setActive(*setup, true);
         startRoutine(waitLevelStart());
-        if (auto* count = levelEntry(enemiesNumber, levelNumber, "enemy count")) settings().setInt("TotalEnemies", *count);
+        if (auto* count = levelEntry(enemiesNumber, levelNumber, "enemy count"))
+            settings().setInt("TotalEnemies", *count);
     }
 
     playerKill = settings().getInt("PlayerKill");
@@ -92,10 +94,12 @@ void GameplayControl::update() {
     }
 
     enemiesKilled = settings().getInt("EnemyKilled");
-    if (auto* t = numberEnemies.get()) t->text = std::to_string(enemiesKilled) + " / " + std::to_string(totalEnemies);
+    if (auto* t = numberEnemies.get())
+        t->text = std::to_string(enemiesKilled) + " / " + std::to_string(totalEnemies);
 
     if (totalEnemies == enemiesKilled && winOnce && allowUpdate) {
-        analytics(*this, "GameWinv9", {{"level", settings().getInt("LevelCount")}, {"death", settings().getInt("death")}});
+        analytics(*this, "GameWinv9",
+                  {{"level", settings().getInt("LevelCount")}, {"death", settings().getInt("death")}});
         settings().setInt("death", 0);
         winOnce = false;
         setActive(minimap, false);
@@ -227,8 +231,10 @@ void GameplayControl::SwitchControls(int number) {
 }
 
 void GameplayControl::_ToggleAutoFire() {
-    if (auto* on = autoShootOn.get(); on && on->isOn()) SwitchControls(1);
-    else if (auto* off = autoShootOff.get(); off && off->isOn()) SwitchControls(2);
+    if (auto* on = autoShootOn.get(); on && on->isOn())
+        SwitchControls(1);
+    else if (auto* off = autoShootOff.get(); off && off->isOn())
+        SwitchControls(2);
 }
 
 void GameplayControl::OnMainMenu() {

@@ -11,7 +11,9 @@ void EnemiesSpawn::start() {
     if (Object* o = spawnLevels[static_cast<std::size_t>(levelNumber - 1)].get()) o->setActive(true);
 }
 
-void EnemiesSpawner::start() { scheduleRepeating([this] { CheckWaveSpawn(); }, 2.0f, 2.0f); }
+void EnemiesSpawner::start() {
+    scheduleRepeating([this] { CheckWaveSpawn(); }, 2.0f, 2.0f);
+}
 
 void EnemiesSpawner::CheckWaveSpawn() {
     if (settings().getInt("EnemyKilled") < enemiesKilled) return;
@@ -26,8 +28,12 @@ void spawnAt(Component& c, const std::string& path) {
 }
 }  // namespace
 
-void SoldierSpawn::start() { spawnAt(*this, soldier); }
-void PlayerSpawn::start() { spawnAt(*this, player); }
+void SoldierSpawn::start() {
+    spawnAt(*this, soldier);
+}
+void PlayerSpawn::start() {
+    spawnAt(*this, player);
+}
 
 void SpawnPlayer::start() {
     if (Object* p = player.get()) p->setActive(true);

@@ -9,7 +9,9 @@ public:
     int levelNumber = 0;
     std::vector<engine::ObjectRef> spawnLevels;  // entry 0: level 1
     void start() override;
-    void describe(engine::Describer& d) override { d.field("levelNumber", levelNumber).field("spawnLevels", spawnLevels); }
+    void describe(engine::Describer& d) override {
+        d.field("levelNumber", levelNumber).field("spawnLevels", spawnLevels);
+    }
 };
 
 // Holds a wave back until enough kills have been counted; checks every 2 s of game time.
@@ -19,7 +21,9 @@ public:
     int enemiesKilled = 0;  // the kill count that releases the wave
     void start() override;
     void CheckWaveSpawn();
-    void describe(engine::Describer& d) override { d.field("waves", waves).field("enemiesKilled", enemiesKilled); }
+    void describe(engine::Describer& d) override {
+        d.field("waves", waves).field("enemiesKilled", enemiesKilled);
+    }
 };
 
 // Creates one character from an object template at this object's place.

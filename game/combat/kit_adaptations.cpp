@@ -13,9 +13,13 @@ using namespace engine;
 
 namespace kit_adaptations {
 
-float playerHitPointsFor(int level) { return level >= 1 && level <= 3 ? 100.0f : 60.0f; }
+float playerHitPointsFor(int level) {
+    return level >= 1 && level <= 3 ? 100.0f : 60.0f;
+}
 
-float enemyShotDamageFor(int level) { return 0.3f + 0.05f * static_cast<float>(level); }
+float enemyShotDamageFor(int level) {
+    return 0.3f + 0.05f * static_cast<float>(level);
+}
 
 namespace {
 
@@ -24,11 +28,14 @@ void adaptPlayer(shooter::FirstPersonController& player) {
         int level = p.settings().getInt("LevelCount");
         p.hitPoints = p.maxHitPoints = playerHitPointsFor(level);
     });
-    player.onHitPointsBelowOne.connect([](shooter::FirstPersonController& p) { p.settings().setInt("PlayerKill", 1); });
+    player.onHitPointsBelowOne.connect(
+        [](shooter::FirstPersonController& p) { p.settings().setInt("PlayerKill", 1); });
 }
 
 void adaptLook(shooter::LookControl& look) {
-    look.onFrame.connect([](shooter::LookControl& l) { l.sensitivity = l.settings().getFloat("MouseSensitivity") * 3.0f + 2.0f; });
+    look.onFrame.connect([](shooter::LookControl& l) {
+        l.sensitivity = l.settings().getFloat("MouseSensitivity") * 3.0f + 2.0f;
+    });
 }
 
 void adaptWeapons(shooter::WeaponManager& weapons) {
@@ -63,9 +70,8 @@ void adaptEnemy(shooter::EnemyDamageReceiver& receiver) {
 }
 
 void adaptAttack(shooter::EnemyAttack& attack) {
-    attack.onStart.connect([](shooter::EnemyAttack& a) {
-        a.damage = enemyShotDamageFor(a.settings().getInt("LevelCount"));
-    });
+    attack.onStart.connect(
+        [](shooter::EnemyAttack& a) { a.damage = enemyShotDamageFor(a.settings().getInt("LevelCount")); });
 }
 
 }  // namespace

@@ -103,11 +103,15 @@ Routine GunFire::waitDestroy() {
 }
 
 void GunFire::describe(Describer& d) {
-    d.field("cameraMain", cameraMain).field("bulletModel", bulletModel).field("once", once).field("bulletTarget", bulletTarget);
+    d.field("cameraMain", cameraMain)
+        .field("bulletModel", bulletModel)
+        .field("once", once)
+        .field("bulletTarget", bulletTarget);
 }
 
 void OneShotSwitch::start() {
-    if (auto* t = object().getComponent<ui::Toggle>()) t->setIsOnWithoutNotify(settings().getInt("oneshot") == 1);
+    if (auto* t = object().getComponent<ui::Toggle>())
+        t->setIsOnWithoutNotify(settings().getInt("oneshot") == 1);
 }
 
 void OneShotSwitch::OnToggle() {

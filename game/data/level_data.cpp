@@ -16,16 +16,19 @@ using nlohmann::json;
 }
 
 float number(const json& j, const char* key, const std::string& where) {
-    if (!j.contains(key) || !j.at(key).is_number()) fail(where, std::string("'") + key + "' must be a number");
+    if (!j.contains(key) || !j.at(key).is_number())
+        fail(where, std::string("'") + key + "' must be a number");
     float v = j.at(key).get<float>();
     if (!std::isfinite(v)) fail(where, std::string("'") + key + "' is not finite");
     return v;
 }
 
 engine::Vec2 point(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail(where, "a point is [x, z]");
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        fail(where, "a point is [x, z]");
     engine::Vec2 p(j[0].get<float>(), j[1].get<float>());
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kArenaHalfSize || std::fabs(p.y) > kArenaHalfSize)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kArenaHalfSize ||
+        std::fabs(p.y) > kArenaHalfSize)
         fail(where, "point outside the arena");
     return p;
 }
@@ -33,7 +36,8 @@ engine::Vec2 point(const json& j, const std::string& where) {
 Enemy enemy(const json& j, const std::string& where) {
     Enemy e;
     e.kind = j.value("kind", "");
-    if (e.kind != "soldier" && e.kind != "deer") fail(where, "kind must be soldier or deer, not '" + e.kind + "'");
+    if (e.kind != "soldier" && e.kind != "deer")
+        fail(where, "kind must be soldier or deer, not '" + e.kind + "'");
     e.weapon = j.value("weapon", e.kind == "soldier" ? "rifle" : "");
     if (e.kind == "soldier" && e.weapon != "rifle" && e.weapon != "smg" && e.weapon != "sniper")
         fail(where, "unknown weapon '" + e.weapon + "'");
@@ -76,10 +80,12 @@ Campaign parse(std::string_view text) {
             env.night = j.value("night", false);
             for (const auto& b : j.at("buildings")) {
                 const auto& s = b.at("size");
-                env.buildings.push_back({point(b.at("position"), name), {s.at(0).get<float>(), s.at(1).get<float>(), s.at(2).get<float>()}});
+                env.buildings.push_back({point(b.at("position"), name),
+                                         {s.at(0).get<float>(), s.at(1).get<float>(), s.at(2).get<float>()}});
             }
             for (const auto& k : j.at("cover"))
-                env.cover.push_back({k.at("kind").get<std::string>(), point(k.at("position"), name), number(k, "yaw", name)});
+                env.cover.push_back(
+                    {k.at("kind").get<std::string>(), point(k.at("position"), name), number(k, "yaw", name)});
             for (const auto& t : j.at("trees")) env.trees.push_back(point(t, name + " tree"));
             c.environments[name] = std::move(env);
         }
@@ -87,9 +93,11 @@ Campaign parse(std::string_view text) {
             Level l;
             l.number = j.at("level").get<int>();
             const std::string where = "level " + std::to_string(l.number);
-            if (l.number != static_cast<int>(c.levels.size()) + 1) fail(where, "levels must be numbered 1, 2, 3, ... in order");
+            if (l.number != static_cast<int>(c.levels.size()) + 1)
+                fail(where, "levels must be numbered 1, 2, 3, ... in order");
             l.environment = j.at("environment").get<std::string>();
-            if (!c.environments.count(l.environment)) fail(where, "unknown environment '" + l.environment + "'");
+            if (!c.environments.count(l.environment))
+                fail(where, "unknown environment '" + l.environment + "'");
             l.night = j.value("night", false);
             l.objective = j.value("objective", "");
             l.playerPosition = point(j.at("player").at("position"), where + " player");
@@ -101,21 +109,23 @@ Campaign parse(std::string_view text) {
                 wave.afterKills = w.at("afterKills").get<int>();
                 // A wave waits for kills among the enemies before it; more than those can
                 // never be reached and the level could not be won.
-                if (wave.afterKills < 0 || wave.afterKills > releasable) fail(where, "a wave waits for more kills than can happen");
+                if (wave.afterKills < 0 || wave.afterKills > releasable)
+                    fail(where, "a wave waits for more kills than can happen");
                 for (const auto& e : w.at("enemies")) wave.enemies.push_back(enemy(e, where + " wave"));
                 releasable += static_cast<int>(wave.enemies.size());
                 l.waves.push_back(std::move(wave));
             }
             l.enemiesNumber = j.at("enemiesNumber").get<int>();
             if (l.enemiesNumber != l.killable())
-                fail(where, "enemiesNumber " + std::to_string(l.enemiesNumber) + " but " + std::to_string(l.killable()) +
-                                " enemies can die");
+                fail(where, "enemiesNumber " + std::to_string(l.enemiesNumber) + " but " +
+                                std::to_string(l.killable()) + " enemies can die");
             c.levels.push_back(std::move(l));
         }
     } catch (const json::exception& e) {
         fail("structure", e.what());
     }
-    if (c.levels.size() != 60) fail("file", "there must be 60 levels, not " + std::to_string(c.levels.size()));
+    if (c.levels.size() != 60)
+        fail("file", "there must be 60 levels, not " + std::to_string(c.levels.size()));
     return c;
 }
 

@@ -5,7 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 
-double ProgressFill::now() const { return realTime ? clock().realTime() : clock().time(); }
+double ProgressFill::now() const {
+    return realTime ? clock().realTime() : clock().time();
+}
 
 void ProgressFill::enabled() {
     startedAt_ = now();

@@ -24,9 +24,13 @@ namespace {
 constexpr float kTerrainSize = 170.0f;
 constexpr int kTerrainResolution = 86;
 
-Color rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+Color rgb(float r, float g, float b) {
+    return {r, g, b, 1.0f};
+}
 
-Color dim(Color c, float f) { return {c.x * f, c.y * f, c.z * f, c.w}; }
+Color dim(Color c, float f) {
+    return {c.x * f, c.y * f, c.z * f, c.w};
+}
 
 // One material per colour per scene, so the renderer can batch everything that shares it.
 struct Palette {
@@ -42,8 +46,8 @@ MaterialPtr lit(const Color& c, const char* texture = nullptr, Vec2 scale = Vec2
     return m;
 }
 
-Object& part(Scene& scene, Object* parent, const char* name, MeshPtr mesh, MaterialPtr material, Vec3 position,
-             Vec3 scale = Vec3(1.0f), float yawDegrees = 0.0f) {
+Object& part(Scene& scene, Object* parent, const char* name, MeshPtr mesh, MaterialPtr material,
+             Vec3 position, Vec3 scale = Vec3(1.0f), float yawDegrees = 0.0f) {
     Object& o = scene.createObject(name, parent);
     o.local().position = position;
     o.local().scale = scale;
@@ -65,30 +69,85 @@ void solid(Object& o, Vec3 size, Vec3 center = Vec3(0.0f)) {
 Look lookFor(const std::string& env, bool night) {
     Look l{};
     if (env == "desert") {
-        l = {rgb(0.78f, 0.66f, 0.45f), rgb(0.70f, 0.57f, 0.38f), rgb(0.83f, 0.74f, 0.58f), rgb(0.62f, 0.50f, 0.36f),
-             rgb(0.52f, 0.45f, 0.30f), rgb(0.45f, 0.35f, 0.22f), rgb(0.45f, 0.52f, 0.25f), rgb(0.33f, 0.55f, 0.85f),
-             rgb(0.88f, 0.82f, 0.70f), rgb(0.86f, 0.80f, 0.68f), rgb(1.0f, 0.95f, 0.82f), rgb(0.55f, 0.50f, 0.45f),
-             1.15f, 320.0f, 9.0f};
+        l = {rgb(0.78f, 0.66f, 0.45f),
+             rgb(0.70f, 0.57f, 0.38f),
+             rgb(0.83f, 0.74f, 0.58f),
+             rgb(0.62f, 0.50f, 0.36f),
+             rgb(0.52f, 0.45f, 0.30f),
+             rgb(0.45f, 0.35f, 0.22f),
+             rgb(0.45f, 0.52f, 0.25f),
+             rgb(0.33f, 0.55f, 0.85f),
+             rgb(0.88f, 0.82f, 0.70f),
+             rgb(0.86f, 0.80f, 0.68f),
+             rgb(1.0f, 0.95f, 0.82f),
+             rgb(0.55f, 0.50f, 0.45f),
+             1.15f,
+             320.0f,
+             9.0f};
     } else if (env == "forest") {
-        l = {rgb(0.33f, 0.45f, 0.22f), rgb(0.28f, 0.38f, 0.18f), rgb(0.55f, 0.45f, 0.33f), rgb(0.35f, 0.22f, 0.16f),
-             rgb(0.40f, 0.32f, 0.22f), rgb(0.36f, 0.26f, 0.17f), rgb(0.17f, 0.36f, 0.16f), rgb(0.36f, 0.58f, 0.84f),
-             rgb(0.74f, 0.82f, 0.84f), rgb(0.66f, 0.74f, 0.74f), rgb(1.0f, 0.96f, 0.86f), rgb(0.40f, 0.45f, 0.42f),
-             1.0f, 200.0f, 14.0f};
+        l = {rgb(0.33f, 0.45f, 0.22f),
+             rgb(0.28f, 0.38f, 0.18f),
+             rgb(0.55f, 0.45f, 0.33f),
+             rgb(0.35f, 0.22f, 0.16f),
+             rgb(0.40f, 0.32f, 0.22f),
+             rgb(0.36f, 0.26f, 0.17f),
+             rgb(0.17f, 0.36f, 0.16f),
+             rgb(0.36f, 0.58f, 0.84f),
+             rgb(0.74f, 0.82f, 0.84f),
+             rgb(0.66f, 0.74f, 0.74f),
+             rgb(1.0f, 0.96f, 0.86f),
+             rgb(0.40f, 0.45f, 0.42f),
+             1.0f,
+             200.0f,
+             14.0f};
     } else if (env == "village") {
-        l = {rgb(0.42f, 0.48f, 0.27f), rgb(0.50f, 0.45f, 0.32f), rgb(0.80f, 0.76f, 0.66f), rgb(0.55f, 0.25f, 0.18f),
-             rgb(0.45f, 0.38f, 0.28f), rgb(0.38f, 0.28f, 0.18f), rgb(0.25f, 0.42f, 0.20f), rgb(0.40f, 0.60f, 0.86f),
-             rgb(0.80f, 0.85f, 0.88f), rgb(0.76f, 0.80f, 0.82f), rgb(1.0f, 0.95f, 0.84f), rgb(0.45f, 0.47f, 0.48f),
-             1.05f, 260.0f, 10.0f};
+        l = {rgb(0.42f, 0.48f, 0.27f),
+             rgb(0.50f, 0.45f, 0.32f),
+             rgb(0.80f, 0.76f, 0.66f),
+             rgb(0.55f, 0.25f, 0.18f),
+             rgb(0.45f, 0.38f, 0.28f),
+             rgb(0.38f, 0.28f, 0.18f),
+             rgb(0.25f, 0.42f, 0.20f),
+             rgb(0.40f, 0.60f, 0.86f),
+             rgb(0.80f, 0.85f, 0.88f),
+             rgb(0.76f, 0.80f, 0.82f),
+             rgb(1.0f, 0.95f, 0.84f),
+             rgb(0.45f, 0.47f, 0.48f),
+             1.05f,
+             260.0f,
+             10.0f};
     } else if (env == "snow") {
-        l = {rgb(0.90f, 0.92f, 0.95f), rgb(0.80f, 0.84f, 0.90f), rgb(0.50f, 0.54f, 0.58f), rgb(0.30f, 0.33f, 0.38f),
-             rgb(0.40f, 0.43f, 0.46f), rgb(0.30f, 0.24f, 0.20f), rgb(0.20f, 0.32f, 0.26f), rgb(0.52f, 0.64f, 0.80f),
-             rgb(0.86f, 0.89f, 0.93f), rgb(0.84f, 0.87f, 0.91f), rgb(0.95f, 0.97f, 1.0f), rgb(0.55f, 0.58f, 0.64f),
-             0.95f, 180.0f, 16.0f};
+        l = {rgb(0.90f, 0.92f, 0.95f),
+             rgb(0.80f, 0.84f, 0.90f),
+             rgb(0.50f, 0.54f, 0.58f),
+             rgb(0.30f, 0.33f, 0.38f),
+             rgb(0.40f, 0.43f, 0.46f),
+             rgb(0.30f, 0.24f, 0.20f),
+             rgb(0.20f, 0.32f, 0.26f),
+             rgb(0.52f, 0.64f, 0.80f),
+             rgb(0.86f, 0.89f, 0.93f),
+             rgb(0.84f, 0.87f, 0.91f),
+             rgb(0.95f, 0.97f, 1.0f),
+             rgb(0.55f, 0.58f, 0.64f),
+             0.95f,
+             180.0f,
+             16.0f};
     } else {  // nighttown: a walled town of taller blocks
-        l = {rgb(0.36f, 0.36f, 0.38f), rgb(0.30f, 0.30f, 0.32f), rgb(0.55f, 0.52f, 0.50f), rgb(0.28f, 0.26f, 0.26f),
-             rgb(0.42f, 0.40f, 0.36f), rgb(0.30f, 0.24f, 0.18f), rgb(0.20f, 0.30f, 0.20f), rgb(0.36f, 0.50f, 0.72f),
-             rgb(0.72f, 0.76f, 0.80f), rgb(0.70f, 0.72f, 0.76f), rgb(1.0f, 0.95f, 0.86f), rgb(0.45f, 0.45f, 0.50f),
-             1.0f, 220.0f, 6.0f};
+        l = {rgb(0.36f, 0.36f, 0.38f),
+             rgb(0.30f, 0.30f, 0.32f),
+             rgb(0.55f, 0.52f, 0.50f),
+             rgb(0.28f, 0.26f, 0.26f),
+             rgb(0.42f, 0.40f, 0.36f),
+             rgb(0.30f, 0.24f, 0.18f),
+             rgb(0.20f, 0.30f, 0.20f),
+             rgb(0.36f, 0.50f, 0.72f),
+             rgb(0.72f, 0.76f, 0.80f),
+             rgb(0.70f, 0.72f, 0.76f),
+             rgb(1.0f, 0.95f, 0.86f),
+             rgb(0.45f, 0.45f, 0.50f),
+             1.0f,
+             220.0f,
+             6.0f};
     }
     if (night) {
         // Moonlight: a cool, dim key light, dark blue sky and close fog; colours keep
@@ -164,8 +223,8 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
             float z = (static_cast<float>(r) / (kTerrainResolution - 1) - 0.5f) * kTerrainSize;
             heights.push_back(groundHeight(env.name, x, z));
         }
-    ground.addComponent<MeshRenderer>(Mesh::terrain(heights, kTerrainResolution, kTerrainResolution, Vec2(kTerrainSize)),
-                                      p.ground);
+    ground.addComponent<MeshRenderer>(
+        Mesh::terrain(heights, kTerrainResolution, kTerrainResolution, Vec2(kTerrainSize)), p.ground);
     auto& field = ground.addComponent<physics::HeightFieldCollider>();
     field.columns = field.rows = kTerrainResolution;
     field.size = Vec2(kTerrainSize);
@@ -180,7 +239,8 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
     int index = 0;
     for (const auto& b : env.buildings) {
         float y = groundHeight(env.name, b.position.x, b.position.y);
-        Object& house = part(scene, &buildings, "Building", box, p.wall, {b.position.x, y + b.size.y * 0.5f - 0.3f, b.position.y},
+        Object& house = part(scene, &buildings, "Building", box, p.wall,
+                             {b.position.x, y + b.size.y * 0.5f - 0.3f, b.position.y},
                              {b.size.x, b.size.y + 0.6f, b.size.z});
         solid(house, Vec3(1.0f));
         // Roof slab with an overhang, a door and a row of dark windows on the long sides.
@@ -191,7 +251,8 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
         for (int w = 0; w < windows; ++w) {
             float wx = (static_cast<float>(w) + 0.5f) / static_cast<float>(windows) - 0.5f;
             if (std::fabs(wx) < 0.12f) continue;  // leave room for the door
-            part(scene, &house, "Window", box, night ? p.lamp : p.dark, {wx, 0.22f, -0.505f}, {0.9f / b.size.x, 0.12f, 0.01f});
+            part(scene, &house, "Window", box, night ? p.lamp : p.dark, {wx, 0.22f, -0.505f},
+                 {0.9f / b.size.x, 0.12f, 0.01f});
             part(scene, &house, "Window", box, p.dark, {wx, 0.22f, 0.505f}, {0.9f / b.size.x, 0.12f, 0.01f});
         }
         ++index;
@@ -202,24 +263,29 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
         float y = groundHeight(env.name, c.position.x, c.position.y);
         Vec3 at{c.position.x, y, c.position.y};
         if (c.kind == "crate") {
-            Object& crate = part(scene, &cover, "Crate", box, p.cover, at + Vec3(0, 0.6f, 0), Vec3(1.2f), c.yaw);
+            Object& crate =
+                part(scene, &cover, "Crate", box, p.cover, at + Vec3(0, 0.6f, 0), Vec3(1.2f), c.yaw);
             solid(crate, Vec3(1.0f));
             part(scene, &crate, "CrateLid", box, p.trim, {0.0f, 0.52f, 0.0f}, {1.04f, 0.06f, 1.04f});
         } else if (c.kind == "sandbags") {
-            Object& row = part(scene, &cover, "Sandbags", box, p.cover, at + Vec3(0, 0.45f, 0), {3.2f, 0.9f, 0.9f}, c.yaw);
+            Object& row = part(scene, &cover, "Sandbags", box, p.cover, at + Vec3(0, 0.45f, 0),
+                               {3.2f, 0.9f, 0.9f}, c.yaw);
             solid(row, Vec3(1.0f));
             for (int i = 0; i < 3; ++i)
-                part(scene, &row, "Bag", sphere, p.cover, {(static_cast<float>(i) - 1.0f) * 0.33f, 0.45f, 0.0f},
-                     {0.34f, 0.3f, 1.0f});
+                part(scene, &row, "Bag", sphere, p.cover,
+                     {(static_cast<float>(i) - 1.0f) * 0.33f, 0.45f, 0.0f}, {0.34f, 0.3f, 1.0f});
         } else if (c.kind == "wall") {
-            Object& wall = part(scene, &cover, "Wall", box, p.wall, at + Vec3(0, 0.8f, 0), {4.0f, 1.6f, 0.45f}, c.yaw);
+            Object& wall =
+                part(scene, &cover, "Wall", box, p.wall, at + Vec3(0, 0.8f, 0), {4.0f, 1.6f, 0.45f}, c.yaw);
             solid(wall, Vec3(1.0f));
         } else if (c.kind == "log") {
-            Object& log = part(scene, &cover, "Log", cylinder, p.trunk, at + Vec3(0, 0.4f, 0), {0.8f, 3.2f, 0.8f}, c.yaw);
+            Object& log = part(scene, &cover, "Log", cylinder, p.trunk, at + Vec3(0, 0.4f, 0),
+                               {0.8f, 3.2f, 0.8f}, c.yaw);
             log.local().rotation = log.local().rotation * glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
             solid(log, Vec3(1.0f, 1.0f, 1.0f));
         } else {  // rock
-            Object& rock = part(scene, &cover, "Rock", sphere, p.trim, at + Vec3(0, 0.5f, 0), {2.2f, 1.5f, 1.8f}, c.yaw);
+            Object& rock =
+                part(scene, &cover, "Rock", sphere, p.trim, at + Vec3(0, 0.5f, 0), {2.2f, 1.5f, 1.8f}, c.yaw);
             solid(rock, Vec3(0.9f));
         }
     }
@@ -253,7 +319,8 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
             float z = 40.0f - static_cast<float>(i) * 18.0f;
             for (float x : {-9.0f, 9.0f}) {
                 float y = groundHeight(env.name, x, z);
-                Object& pole = part(scene, &lamps, "LampPost", cylinder, p.dark, {x, y + 2.2f, z}, {0.16f, 4.4f, 0.16f});
+                Object& pole =
+                    part(scene, &lamps, "LampPost", cylinder, p.dark, {x, y + 2.2f, z}, {0.16f, 4.4f, 0.16f});
                 solid(pole, Vec3(1.0f));
                 part(scene, &lamps, "Lamp", sphere, p.lamp, {x, y + 4.5f, z}, Vec3(0.55f));
             }
@@ -263,8 +330,9 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
     // The arena's edge: invisible walls just inside the hills.
     Object& bounds = scene.createObject("ArenaBounds");
     const float h = level_data::kArenaHalfSize + 1.0f;
-    for (auto [pos, size] : {std::pair{Vec3(0, 5, -h), Vec3(2 * h, 30, 1)}, std::pair{Vec3(0, 5, h), Vec3(2 * h, 30, 1)},
-                             std::pair{Vec3(-h, 5, 0), Vec3(1, 30, 2 * h)}, std::pair{Vec3(h, 5, 0), Vec3(1, 30, 2 * h)}}) {
+    for (auto [pos, size] :
+         {std::pair{Vec3(0, 5, -h), Vec3(2 * h, 30, 1)}, std::pair{Vec3(0, 5, h), Vec3(2 * h, 30, 1)},
+          std::pair{Vec3(-h, 5, 0), Vec3(1, 30, 2 * h)}, std::pair{Vec3(h, 5, 0), Vec3(1, 30, 2 * h)}}) {
         Object& wall = scene.createObject("Bound", &bounds);
         wall.local().position = pos;
         wall.setLayer(shooter::layers::ground);

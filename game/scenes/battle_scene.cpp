@@ -52,7 +52,8 @@ void equipSoldier(Object& soldier, const std::string& weapon, int level) {
     }
 }
 
-Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env, int level, int index) {
+Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
+                   int level, int index) {
     Vec3 at = onGround(env, e.position);
     shooter::EnemyDamageReceiver* receiver = nullptr;
     if (e.kind == "deer") {
@@ -77,14 +78,16 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     ps.position = onGround(level.environment, level.playerPosition, 1.0f);
     ps.yaw = level.playerYaw;
     // Slot 0 the sidearm; 1-3 the primary catalogue records; 4-6 the secondary ones.
-    ps.slots = {shooter::WeaponKind::Pistol,  shooter::WeaponKind::SubmachineGun, shooter::WeaponKind::AssaultRifle,
-                shooter::WeaponKind::AssaultRifle, shooter::WeaponKind::Shotgun, shooter::WeaponKind::Shotgun,
+    ps.slots = {shooter::WeaponKind::Pistol,       shooter::WeaponKind::SubmachineGun,
+                shooter::WeaponKind::AssaultRifle, shooter::WeaponKind::AssaultRifle,
+                shooter::WeaponKind::Shotgun,      shooter::WeaponKind::Shotgun,
                 shooter::WeaponKind::Shotgun};
     ps.carried = {true, false, false, false, false, false, false};
     ps.firstWeapon = 1;
     auto parts = shooter::buildPlayer(scene, ps);
     parts.controller->object().setParent(&setup, true);
-    if (parts.hud) parts.hud->object().setParent(&setup, false);  // the kit's HUD comes and goes with the player
+    if (parts.hud)
+        parts.hud->object().setParent(&setup, false);  // the kit's HUD comes and goes with the player
     if (auto* cam = parts.camera ? parts.camera->getComponent<render::Camera>() : nullptr)
         battle_environment::applySky(*cam, level.environment, level.night);
 
@@ -102,7 +105,8 @@ void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level
         auto& spawner = spawnerObject.addComponent<EnemiesSpawner>();
         spawner.enemiesKilled = wave.afterKills;
         Object& waveObject = scene.createObject("Wave", &setup);
-        for (const auto& e : wave.enemies) buildEnemy(scene, waveObject, e, level.environment, level.number, index++);
+        for (const auto& e : wave.enemies)
+            buildEnemy(scene, waveObject, e, level.environment, level.number, index++);
         waveObject.setActive(false);
         spawner.waves = &waveObject;
     }

@@ -16,7 +16,9 @@ using namespace engine;
 using namespace engine::ui;
 namespace st = engine::ui::style;
 
-bool offersRating(int level) { return level == 3 || level == 10 || level == 25 || level == 40 || level == 60; }
+bool offersRating(int level) {
+    return level == 3 || level == 10 || level == 25 || level == 40 || level == 60;
+}
 
 namespace {
 
@@ -36,15 +38,17 @@ Object& plate(Scene& scene, Object& parent, const st::Place& place) {
 }
 
 // Sound and music switches: the "on" picture turns the setting off and the other way round.
-void switchPair(Scene& scene, Object& parent, const char* label, float y, ObjectRef& onImage, ObjectRef& offImage,
-                GameplayControl& gc, void (GameplayControl::*onHandler)(), void (GameplayControl::*offHandler)(),
-                const char* onName, const char* offName) {
-    st::text(scene, parent, label, {.anchor = {0.5f, 0.0f}, .position = {-150, y}, .size = {220, 50}}, st::font::body,
-             st::palette::text, Align::Start);
-    Button& on = st::button(scene, parent, "ON", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}});
+void switchPair(Scene& scene, Object& parent, const char* label, float y, ObjectRef& onImage,
+                ObjectRef& offImage, GameplayControl& gc, void (GameplayControl::*onHandler)(),
+                void (GameplayControl::*offHandler)(), const char* onName, const char* offName) {
+    st::text(scene, parent, label, {.anchor = {0.5f, 0.0f}, .position = {-150, y}, .size = {220, 50}},
+             st::font::body, st::palette::text, Align::Start);
+    Button& on =
+        st::button(scene, parent, "ON", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}});
     on.bind(gc, onHandler, onName);
-    Button& off = st::button(scene, parent, "OFF", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}},
-                             st::ButtonKind::Secondary);
+    Button& off =
+        st::button(scene, parent, "OFF", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}},
+                   st::ButtonKind::Secondary);
     off.bind(gc, offHandler, offName);
     onImage = &on.object();
     offImage = &off.object();
@@ -60,22 +64,31 @@ void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud) {
                           touch::ButtonMode::Tap);
 
     // Kill counter and mission clock, top centre.
-    Object& top = plate(scene, controls, {.anchor = {0.5f, 0}, .position = {0, 14}, .size = {300, 50}, .pivot = {0.5f, 0}});
-    hudText(scene, top, "KILLS", {.anchor = {0, 0.5f}, .position = {16, 0}, .size = {80, 40}, .pivot = {0, 0.5f}},
-            st::font::small, Align::Start, st::palette::textMuted);
-    gc.numberEnemies = &hudText(scene, top, "0 / 0", {.anchor = {0, 0.5f}, .position = {84, 0}, .size = {100, 40}, .pivot = {0, 0.5f}},
-                                st::font::large, Align::Start, st::palette::accent);
-    Text& clockText = hudText(scene, top, "--:--", {.anchor = {1, 0.5f}, .position = {-16, 0}, .size = {100, 40}, .pivot = {1, 0.5f}},
-                              st::font::large, Align::End);
+    Object& top = plate(scene, controls,
+                        {.anchor = {0.5f, 0}, .position = {0, 14}, .size = {300, 50}, .pivot = {0.5f, 0}});
+    hudText(scene, top, "KILLS",
+            {.anchor = {0, 0.5f}, .position = {16, 0}, .size = {80, 40}, .pivot = {0, 0.5f}}, st::font::small,
+            Align::Start, st::palette::textMuted);
+    gc.numberEnemies =
+        &hudText(scene, top, "0 / 0",
+                 {.anchor = {0, 0.5f}, .position = {84, 0}, .size = {100, 40}, .pivot = {0, 0.5f}},
+                 st::font::large, Align::Start, st::palette::accent);
+    Text& clockText =
+        hudText(scene, top, "--:--",
+                {.anchor = {1, 0.5f}, .position = {-16, 0}, .size = {100, 40}, .pivot = {1, 0.5f}},
+                st::font::large, Align::End);
     clockText.object().addComponent<CountDown>().text = &clockText;
 
     // Mini-map, top left.
-    Object& map = plate(scene, root, {.anchor = {0, 0}, .position = {20, 20}, .size = {170, 170}, .pivot = {0, 0}});
+    Object& map =
+        plate(scene, root, {.anchor = {0, 0}, .position = {20, 20}, .size = {170, 170}, .pivot = {0, 0}});
     map.setName("Minimap");
-    Image& disc = st::image(scene, map, st::Place::filling(8), Color(0.18f, 0.24f, 0.18f, 0.85f), {}, "MapDisc");
+    Image& disc =
+        st::image(scene, map, st::Place::filling(8), Color(0.18f, 0.24f, 0.18f, 0.85f), {}, "MapDisc");
     disc.cornerRadius = 77.0f;
     disc.raycastTarget = false;
-    Image& you = st::image(scene, disc.object(), {.size = {12, 12}}, st::palette::accentLight, {}, "PlayerMarker");
+    Image& you =
+        st::image(scene, disc.object(), {.size = {12, 12}}, st::palette::accentLight, {}, "PlayerMarker");
     you.cornerRadius = 6.0f;
     you.raycastTarget = false;
     hud.minimapArea = &disc.object();
@@ -84,7 +97,8 @@ void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud) {
     map.setActive(false);  // shown once the enemies are out
 
     // Pause, top right.
-    Button& pause = st::button(scene, controls, "II", {.anchor = {1, 0}, .position = {-20, 20}, .size = {64, 64}, .pivot = {1, 0}},
+    Button& pause = st::button(scene, controls, "II",
+                               {.anchor = {1, 0}, .position = {-20, 20}, .size = {64, 64}, .pivot = {1, 0}},
                                st::ButtonKind::Secondary, st::font::large);
     pause.bind(gc, &GameplayControl::OnPause, "GameplayControl.OnPause");
 }
@@ -95,20 +109,26 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
     Image& box = st::panel(scene, pause, {.size = {640, 660}});
     Object& p = box.object();
     st::title(scene, p, "PAUSED", {.anchor = {0.5f, 0}, .position = {0, 50}, .size = {500, 60}});
-    switchPair(scene, p, "Sound", 120, gc.soundOn, gc.soundOff, gc, &GameplayControl::SoundOn, &GameplayControl::SoundOff,
-               "GameplayControl.SoundOn", "GameplayControl.SoundOff");
-    switchPair(scene, p, "Music", 180, gc.musicOn, gc.musicOff, gc, &GameplayControl::MusicOn, &GameplayControl::MusicOff,
-               "GameplayControl.MusicOn", "GameplayControl.MusicOff");
-    st::text(scene, p, "Look speed", {.anchor = {0.5f, 0}, .position = {-150, 240}, .size = {220, 50}}, st::font::body,
-             st::palette::text, Align::Start);
-    Slider& slider = st::slider(scene, p, {.anchor = {0.5f, 0}, .position = {110, 240}, .size = {230, 22}}, 0.0f, 1.0f, 0.4f);
+    switchPair(scene, p, "Sound", 120, gc.soundOn, gc.soundOff, gc, &GameplayControl::SoundOn,
+               &GameplayControl::SoundOff, "GameplayControl.SoundOn", "GameplayControl.SoundOff");
+    switchPair(scene, p, "Music", 180, gc.musicOn, gc.musicOff, gc, &GameplayControl::MusicOn,
+               &GameplayControl::MusicOff, "GameplayControl.MusicOn", "GameplayControl.MusicOff");
+    st::text(scene, p, "Look speed", {.anchor = {0.5f, 0}, .position = {-150, 240}, .size = {220, 50}},
+             st::font::body, st::palette::text, Align::Start);
+    Slider& slider = st::slider(scene, p, {.anchor = {0.5f, 0}, .position = {110, 240}, .size = {230, 22}},
+                                0.0f, 1.0f, 0.4f);
     slider.bind(gc, &GameplayControl::OnMouseSensitivity, "GameplayControl.OnMouseSensitivity");
     gc.mouseSlider = &slider;
-    st::text(scene, p, "Fire", {.anchor = {0.5f, 0}, .position = {-150, 300}, .size = {220, 50}}, st::font::body,
-             st::palette::text, Align::Start);
-    ToggleGroup& group = st::toggleGroup(scene, p, {.anchor = {0.5f, 0}, .position = {110, 300}, .size = {240, 50}});
-    Toggle& automatic = st::toggle(scene, group.object(), "Auto", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {110, 44}, .pivot = {0, 0.5f}}, &group);
-    Toggle& manual = st::toggle(scene, group.object(), "Manual", {.anchor = {1, 0.5f}, .position = {0, 0}, .size = {120, 44}, .pivot = {1, 0.5f}}, &group, true);
+    st::text(scene, p, "Fire", {.anchor = {0.5f, 0}, .position = {-150, 300}, .size = {220, 50}},
+             st::font::body, st::palette::text, Align::Start);
+    ToggleGroup& group =
+        st::toggleGroup(scene, p, {.anchor = {0.5f, 0}, .position = {110, 300}, .size = {240, 50}});
+    Toggle& automatic =
+        st::toggle(scene, group.object(), "Auto",
+                   {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {110, 44}, .pivot = {0, 0.5f}}, &group);
+    Toggle& manual = st::toggle(
+        scene, group.object(), "Manual",
+        {.anchor = {1, 0.5f}, .position = {0, 0}, .size = {120, 44}, .pivot = {1, 0.5f}}, &group, true);
     automatic.bind(gc, &GameplayControl::_ToggleAutoFire, "GameplayControl._ToggleAutoFire");
     manual.bind(gc, &GameplayControl::_ToggleAutoFire, "GameplayControl._ToggleAutoFire");
     gc.autoShootOn = &automatic;
@@ -117,11 +137,14 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
                                    {.anchor = {0.5f, 0}, .position = {0, 360}, .size = {420, 44}});
     auto& oneShot = bulletCam.object().addComponent<OneShotSwitch>();
     bulletCam.bind(oneShot, &OneShotSwitch::OnToggle, "OneShotSwitch.OnToggle");
-    st::button(scene, p, "RESUME", {.anchor = {0.5f, 1}, .position = {0, -200}, .size = {300, 64}}, st::ButtonKind::Accent)
+    st::button(scene, p, "RESUME", {.anchor = {0.5f, 1}, .position = {0, -200}, .size = {300, 64}},
+               st::ButtonKind::Accent)
         .bind(gc, &GameplayControl::OnResume, "GameplayControl.OnResume");
-    st::button(scene, p, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -110}, .size = {270, 60}}, st::ButtonKind::Secondary)
+    st::button(scene, p, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -110}, .size = {270, 60}},
+               st::ButtonKind::Secondary)
         .bind(gc, &GameplayControl::OnRestart, "GameplayControl.OnRestart");
-    st::button(scene, p, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -110}, .size = {270, 60}}, st::ButtonKind::Secondary)
+    st::button(scene, p, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -110}, .size = {270, 60}},
+               st::ButtonKind::Secondary)
         .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
     pause.setActive(false);
     gc.pausePanel = &pause;
@@ -129,30 +152,34 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
 
 void buildRating(Scene& scene, Object& holder) {
     auto& rate = holder.addComponent<RateScene>();
-    Image& box = st::panel(scene, holder, {.anchor = {0.5f, 1}, .position = {0, -140}, .size = {560, 150}}, "RateUs");
+    Image& box =
+        st::panel(scene, holder, {.anchor = {0.5f, 1}, .position = {0, -140}, .size = {560, 150}}, "RateUs");
     Object& d = box.object();
     rate.rateUS = &d;
-    st::text(scene, d, "Enjoying Ridgeline? Rate us", {.anchor = {0.5f, 0}, .position = {0, 28}, .size = {520, 36}},
-             st::font::body);
+    st::text(scene, d, "Enjoying Ridgeline? Rate us",
+             {.anchor = {0.5f, 0}, .position = {0, 28}, .size = {520, 36}}, st::font::body);
     for (int i = 0; i < 5; ++i) {
         float x = (static_cast<float>(i) - 2.0f) * 64.0f - 50.0f;
-        Button& star = st::button(scene, d, "\u2605", {.anchor = {0.5f, 0}, .position = {x, 90}, .size = {54, 54}},
-                                  st::ButtonKind::Secondary, st::font::large);
+        Button& star =
+            st::button(scene, d, "\u2605", {.anchor = {0.5f, 0}, .position = {x, 90}, .size = {54, 54}},
+                       st::ButtonKind::Secondary, st::font::large);
         // The lit star: the same glyph in amber over the button's own.
-        Text& lit = st::text(scene, star.object(), "\u2605", st::Place::filling(), st::font::large, st::palette::accent,
-                             Align::Center, true);
+        Text& lit = st::text(scene, star.object(), "\u2605", st::Place::filling(), st::font::large,
+                             st::palette::accent, Align::Center, true);
         lit.object().setActive(false);
         rate.stars.emplace_back(&lit.object());
         void (RateScene::*handlers[])() = {&RateScene::OnStar1, &RateScene::OnStar2, &RateScene::OnStar3,
                                            &RateScene::OnStar4, &RateScene::OnStar5};
         star.bind(rate, handlers[i], "RateScene.OnStar" + std::to_string(i + 1));
     }
-    Button& later = st::button(scene, d, "LATER", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {110, 54}},
-                               st::ButtonKind::Secondary, st::font::small);
+    Button& later =
+        st::button(scene, d, "LATER", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {110, 54}},
+                   st::ButtonKind::Secondary, st::font::small);
     later.bind(rate, &RateScene::OnLater, "RateScene.OnLater");
     rate.later = &later.object();
-    Text& thanks = st::text(scene, d, "Thank you!", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {140, 54}},
-                            st::font::body, st::palette::accent);
+    Text& thanks =
+        st::text(scene, d, "Thank you!", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {140, 54}},
+                 st::font::body, st::palette::accent);
     thanks.object().setActive(false);
     rate.thanks = &thanks.object();
 }
@@ -163,18 +190,21 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc, int level) 
     Image& wbox = st::panel(scene, win, {.anchor = {0.5f, 0.5f}, .position = {0, -60}, .size = {640, 360}});
     Object& w = wbox.object();
     st::title(scene, w, "MISSION COMPLETE", {.anchor = {0.5f, 0}, .position = {0, 56}, .size = {600, 60}});
-    st::text(scene, w, "Reward", {.anchor = {0.5f, 0}, .position = {0, 118}, .size = {300, 30}}, st::font::body,
-             st::palette::textMuted);
+    st::text(scene, w, "Reward", {.anchor = {0.5f, 0}, .position = {0, 118}, .size = {300, 30}},
+             st::font::body, st::palette::textMuted);
     // The amount ends just left of the centre and "GOLD" starts just right of it.
     gc.scoreText = &st::text(scene, w, "0", {.anchor = {0.5f, 0}, .position = {-110, 168}, .size = {200, 60}},
                              st::font::heading, st::palette::accent, Align::End, true);
-    st::text(scene, w, "GOLD", {.anchor = {0.5f, 0}, .position = {68, 172}, .size = {120, 50}}, st::font::body,
-             st::palette::khaki, Align::Start, true);
-    st::button(scene, w, "NEXT", {.anchor = {0.5f, 1}, .position = {0, -110}, .size = {300, 64}}, st::ButtonKind::Accent)
+    st::text(scene, w, "GOLD", {.anchor = {0.5f, 0}, .position = {68, 172}, .size = {120, 50}},
+             st::font::body, st::palette::khaki, Align::Start, true);
+    st::button(scene, w, "NEXT", {.anchor = {0.5f, 1}, .position = {0, -110}, .size = {300, 64}},
+               st::ButtonKind::Accent)
         .bind(gc, &GameplayControl::OnWinNext, "GameplayControl.OnWinNext");
-    st::button(scene, w, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -40}, .size = {270, 56}}, st::ButtonKind::Secondary)
+    st::button(scene, w, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -40}, .size = {270, 56}},
+               st::ButtonKind::Secondary)
         .bind(gc, &GameplayControl::OnRestart, "GameplayControl.OnRestart");
-    st::button(scene, w, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -40}, .size = {270, 56}}, st::ButtonKind::Secondary)
+    st::button(scene, w, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -40}, .size = {270, 56}},
+               st::ButtonKind::Secondary)
         .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
     if (offersRating(level)) buildRating(scene, win);
     win.setActive(false);
@@ -184,13 +214,17 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc, int level) 
     st::backdrop(scene, lose, 0.6f);
     Image& lbox = st::panel(scene, lose, {.size = {640, 320}});
     Object& l = lbox.object();
-    Text& failed = st::title(scene, l, "MISSION FAILED", {.anchor = {0.5f, 0}, .position = {0, 60}, .size = {600, 60}});
+    Text& failed =
+        st::title(scene, l, "MISSION FAILED", {.anchor = {0.5f, 0}, .position = {0, 60}, .size = {600, 60}});
     failed.color = st::palette::danger;
-    st::text(scene, l, "You were killed in action.", {.anchor = {0.5f, 0}, .position = {0, 120}, .size = {560, 40}},
-             st::font::body, st::palette::textMuted);
-    st::button(scene, l, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -60}, .size = {270, 64}}, st::ButtonKind::Accent)
+    st::text(scene, l, "You were killed in action.",
+             {.anchor = {0.5f, 0}, .position = {0, 120}, .size = {560, 40}}, st::font::body,
+             st::palette::textMuted);
+    st::button(scene, l, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -60}, .size = {270, 64}},
+               st::ButtonKind::Accent)
         .bind(gc, &GameplayControl::OnRestart, "GameplayControl.OnRestart");
-    st::button(scene, l, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -60}, .size = {270, 64}}, st::ButtonKind::Secondary)
+    st::button(scene, l, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -60}, .size = {270, 64}},
+               st::ButtonKind::Secondary)
         .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
     lose.setActive(false);
     gc.losePanel = &lose;
@@ -199,18 +233,21 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc, int level) 
 void buildLoading(Scene& scene, Object& root, GameplayControl& gc) {
     Object& loading = st::node(scene, root, "LoadingPanel", st::Place::filling());
     st::image(scene, loading, st::Place::filling(), st::palette::slate, {}, "LoadingBackground");
-    st::title(scene, loading, "LOADING", {.anchor = {0.5f, 0.5f}, .position = {0, -60}, .size = {600, 70}}, st::font::title);
+    st::title(scene, loading, "LOADING", {.anchor = {0.5f, 0.5f}, .position = {0, -60}, .size = {600, 70}},
+              st::font::title);
     Image& track = st::image(scene, loading, {.anchor = {0.5f, 0.5f}, .position = {0, 40}, .size = {560, 18}},
                              st::palette::slateLight, {}, "ProgressTrack");
     track.cornerRadius = 8.0f;
-    Image& bar = st::image(scene, track.object(), st::Place::filling(), st::palette::accent, {}, "ProgressBar");
+    Image& bar =
+        st::image(scene, track.object(), st::Place::filling(), st::palette::accent, {}, "ProgressBar");
     bar.fillMethod = FillMethod::Horizontal;
     bar.cornerRadius = 8.0f;
     auto& fill = bar.object().addComponent<ProgressFill>();
     fill.seconds = 4.0f;
     fill.realTime = true;  // the battle's way out waits in real time, with game time stopped
     st::text(scene, loading, "Tip: crouch behind cover to reload in safety.",
-             {.anchor = {0.5f, 0.5f}, .position = {0, 100}, .size = {900, 40}}, st::font::body, st::palette::textMuted);
+             {.anchor = {0.5f, 0.5f}, .position = {0, 100}, .size = {900, 40}}, st::font::body,
+             st::palette::textMuted);
     loading.setActive(false);
     gc.loadingPanel = &loading;
 }

@@ -10,10 +10,8 @@
 
 std::vector<engine::SceneEntry> gameScenes() {
     return {
-        {"Splash", buildSplashScene},
-        {"Menu", buildMenuScene},
-        {"Battle", buildBattleScene},
-        {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
+        {"Splash", buildSplashScene},       {"Menu", buildMenuScene},
+        {"Battle", buildBattleScene},       {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
         {"TestRange", buildTestRangeScene},
     };
 }

@@ -8,8 +8,8 @@
 using namespace engine;
 
 namespace {
-ui::Text& label(Scene& scene, Object& parent, const char* name, const std::string& text, float size, Vec2 anchor,
-                Vec2 pos, Vec2 box, Color color, bool bold) {
+ui::Text& label(Scene& scene, Object& parent, const char* name, const std::string& text, float size,
+                Vec2 anchor, Vec2 pos, Vec2 box, Color color, bool bold) {
     Object& o = scene.createObject(name, &parent);
     o.addComponent<ui::Rect>().place(anchor, pos, box);
     auto& t = o.addComponent<ui::Text>();
@@ -53,8 +53,8 @@ void buildSplashScene(Scene& scene) {
     holeImage.color = Color(0.11f, 0.13f, 0.10f, 1.0f);
     holeImage.cornerRadius = 20.0f;
 
-    auto& loading = label(scene, canvasObject, "LoadingText", "Loading...", 26, {0.5f, 0.86f}, {0, 0}, {400, 40},
-                          Color(0.85f, 0.85f, 0.80f, 1.0f), false);
+    auto& loading = label(scene, canvasObject, "LoadingText", "Loading...", 26, {0.5f, 0.86f}, {0, 0},
+                          {400, 40}, Color(0.85f, 0.85f, 0.80f, 1.0f), false);
 
     Object& controller = scene.createObject("GameStart");
     controller.addComponent<GameStart>().loadingText = &loading.object();

@@ -4,7 +4,8 @@ namespace services::ads {
 
 class LocalAdsService::LocalInterstitial : public Interstitial {
 public:
-    LocalInterstitial(LocalAdsService& owner, std::string adUnitId) : owner_(owner), adUnitId_(std::move(adUnitId)) {}
+    LocalInterstitial(LocalAdsService& owner, std::string adUnitId)
+        : owner_(owner), adUnitId_(std::move(adUnitId)) {}
 
     void load(const AdRequest&) override {
         if (owner_.loadDelay_ < 0.0) return;
@@ -31,7 +32,9 @@ private:
 LocalAdsService::LocalAdsService(Clock clock, double loadDelaySeconds, Presenter presenter)
     : clock_(std::move(clock)), loadDelay_(loadDelaySeconds), presenter_(std::move(presenter)) {}
 
-void LocalAdsService::initialize(const std::string&) { initialized_ = true; }
+void LocalAdsService::initialize(const std::string&) {
+    initialized_ = true;
+}
 
 std::shared_ptr<Interstitial> LocalAdsService::createInterstitial(const std::string& adUnitId) {
     return std::make_shared<LocalInterstitial>(*this, adUnitId);

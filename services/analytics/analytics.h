@@ -17,7 +17,8 @@ public:
 // Appends one JSON line per event to analytics.jsonl in the data directory.
 class LocalAnalytics : public AnalyticsService {
 public:
-    explicit LocalAnalytics(std::filesystem::path directory) : file_(std::move(directory) / "analytics.jsonl") {}
+    explicit LocalAnalytics(std::filesystem::path directory)
+        : file_(std::move(directory) / "analytics.jsonl") {}
     void logEvent(const std::string& name, const Parameters& parameters) override;
     const std::filesystem::path& file() const { return file_; }
 
@@ -31,7 +32,9 @@ public:
         std::string name;
         Parameters parameters;
     };
-    void logEvent(const std::string& name, const Parameters& parameters) override { events.push_back({name, parameters}); }
+    void logEvent(const std::string& name, const Parameters& parameters) override {
+        events.push_back({name, parameters});
+    }
     std::vector<Event> events;
 };
 

@@ -47,7 +47,8 @@ TEST(ProfileCommand, SetsGetsListsAndDeletes) {
     EXPECT_EQ(run({"get", "gold"}), 0);
     EXPECT_EQ(out.str(), "int 200\n");
     EXPECT_EQ(run({"list"}), 0);
-    EXPECT_EQ(out.str(), "MouseSensitivity = float 0.400000006\ngold = int 200\npersistent = string \"/data/app\"\n");
+    EXPECT_EQ(out.str(),
+              "MouseSensitivity = float 0.400000006\ngold = int 200\npersistent = string \"/data/app\"\n");
     EXPECT_EQ(run({"set", "gold", "int", "3000000000"}), 2) << "not a 32-bit int";
     EXPECT_EQ(run({"set", "gold", "money", "1"}), 2);
     EXPECT_EQ(run({"delete", "gold"}), 0);

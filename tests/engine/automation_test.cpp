@@ -1,9 +1,8 @@
-#include "engine/automation/script_runner.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "engine/automation/script_runner.h"
 #include "engine/testing/world.h"
 #include "engine/ui/ui.h"
 
@@ -20,13 +19,16 @@ struct Panel : Component {
         if (auto* p = panel.get()) p->setActive(true);
         settings().setInt("opened", clicks);
     }
-    void describe(Describer& d) override { d.field("panel", panel).field("images", images).field("clicks", clicks); }
+    void describe(Describer& d) override {
+        d.field("panel", panel).field("images", images).field("clicks", clicks);
+    }
 };
 
 struct Fixture {
     engine::testing::World world;
     std::ostringstream out;
-    automation::ScriptRunner runner{world.engine(), world.ui(), world.frameTime(), [this] { world.frame(); }, out};
+    automation::ScriptRunner runner{world.engine(), world.ui(), world.frameTime(), [this] { world.frame(); },
+                                    out};
     Fixture() {
         world.loadScene([](Scene& s) {
             Object& canvas = s.createObject("Canvas");
@@ -53,24 +55,24 @@ struct Fixture {
 
 TEST(Script, ActsAndChecksThroughTheLiveScene) {
     Fixture f;
-    EXPECT_TRUE(f.run(
-        "# comment line\n"
-        "expect active Panel.panel false\n"
-        "click Panel.OnOpen\n"
-        "expect active Panel.panel true\n"
-        "expect active Panel.images[0] true\n"
-        "expect text Panel.images[0] \"Hello there\"\n"
-        "expect field Panel.clicks 1\n"
-        "expect setting opened 1\n"
-        "expect setting never 0\n"
-        "set gold int 200\n"
-        "set name string two words\n"
-        "expect setting gold 200\n"
-        "expect setting name two words\n"
-        "wait 0.5\n"
-        "frames 3\n"
-        "expect scene 0\n"
-        "expect timescale 1\n"))
+    EXPECT_TRUE(
+        f.run("# comment line\n"
+              "expect active Panel.panel false\n"
+              "click Panel.OnOpen\n"
+              "expect active Panel.panel true\n"
+              "expect active Panel.images[0] true\n"
+              "expect text Panel.images[0] \"Hello there\"\n"
+              "expect field Panel.clicks 1\n"
+              "expect setting opened 1\n"
+              "expect setting never 0\n"
+              "set gold int 200\n"
+              "set name string two words\n"
+              "expect setting gold 200\n"
+              "expect setting name two words\n"
+              "wait 0.5\n"
+              "frames 3\n"
+              "expect scene 0\n"
+              "expect timescale 1\n"))
         << f.out.str();
     EXPECT_EQ(f.world.engine().clock().frameCount(), 33u);
 }

@@ -32,9 +32,7 @@ public:
 
 class RoutineRecorder : public Component {
 public:
-    void start() override {
-        startRoutine(frameThenEnd(this));
-    }
+    void start() override { startRoutine(frameThenEnd(this)); }
     static Routine frameThenEnd(RoutineRecorder*) {
         note("routine.begin");
         co_await NextFrame{};
@@ -64,7 +62,8 @@ TEST_F(JournalTest, FrameRunsItsStagesInTheDocumentedOrder) {
         o.addComponent<Recorder>();
         o.addComponent<RoutineRecorder>();
     });
-    EXPECT_EQ(lines, (std::vector<std::string>{"r.created", "r.enabled"})) << "created/enabled run when the builder returns";
+    EXPECT_EQ(lines, (std::vector<std::string>{"r.created", "r.enabled"}))
+        << "created/enabled run when the builder returns";
     lines.clear();
     world.frame();
     // Frame 1: no fixed step before start (not started yet), start before update.
@@ -216,8 +215,8 @@ TEST(Routines, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
         bool resumed;
     };
     const Case cases[] = {
-        {1.0f, false, 1.05, true},   {0.0f, false, 100.0, false}, {0.0001f, false, 100.0, false},
-        {0.0f, true, 1.05, true},    {0.0001f, true, 1.05, true}, {1.0f, false, 0.95, false},
+        {1.0f, false, 1.05, true}, {0.0f, false, 100.0, false}, {0.0001f, false, 100.0, false},
+        {0.0f, true, 1.05, true},  {0.0001f, true, 1.05, true}, {1.0f, false, 0.95, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) + (c.real ? " real" : " game"));
@@ -256,8 +255,10 @@ TEST(Routines, EndWithoutResumingWhenTheObjectIsDeactivatedOrDestroyed) {
         world.loadScene([&](Scene& s) { w = &s.createObject("w").addComponent<Waiter>(); });
         world.advance(0.5);
         Ref<Waiter> ref(w);
-        if (destroy) world.scene().destroy(w->object());
-        else w->object().setActive(false);
+        if (destroy)
+            world.scene().destroy(w->object());
+        else
+            w->object().setActive(false);
         world.advance(0.1);
         if (!destroy) {
             w->object().setActive(true);  // a reactivated object does not revive its routine

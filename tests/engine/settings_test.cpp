@@ -12,7 +12,8 @@ using engine::Settings;
 
 namespace {
 std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("ridgeline-settings-" + name + "-" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ridgeline-settings-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }

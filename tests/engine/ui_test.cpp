@@ -1,7 +1,8 @@
+#include "engine/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
-#include "engine/ui/ui.h"
 
 using namespace engine;
 

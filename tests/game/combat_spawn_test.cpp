@@ -6,7 +6,8 @@
 using namespace engine;
 
 TEST(EnemiesSpawn, ActivatesTheLevelsSetUpForLevelsOneToThirty) {
-    for (auto [level, expected] : std::vector<std::pair<int, int>>{{1, 0}, {30, 29}, {31, -1}, {0, -1}, {12, -1}}) {
+    for (auto [level, expected] :
+         std::vector<std::pair<int, int>>{{1, 0}, {30, 29}, {31, -1}, {0, -1}, {12, -1}}) {
         engine::testing::World world;
         world.engine().settings().setInt("LevelCount", level);
         EnemiesSpawn* spawn = nullptr;
@@ -21,7 +22,8 @@ TEST(EnemiesSpawn, ActivatesTheLevelsSetUpForLevelsOneToThirty) {
         });
         world.frame();
         for (int i = 0; i < static_cast<int>(spawn->spawnLevels.size()); ++i)
-            EXPECT_EQ(spawn->spawnLevels[i]->activeSelf(), i == expected) << "level " << level << " entry " << i;
+            EXPECT_EQ(spawn->spawnLevels[i]->activeSelf(), i == expected)
+                << "level " << level << " entry " << i;
     }
 }
 
@@ -61,7 +63,8 @@ TEST(EnemiesSpawner, ReleasesTheWaveAtTheNextTwoSecondCheck) {
 
 TEST(Spawners, CreateFromTemplatesAtTheirPlaceAndSwitchOnThePlayer) {
     engine::testing::World world;
-    world.engine().resources().registerTemplate("Enemy/Soldier", [](Scene& s) -> Object& { return s.createObject("Soldier"); });
+    world.engine().resources().registerTemplate(
+        "Enemy/Soldier", [](Scene& s) -> Object& { return s.createObject("Soldier"); });
     Object* player = nullptr;
     world.loadScene([&](Scene& s) {
         Object& at = s.createObject("spawnPoint");

@@ -6,7 +6,8 @@
 #include <sstream>
 
 TEST(LocalAnalytics, AppendsOneJsonLinePerEventWithEscapedNames) {
-    auto dir = std::filesystem::temp_directory_path() / ("analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
     services::analytics::LocalAnalytics a(dir);
     a.logEvent("GameWinv9", {{"Level", 3}, {"Death", 2}});

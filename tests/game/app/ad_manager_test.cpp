@@ -73,7 +73,8 @@ TEST(AdManager, RewardVideoWithNothingHeldDoesNothing) {
 TEST(AdManager, WithoutAnAdsServiceEveryCallIsHarmless) {
     engine::testing::World world;
     AdManager* manager = nullptr;
-    world.loadScene([&](engine::Scene& s) { manager = &s.createObject("AdManager").addComponent<AdManager>(); });
+    world.loadScene(
+        [&](engine::Scene& s) { manager = &s.createObject("AdManager").addComponent<AdManager>(); });
     world.frame();
     manager->RequestInterstitial();
     manager->LoadIntestellarAds();

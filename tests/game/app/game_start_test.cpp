@@ -7,7 +7,7 @@
 
 namespace {
 void buildEmpty(engine::Scene&) {}
-}
+}  // namespace
 
 TEST(GameStart, LoadsTheMenuAfterTwoSecondsOfGameTime) {
     engine::testing::World world;

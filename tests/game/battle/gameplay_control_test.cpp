@@ -16,7 +16,8 @@ namespace {
 // writing the counters the kit would write.
 struct Battle {
     engine::testing::World world;
-    std::shared_ptr<services::analytics::FakeAnalytics> analytics = std::make_shared<services::analytics::FakeAnalytics>();
+    std::shared_ptr<services::analytics::FakeAnalytics> analytics =
+        std::make_shared<services::analytics::FakeAnalytics>();
     std::shared_ptr<services::ads::FakeAdsService> ads = std::make_shared<services::ads::FakeAdsService>();
     GameplayControl* gc = nullptr;
 
@@ -95,7 +96,8 @@ TEST(GameplayControl, LastKillPaysAtOnceAndShowsTheVictoryPanelFourSecondsLater)
     EXPECT_EQ(b.settings().getInt("death"), 0);
     EXPECT_EQ(b.gc->scoreText->text, "200");
     ASSERT_EQ(b.analytics->events.size(), 2u);
-    EXPECT_EQ(b.analytics->events[1].parameters, (services::analytics::Parameters{{"level", 1}, {"death", 3}}));
+    EXPECT_EQ(b.analytics->events[1].parameters,
+              (services::analytics::Parameters{{"level", 1}, {"death", 3}}));
     b.world.advance(3.9);
     EXPECT_FALSE(b.active(b.gc->winPanel));
     b.world.advance(0.2);
@@ -109,7 +111,8 @@ TEST(GameplayControl, LastKillPaysAtOnceAndShowsTheVictoryPanelFourSecondsLater)
 }
 
 TEST(GameplayControl, GoldTableByLevel) {
-    const std::pair<int, int> table[] = {{1, 200}, {10, 200}, {11, 300}, {35, 500}, {51, 700}, {60, 700}, {0, 0}, {61, 0}};
+    const std::pair<int, int> table[] = {{1, 200},  {10, 200}, {11, 300}, {35, 500},
+                                         {51, 700}, {60, 700}, {0, 0},    {61, 0}};
     for (auto [level, gold] : table) EXPECT_EQ(GameplayControl::goldFor(level), gold) << level;
 }
 

@@ -40,7 +40,8 @@ struct Fight {
 }  // namespace
 
 TEST(KitAdaptations, PlayerHealthFollowsTheLevel) {
-    for (auto [level, hp] : std::vector<std::pair<int, float>>{{1, 100}, {3, 100}, {4, 60}, {0, 60}, {60, 60}}) {
+    for (auto [level, hp] :
+         std::vector<std::pair<int, float>>{{1, 100}, {3, 100}, {4, 60}, {0, 60}, {60, 60}}) {
         Fight f(level, 0);
         EXPECT_EQ(f.player.controller->hitPoints, hp) << level;
         EXPECT_EQ(f.player.controller->maxHitPoints, hp) << level;

@@ -46,14 +46,19 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
         {"{" + env + R"(, "levels": [)" + level(R"("enemies": [], "waves": [], "enemiesNumber": 2)") + "]}",
          "enemiesNumber 2 but 0 enemies can die"},
         {"{" + env + R"(, "levels": [)" +
-             level(R"("enemies": [], "waves": [{"afterKills": 1, "enemies": [{"kind": "soldier", "position": [0, 0], "yaw": 0}]}], "enemiesNumber": 1)") +
+             level(
+                 R"("enemies": [], "waves": [{"afterKills": 1, "enemies": [{"kind": "soldier", "position": [0, 0], "yaw": 0}]}], "enemiesNumber": 1)") +
              "]}",
          "a wave waits for more kills than can happen"},
         {"{" + env + R"(, "levels": [)" +
-             level(R"("enemies": [{"kind": "tank", "position": [0, 0], "yaw": 0}], "waves": [], "enemiesNumber": 1)") + "]}",
+             level(
+                 R"("enemies": [{"kind": "tank", "position": [0, 0], "yaw": 0}], "waves": [], "enemiesNumber": 1)") +
+             "]}",
          "kind must be soldier or deer"},
         {"{" + env + R"(, "levels": [)" +
-             level(R"("enemies": [{"kind": "deer", "position": [0, 900], "yaw": 0}], "waves": [], "enemiesNumber": 1)") + "]}",
+             level(
+                 R"("enemies": [{"kind": "deer", "position": [0, 900], "yaw": 0}], "waves": [], "enemiesNumber": 1)") +
+             "]}",
          "point outside the arena"},
         {"{" + env + R"(, "levels": [)" + level(R"("enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
          "there must be 60 levels"},
