@@ -52,6 +52,23 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
 
+namespace {
+// Runs one step of a routine; a routine that finishes or throws is marked stopped, and a
+// throw is logged with the owner's type, so one failing routine ends only itself.
+template <class Advance>
+void advanceGuarded(const Component& owner, bool& stopped, Advance&& advance) {
+    try {
+        if (!advance()) stopped = true;
+    } catch (const std::exception& e) {
+        stopped = true;
+        log().error("exception in " + owner.typeName() + " routine: " + e.what());
+    } catch (...) {
+        stopped = true;
+        log().error("exception in " + owner.typeName() + " routine");
+    }
+}
+}  // namespace
+
 RoutineId Component::startRoutine(Routine routine) {
     static RoutineId nextId = 1;
     if (!routine.valid() || destroyed_ || !object_->activeInHierarchy()) return 0;
@@ -60,20 +77,11 @@ RoutineId Component::startRoutine(Routine routine) {
     RunningRoutine* r = running.get();
     routines_.push_back(std::move(running));
     ++steppingRoutines_;
-    try {
-        if (!r->routine.begin()) r->stopped = true;
-    } catch (const std::exception& e) {
-        r->stopped = true;
-        log().error("exception in " + typeName() + " routine: " + e.what());
-    } catch (...) {
-        r->stopped = true;
-        log().error("exception in " + typeName() + " routine");
-    }
+    advanceGuarded(*this, r->stopped, [r] { return r->routine.begin(); });
     --steppingRoutines_;
     purgeRoutines();
-    bool alive = std::any_of(routines_.begin(), routines_.end(), [id](auto& x) { return x->id == id; });
     if (!routines_.empty()) scene().listRoutineOwner(this);
-    return alive ? id : id;  // an id that already ended is harmless to stop
+    return id;  // stopping an id that has already ended is harmless
 }
 
 void Component::stopRoutine(RoutineId id) {
@@ -100,15 +108,7 @@ void Component::stepRoutines(Routine::Phase phase) {
     for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
         RunningRoutine* r = routines_[i].get();
         if (r->stopped) continue;
-        try {
-            if (!r->routine.step(c, phase)) r->stopped = true;
-        } catch (const std::exception& e) {
-            r->stopped = true;
-            log().error("exception in " + typeName() + " routine: " + e.what());
-        } catch (...) {
-            r->stopped = true;
-            log().error("exception in " + typeName() + " routine");
-        }
+        advanceGuarded(*this, r->stopped, [r, &c, phase] { return r->routine.step(c, phase); });
         if (destroyed_ || !object_->activeInHierarchy()) break;
     }
     --steppingRoutines_;
