@@ -314,17 +314,17 @@ std::string ScriptRunner::set(const std::vector<std::string>& t) {
     return "";
 }
 
-Component* ScriptRunner::findComponent(const std::string& spec, std::string* error) const {
+Component* ScriptRunner::findComponent(const std::string& selector, std::string* error) const {
     if (!scene()) {
         *error = "no scene is loaded";
         return nullptr;
     }
-    std::string type = spec;
+    std::string type = selector;
     long long nth = 1;
-    if (auto hash = spec.find('#'); hash != std::string::npos) {
-        type = spec.substr(0, hash);
-        if (!parseLong(spec.substr(hash + 1), nth) || nth < 1) {
-            *error = "bad instance number in '" + spec + "'";
+    if (auto hash = selector.find('#'); hash != std::string::npos) {
+        type = selector.substr(0, hash);
+        if (!parseLong(selector.substr(hash + 1), nth) || nth < 1) {
+            *error = "bad instance number in '" + selector + "'";
             return nullptr;
         }
     }

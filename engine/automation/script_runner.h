@@ -48,7 +48,7 @@ private:
 
     Scene* scene() const { return engine_.scenes().current(); }
     // "Type" or "Type#N" (N from 1); includes components on inactive objects.
-    Component* findComponent(const std::string& spec, std::string* error) const;
+    Component* findComponent(const std::string& selector, std::string* error) const;
     // Resolves "Type.field" or "Type.field[INDEX]" to the field's value.
     bool readField(const std::string& path, FieldValue& value, std::string* error) const;
     template <class T>
