@@ -119,4 +119,9 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+// Shows or hides the object a handle refers to; nothing when it is gone.
+inline void setActive(const ObjectRef& ref, bool active) {
+    if (Object* o = ref.get()) o->setActive(active);
+}
+
 }  // namespace engine

@@ -14,9 +14,6 @@ using engine::ObjectRef;
 
 namespace {
 
-void show(const ObjectRef& o, bool active) {
-    if (Object* p = o.get()) p->setActive(active);
-}
 bool isActive(const ObjectRef& o) {
     Object* p = o.get();
     return p && p->activeSelf();
@@ -34,7 +31,7 @@ void LevelController::start() {
                               std::to_string(levelCount) + " levels");
     for (int k = 1; k <= levelCount; ++k)
         if (settings().getInt(progressKey(k)) == 1 && static_cast<std::size_t>(k - 1) < locks.size())
-            show(locks[static_cast<std::size_t>(k - 1)], false);
+            engine::setActive(locks[static_cast<std::size_t>(k - 1)], false);
 }
 
 void LevelController::click() {
@@ -54,9 +51,9 @@ void LevelController::OnLevel(int level) {
     click();
     if (!playable(level)) return;  // a locked level only clicks
     settings().setInt("LevelCount", level);
-    show(levelMain, false);
-    show(loadingPanel, true);
-    show(loadingScript, true);
+    engine::setActive(levelMain, false);
+    engine::setActive(loadingPanel, true);
+    engine::setActive(loadingScript, true);
 }
 
 void LevelController::OnRight() {
@@ -64,10 +61,10 @@ void LevelController::OnRight() {
     auto p = pages();
     for (int i = 0; i < pageCount - 1; ++i) {
         if (!isActive(p[static_cast<std::size_t>(i)])) continue;
-        if (i == 0) show(leftButton, true);
-        show(p[static_cast<std::size_t>(i)], false);
-        show(p[static_cast<std::size_t>(i + 1)], true);
-        if (i + 1 == pageCount - 1) show(rightButton, false);
+        if (i == 0) engine::setActive(leftButton, true);
+        engine::setActive(p[static_cast<std::size_t>(i)], false);
+        engine::setActive(p[static_cast<std::size_t>(i + 1)], true);
+        if (i + 1 == pageCount - 1) engine::setActive(rightButton, false);
         return;
     }
 }
@@ -77,10 +74,10 @@ void LevelController::OnLeft() {
     auto p = pages();
     for (int i = pageCount - 1; i >= 1; --i) {
         if (!isActive(p[static_cast<std::size_t>(i)])) continue;
-        if (i > 1) show(rightButton, true);
-        show(p[static_cast<std::size_t>(i)], false);
-        show(p[static_cast<std::size_t>(i - 1)], true);
-        if (i == 1) show(leftButton, false);
+        if (i > 1) engine::setActive(rightButton, true);
+        engine::setActive(p[static_cast<std::size_t>(i)], false);
+        engine::setActive(p[static_cast<std::size_t>(i - 1)], true);
+        if (i == 1) engine::setActive(leftButton, false);
         return;
     }
 }
@@ -88,9 +85,9 @@ void LevelController::OnLeft() {
 void LevelController::OnBackLevel() {
     if (AdManager* ads = adManager.get()) ads->LoadIntestellarAds();
     click();
-    show(levelMain, false);
-    show(backMain, true);
-    show(frontMain, true);
+    engine::setActive(levelMain, false);
+    engine::setActive(backMain, true);
+    engine::setActive(frontMain, true);
 }
 
 void LevelController::describe(engine::Describer& d) {

@@ -16,11 +16,7 @@
 using engine::Object;
 using engine::ObjectRef;
 
-namespace {
-void show(const ObjectRef& o, bool active) {
-    if (Object* p = o.get()) p->setActive(active);
-}
-}  // namespace
+namespace {}  // namespace
 
 void MainMenuUI::start() {
     _adManager = scene().findFirst<AdManager>(true);
@@ -57,15 +53,15 @@ void MainMenuUI::showInterstitial() {
 void MainMenuUI::setSwitchPictures() {
     const bool music = settings().getInt("Music") == 1;
     const bool sound = settings().getInt("Sound") == 1;
-    show(musicOnImage, music);
-    show(musicOffImage, !music);
-    show(soundOnImage, sound);
-    show(soundOffImage, !sound);
+    engine::setActive(musicOnImage, music);
+    engine::setActive(musicOffImage, !music);
+    engine::setActive(soundOnImage, sound);
+    engine::setActive(soundOffImage, !sound);
 }
 
 void MainMenuUI::AdjustSound() {
     setSwitchPictures();
-    show(backGroundMusic, settings().getInt("Music") == 1);
+    engine::setActive(backGroundMusic, settings().getInt("Music") == 1);
     // The sound switch silences everything, the music too.
     engine().audio().setListenerVolume(settings().getInt("Sound") == 1 ? 1.0f : 0.0f);
 }
@@ -97,13 +93,13 @@ void MainMenuUI::OnMusicOff() {
 void MainMenuUI::OnSetting() {
     showInterstitial();
     click();
-    show(settingPanel, true);
+    engine::setActive(settingPanel, true);
     setSwitchPictures();
 }
 
 void MainMenuUI::OnCloseSetting() {
     click();
-    show(settingPanel, false);
+    engine::setActive(settingPanel, false);
 }
 
 void MainMenuUI::OnMouseSens() {
@@ -151,24 +147,24 @@ void MainMenuUI::SwitchControls(int number) {
 
 void MainMenuUI::OnPlay() {
     click();
-    show(MainPanel1, false);
-    show(MainPanel2, false);
-    show(LevelPanel, true);
+    engine::setActive(MainPanel1, false);
+    engine::setActive(MainPanel2, false);
+    engine::setActive(LevelPanel, true);
 }
 
 void MainMenuUI::OnEXitGame() {
     showInterstitial();
     click();
-    show(MainPanel1, false);
-    show(MainPanel2, false);
-    show(quitPanel, true);
+    engine::setActive(MainPanel1, false);
+    engine::setActive(MainPanel2, false);
+    engine::setActive(quitPanel, true);
 }
 
 void MainMenuUI::OnNoQuit() {
     click();
-    show(MainPanel1, true);
-    show(MainPanel2, true);
-    show(quitPanel, false);
+    engine::setActive(MainPanel1, true);
+    engine::setActive(MainPanel2, true);
+    engine::setActive(quitPanel, false);
 }
 
 void MainMenuUI::OnYesQuit() {

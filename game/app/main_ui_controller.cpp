@@ -13,9 +13,6 @@ using engine::Object;
 using engine::ObjectRef;
 
 namespace {
-void show(const ObjectRef& o, bool active) {
-    if (Object* p = o.get(); p && p->activeSelf() != active) p->setActive(active);
-}
 void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
     if (auto* p = t.get(); p && p->text != s) p->text = s;
 }
@@ -38,7 +35,7 @@ void MainUIController::update() {
     const int level = s.getInt("LevelCount");
     // 61 is stored after the last level's next button: the briefing then replays level 60.
     const bool hasLevel = level >= 1 && level <= 61;
-    show(missionButton, hasLevel);
+    engine::setActive(missionButton, hasLevel);
     if (hasLevel) setText(missionButtonLabel, "BRIEFING: MISSION " + std::to_string(std::min(level, 60)));
 
     int won = 0;
@@ -56,16 +53,16 @@ void MainUIController::click() {
 void MainUIController::OnArsenal() {
     // Back from here goes to the main menu, whatever an earlier visit left behind.
     settings().setInt("WeaponStore", 0);
-    show(backMain, false);
-    show(frontMain, false);
-    show(weaponBuy, true);
+    engine::setActive(backMain, false);
+    engine::setActive(frontMain, false);
+    engine::setActive(weaponBuy, true);
     if (WeaponData* store = weaponStoreInit.get()) store->OnPrimaryWeapons();  // clicks
 }
 
 void MainUIController::OnMission() {
     click();
-    show(backMain, false);
-    show(frontMain, false);
+    engine::setActive(backMain, false);
+    engine::setActive(frontMain, false);
     Object* panel = missionPanel.get();
     if (!panel) return;
     panel->setActive(true);
@@ -76,7 +73,7 @@ void MainUIController::OnMission() {
 void MainUIController::comingSoon(const std::string& what) {
     click();
     setText(comingSoonText, what);
-    show(comingSoonPanel, true);
+    engine::setActive(comingSoonPanel, true);
 }
 
 void MainUIController::OnShop() {
@@ -88,7 +85,7 @@ void MainUIController::OnSpinWheel() {
 
 void MainUIController::OnCloseComingSoon() {
     click();
-    show(comingSoonPanel, false);
+    engine::setActive(comingSoonPanel, false);
 }
 
 void MainUIController::describe(engine::Describer& d) {

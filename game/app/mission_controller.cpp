@@ -16,9 +16,6 @@ using engine::ObjectRef;
 
 namespace {
 
-void show(const ObjectRef& o, bool active) {
-    if (Object* p = o.get()) p->setActive(active);
-}
 void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
     if (auto* p = t.get(); p && p->text != s) p->text = s;
 }
@@ -36,7 +33,8 @@ void showPicture(const std::vector<ObjectRef>& pictures, int index, const char* 
     if (index < 0 || static_cast<std::size_t>(index) >= pictures.size())
         engine::log().warning(std::string("mission briefing: no ") + list + " picture " +
                               std::to_string(index));
-    for (std::size_t i = 0; i < pictures.size(); ++i) show(pictures[i], static_cast<int>(i) == index);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        engine::setActive(pictures[i], static_cast<int>(i) == index);
 }
 
 std::string nameAt(const std::vector<Weapons>& list, int index) {
@@ -94,8 +92,8 @@ void MissionController::click() {
 
 void MissionController::openArsenal(bool primary) {
     settings().setInt("WeaponStore", 1);
-    show(missionPanel, false);
-    show(weaponStore, true);
+    engine::setActive(missionPanel, false);
+    engine::setActive(weaponStore, true);
     Object* store = weaponStore.get();
     WeaponData* data = store ? store->getComponent<WeaponData>() : nullptr;
     if (!data) return;
@@ -118,15 +116,15 @@ void MissionController::OnStart() {
     click();
     // After the last level "LevelCount" holds 61, which no battle sets up: play level 60.
     if (settings().getInt("LevelCount") > 60) settings().setInt("LevelCount", 60);
-    show(missionPanel, false);
-    show(loadingPanel, true);
-    show(LoadingCont, true);
+    engine::setActive(missionPanel, false);
+    engine::setActive(loadingPanel, true);
+    engine::setActive(LoadingCont, true);
 }
 
 void MissionController::OnBack() {
     click();
-    show(levelPanel, true);
-    show(missionPanel, false);
+    engine::setActive(levelPanel, true);
+    engine::setActive(missionPanel, false);
 }
 
 void MissionController::describe(engine::Describer& d) {

@@ -26,12 +26,6 @@ Object* item(const std::vector<ObjectRef>& list, std::size_t i) {
 engine::ui::Text* item(const std::vector<engine::Ref<engine::ui::Text>>& list, std::size_t i) {
     return i < list.size() ? list[i].get() : nullptr;
 }
-void show(const ObjectRef& o, bool active) {
-    if (Object* p = o.get()) p->setActive(active);
-}
-void show(Object* o, bool active) {
-    if (o) o->setActive(active);
-}
 void setText(engine::ui::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
 }
@@ -202,12 +196,12 @@ void WeaponData::InitBottom() {
             setText(item(names, i), w.Name.value_or(""));
             setText(item(power, i), std::to_string(w.maxPower));
             if (w.buy) {
-                show(item(owned, i), true);
-                show(item(locked, i), false);
+                engine::setActive(item(owned, i), true);
+                engine::setActive(item(locked, i), false);
             } else {
-                show(item(locked, i), true);
+                engine::setActive(item(locked, i), true);
             }
-            show(item(equipedMarks, i), w.equiped);
+            engine::setActive(item(equipedMarks, i), w.equiped);
         }
     };
     fill(weapons.weapons.rifleWeapons, rifleNames, riflePower, rifleOwned, rifleLocked, rifleEquiped);
@@ -218,28 +212,28 @@ void WeaponData::InitBottom() {
 void WeaponData::TurnWeaponType(int type) {
     if (type < 1 || type > 4) return;
     const bool primary = type == 1, secondary = type == 2;
-    show(primaryButton, !primary);
-    show(primaryButtonP, primary);
-    show(secondaryButton, !secondary);
-    show(secondaryButtonP, secondary);
-    show(weaponModelsP, primary);
-    show(weaponModelsSe, secondary);
-    show(primaryBottom, primary);
-    show(secondaryBottom, secondary);
+    engine::setActive(primaryButton, !primary);
+    engine::setActive(primaryButtonP, primary);
+    engine::setActive(secondaryButton, !secondary);
+    engine::setActive(secondaryButtonP, secondary);
+    engine::setActive(weaponModelsP, primary);
+    engine::setActive(weaponModelsSe, secondary);
+    engine::setActive(primaryBottom, primary);
+    engine::setActive(secondaryBottom, secondary);
 }
 
 void WeaponData::RifleNumber(int number) {
     for (std::size_t i = 0; i < riflesModel.size(); ++i)
-        show(riflesModel[i], static_cast<int>(i) + 1 == number);
+        engine::setActive(riflesModel[i], static_cast<int>(i) + 1 == number);
     for (std::size_t i = 0; i < rifleHightLight.size(); ++i)
-        show(rifleHightLight[i], static_cast<int>(i) + 1 == number);
+        engine::setActive(rifleHightLight[i], static_cast<int>(i) + 1 == number);
 }
 
 void WeaponData::ShotGunNumber(int number) {
     for (std::size_t i = 0; i < ShotGunModels.size(); ++i)
-        show(ShotGunModels[i], static_cast<int>(i) + 1 == number);
+        engine::setActive(ShotGunModels[i], static_cast<int>(i) + 1 == number);
     for (std::size_t i = 0; i < shotGunHighLight.size(); ++i)
-        show(shotGunHighLight[i], static_cast<int>(i) + 1 == number);
+        engine::setActive(shotGunHighLight[i], static_cast<int>(i) + 1 == number);
 }
 
 void WeaponData::chooseWeapon(int type, int index, bool withClick) {
@@ -254,14 +248,14 @@ void WeaponData::chooseWeapon(int type, int index, bool withClick) {
     setText(gunName.get(), w.Name.value_or(""));
     setText(gunPrice.get(), std::to_string(w.price));
     if (w.buy) {
-        show(buy, false);
-        show(equiped, w.equiped);
-        show(equip, !w.equiped);
+        engine::setActive(buy, false);
+        engine::setActive(equiped, w.equiped);
+        engine::setActive(equip, !w.equiped);
     } else {
         // Never leave the equip button up for a weapon that is not owned.
-        show(buy, true);
-        show(equip, false);
-        show(equiped, false);
+        engine::setActive(buy, true);
+        engine::setActive(equip, false);
+        engine::setActive(equiped, false);
     }
     if (type == 1)
         RifleNumber(index + 1);
@@ -274,14 +268,14 @@ void WeaponData::chooseWeapon(int type, int index, bool withClick) {
 void WeaponData::OnPrimaryWeapons() {
     click();
     TurnWeaponType(1);
-    show(weaponsMain, true);
+    engine::setActive(weaponsMain, true);
     chooseWeapon(1, 0, false);  // one press, one click
 }
 
 void WeaponData::OnSecondaryWeapons() {
     click();
     TurnWeaponType(2);
-    show(weaponsMain, true);
+    engine::setActive(weaponsMain, true);
     chooseWeapon(2, 0, false);
 }
 
@@ -306,8 +300,8 @@ void WeaponData::OnResetEquip() {
     // screen's three.
     for (std::size_t i = 0; i < list->size(); ++i) {
         if (static_cast<int>(i) == weaponNumber - 1) {
-            show(equip, false);
-            show(equiped, true);
+            engine::setActive(equip, false);
+            engine::setActive(equiped, true);
         } else {
             (*list)[i].equiped = false;
         }
@@ -321,17 +315,17 @@ void WeaponData::OnBuyWeapon() {
     weaponPrice = record->price;
     if (settings().getInt("gold") < weaponPrice) return;
     setText(permissionText.get(), "Want to unlock weapon by " + std::to_string(weaponPrice) + " Gold");
-    show(permissionPanel, true);
+    engine::setActive(permissionPanel, true);
 }
 
 void WeaponData::OnNoPermission() {
     click();
-    show(permissionPanel, false);
+    engine::setActive(permissionPanel, false);
 }
 
 void WeaponData::OnYesPermission() {
     click();
-    show(permissionPanel, false);
+    engine::setActive(permissionPanel, false);
     Weapons* record = selectedRecord();
     const int gold = settings().getInt("gold");
     // Gold is only taken for a weapon that is then owned, and never below zero.
@@ -352,24 +346,24 @@ void WeaponData::OnYesPermission() {
 }
 
 void WeaponData::WeaponStateUpdation() {
-    show(equip, true);
-    show(equiped, false);
-    show(buy, false);
+    engine::setActive(equip, true);
+    engine::setActive(equiped, false);
+    engine::setActive(buy, false);
 }
 
 void WeaponData::OnBack() {
     click();
     if (settings().getInt("WeaponStore") == 1) {
         settings().setInt("WeaponStore", 0);
-        show(weaponBuy, false);
-        show(missionSelection, true);
+        engine::setActive(weaponBuy, false);
+        engine::setActive(missionSelection, true);
         if (Object* o = missionSelection.get())
             if (auto* mission = o->getComponent<MissionController>()) mission->missionSetup();
         return;
     }
-    show(backMain, true);
-    show(frontMain, true);
-    show(weaponBuy, false);
+    engine::setActive(backMain, true);
+    engine::setActive(frontMain, true);
+    engine::setActive(weaponBuy, false);
 }
 
 void WeaponData::describe(engine::Describer& d) {

@@ -17,9 +17,6 @@ bool GameplayControl::ach1 = false, GameplayControl::ach2 = false, GameplayContr
 namespace {
 constexpr int kLevels = 60;
 
-void setActive(const ObjectRef& ref, bool active) {
-    if (Object* o = ref.get()) o->setActive(active);
-}
 bool isActive(const ObjectRef& ref) {
     Object* o = ref.get();
     return o && o->activeInHierarchy();
@@ -80,7 +77,8 @@ Routine GameplayControl::waitCamera() {
 void GameplayControl::update() {
     if (onceTimeStart) {
         onceTimeStart = false;
-        if (auto* setup = levelEntry(playerMain, levelNumber, "player set-up")) setActive(*setup, true);
+        if (auto* setup = levelEntry(playerMain, levelNumber, "player set-up"))
+            engine::setActive(*setup, true);
         startRoutine(waitLevelStart());
         if (auto* count = levelEntry(enemiesNumber, levelNumber, "enemy count"))
             settings().setInt("TotalEnemies", *count);
@@ -89,7 +87,7 @@ void GameplayControl::update() {
     playerKill = settings().getInt("PlayerKill");
     if (playerKill == 1 && failOnce) {
         failOnce = false;
-        setActive(minimap, false);
+        engine::setActive(minimap, false);
         startRoutine(waitFail());
     }
 
@@ -102,18 +100,18 @@ void GameplayControl::update() {
                   {{"level", settings().getInt("LevelCount")}, {"death", settings().getInt("death")}});
         settings().setInt("death", 0);
         winOnce = false;
-        setActive(minimap, false);
+        engine::setActive(minimap, false);
         startRoutine(RateChance());
     }
 }
 
 Routine GameplayControl::waitLevelStart() {
     co_await EndOfFrame{};
-    if (auto* setup = levelEntry(levelSpawn, levelNumber, "enemy set-up")) setActive(*setup, true);
+    if (auto* setup = levelEntry(levelSpawn, levelNumber, "enemy set-up")) engine::setActive(*setup, true);
     totalEnemies = settings().getInt("TotalEnemies");
     winOnce = true;
     allowUpdate = true;
-    setActive(minimap, true);
+    engine::setActive(minimap, true);
 }
 
 Routine GameplayControl::RateChance() {
@@ -124,11 +122,11 @@ Routine GameplayControl::RateChance() {
     }
     if (auto* t = scoreText.get()) t->text = std::to_string(goldAssign);
     co_await WaitSeconds{4.0f};
-    setActive(playerControls, false);
+    engine::setActive(playerControls, false);
     clock().setTimeScale(0.0f);
     engine().audio().setListenerVolume(0.0f);
     showInterstitial();
-    setActive(winPanel, true);
+    engine::setActive(winPanel, true);
     setFarClip(10.0f);
 }
 
@@ -136,7 +134,7 @@ Routine GameplayControl::waitFail() {
     co_await WaitSeconds{5.0f};
     settings().setInt("death", settings().getInt("death") + 1);
     showInterstitial();
-    setActive(losePanel, true);
+    engine::setActive(losePanel, true);
     setFarClip(10.0f);
     engine().audio().setListenerVolume(0.0f);
     clock().setTimeScale(0.0f);
@@ -156,10 +154,10 @@ void GameplayControl::OnPause() {
 }
 
 void GameplayControl::OnPauseOut() {
-    setActive(minimap, false);
+    engine::setActive(minimap, false);
     clock().setTimeScale(0.0f);
     engine().audio().setListenerVolume(0.0f);
-    setActive(pausePanel, true);
+    engine::setActive(pausePanel, true);
     setFarClip(10.0f);
 }
 
@@ -170,9 +168,9 @@ void GameplayControl::focusChanged(bool hasFocus) {
 }
 
 void GameplayControl::OnResume() {
-    setActive(minimap, true);
+    engine::setActive(minimap, true);
     clock().setTimeScale(1.0f);
-    setActive(pausePanel, false);
+    engine::setActive(pausePanel, false);
     AdjustSound();
     setFarClip(1000.0f);
 }
@@ -181,22 +179,22 @@ void GameplayControl::AdjustSound() {
     int sound = settings().getInt("Sound");
     if (sound == 1) {
         engine().audio().setListenerVolume(1.0f);
-        setActive(soundOn, true);
-        setActive(soundOff, false);
+        engine::setActive(soundOn, true);
+        engine::setActive(soundOff, false);
     } else if (sound == 0) {
         engine().audio().setListenerVolume(0.0f);
-        setActive(soundOn, false);
-        setActive(soundOff, true);
+        engine::setActive(soundOn, false);
+        engine::setActive(soundOff, true);
     }
     int music = settings().getInt("Music");
     if (music == 1) {
-        setActive(bgMusic, true);
-        setActive(musicOn, true);
-        setActive(musicOff, false);
+        engine::setActive(bgMusic, true);
+        engine::setActive(musicOn, true);
+        engine::setActive(musicOff, false);
     } else if (music == 0) {
-        setActive(bgMusic, false);
-        setActive(musicOn, false);
-        setActive(musicOff, true);
+        engine::setActive(bgMusic, false);
+        engine::setActive(musicOn, false);
+        engine::setActive(musicOff, true);
     }
 }
 
@@ -255,8 +253,8 @@ void GameplayControl::OnWinNext() {
 
 Routine GameplayControl::loadingWait() {
     engine().audio().setListenerVolume(0.0f);
-    setActive(bgMusic, false);
-    setActive(loadingPanel, true);
+    engine::setActive(bgMusic, false);
+    engine::setActive(loadingPanel, true);
     allowLoading = true;
     co_await WaitRealSeconds{4.0f};
     scenes().load(next ? 2 : 1);
