@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/testing/world.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/scene_list.h"

@@ -10,7 +10,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/height_field_collider.h"
 #include "engine/testing/world.h"

@@ -9,7 +9,7 @@
 #include "build_config.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_setup.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine::automation {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 
 namespace engine {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/core/clock.h"
+#include "engine/audio/mixer.h"
+#include "engine/base/clock.h"
 #include "engine/core/display.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

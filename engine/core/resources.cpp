@@ -1,6 +1,6 @@
 #include "engine/core/resources.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/scene.h"
 
 namespace engine {

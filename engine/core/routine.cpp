@@ -1,6 +1,6 @@
 #include "engine/core/routine.h"
 
-#include "engine/core/clock.h"
+#include "engine/base/clock.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

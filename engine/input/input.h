@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 class btCollisionShape;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 
 namespace engine::physics {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigid_body.h"

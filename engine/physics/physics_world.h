@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/scene.h"
 
 class btCollisionObject;

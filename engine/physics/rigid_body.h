@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::physics {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 extern char** environ;
 

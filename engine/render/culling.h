@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/mesh.h"
 
 namespace engine::render {

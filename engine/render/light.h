@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::render {
 

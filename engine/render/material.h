@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/texture.h"
 
 namespace engine::render {

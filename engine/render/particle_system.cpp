@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/clock.h"
+#include "engine/base/clock.h"
 #include "engine/core/object.h"
 
 namespace engine::render {

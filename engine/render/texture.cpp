@@ -6,7 +6,7 @@
 #include <random>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine::render {
 

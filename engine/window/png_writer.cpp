@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/window/sdl_window.h"
 
 namespace engine::window {

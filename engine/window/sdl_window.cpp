@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/window/window_display.h"
 #if RIDGELINE_HAS_SDL_INPUT
 #include "engine/window/sdl_input.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 
 // The splash screen hands over to the menu after two seconds of game time.
 class GameStart : public engine::Component {

@@ -1,6 +1,6 @@
 #include "game/app/level_controller.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 
 class AdManager;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/clock.h"
+#include "engine/base/clock.h"
 #include "engine/core/engine.h"
 #include "engine/settings/settings.h"
 

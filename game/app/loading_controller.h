@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/ui/ui.h"
 
 class LoadingController : public engine::Component {

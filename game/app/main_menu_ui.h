@@ -5,7 +5,7 @@
 
 #include "build_config.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/ui/ui.h"
 
 class AdManager;

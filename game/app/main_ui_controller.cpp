@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/clock.h"
+#include "engine/base/clock.h"
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
 #include "game/app/menu_click.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/ui/ui.h"
 
 class WeaponData;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 
 // Menu buttons click once through the audio source on the menu camera. Nothing plays when
 // the camera or its source is gone.

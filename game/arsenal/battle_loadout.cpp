@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/arsenal/catalogue_storage.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_manager.h"

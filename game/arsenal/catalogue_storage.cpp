@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/arsenal/weapon_catalogue.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
 #include "engine/platform/platform.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/ui/ui.h"
 #include "game/arsenal/catalogue_storage.h"
 #include "game/arsenal/weapon_catalogue.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/app/ad_manager.h"
 #include "services/analytics/analytics.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 // The 60 levels and the places they are fought in, loaded from levels.json (compiled into
 // the program) and validated on load.

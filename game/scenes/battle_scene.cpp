@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/app/ad_manager.h"
 #include "game/arsenal/battle_loadout.h"
 #include "game/battle/battle_hud.h"

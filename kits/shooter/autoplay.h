@@ -5,8 +5,8 @@
 // the fire button, the switch button), so every rule of fire rate, ammunition and
 // reloading applies. Nothing in normal play switches it on.
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/scene.h"
 
 namespace shooter {

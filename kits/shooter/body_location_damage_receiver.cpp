@@ -1,6 +1,6 @@
 #include "kits/shooter/body_location_damage_receiver.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/scene.h"
 #include "kits/shooter/weapon.h"
 

@@ -2,8 +2,8 @@
 #include <random>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/physics/physics_world.h"
 #include "kits/shooter/squad.h"
 

@@ -3,7 +3,7 @@
 // and removes them when they are done.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/core/scene.h"
 
 namespace shooter::effects {

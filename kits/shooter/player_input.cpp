@@ -5,9 +5,9 @@
 
 namespace shooter {
 
-const touch::Bindings& shooterBindings() {
-    static const touch::Bindings bindings = [] {
-        touch::Bindings b = touch::Bindings::desktop();
+const engine::Bindings& shooterBindings() {
+    static const engine::Bindings bindings = [] {
+        engine::Bindings b = engine::Bindings::desktop();
         b.buttons.push_back({controls::sprint, {"LeftShift", "Gamepad LeftStick"}});
         b.buttons.push_back({controls::crouch, {"C", "Gamepad B"}});
         b.buttons.push_back({controls::switchWeapon, {"Q", "Tab", "Gamepad Y"}});
@@ -17,13 +17,13 @@ const touch::Bindings& shooterBindings() {
 }
 
 engine::Vec2 PlayerInput::move() const {
-    engine::Vec2 m(in_.getAxis(touch::names::horizontal), in_.getAxis(touch::names::vertical));
+    engine::Vec2 m(in_.getAxis(engine::input_names::horizontal), in_.getAxis(engine::input_names::vertical));
     float len = glm::length(m);
     return len > 1.0f ? m / len : m;
 }
 
 engine::Vec2 PlayerInput::look() const {
-    return {in_.getAxis(touch::names::mouseX), in_.getAxis(touch::names::mouseY)};
+    return {in_.getAxis(engine::input_names::mouseX), in_.getAxis(engine::input_names::mouseY)};
 }
 
 int PlayerInput::slotKeyDown() const {

@@ -1,10 +1,10 @@
 #pragma once
-// What the player's controls mean this frame, read through the touch kit's named input, so
+// What the player's controls mean this frame, read through the engine's named input, so
 // the on-screen stick and buttons, keyboard and mouse, gamepads and automation scripts all
 // drive the player the same way.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
+#include "engine/input/cross_input.h"
 #include "engine/input/input.h"
-#include "kits/touch/cross_input.h"
 
 namespace shooter {
 
@@ -14,8 +14,8 @@ inline constexpr const char* crouch = "Crouch";
 inline constexpr const char* switchWeapon = "Switch";
 }  // namespace controls
 
-// The touch kit's desktop bindings plus the kit's own: sprint, crouch and weapon switch.
-const touch::Bindings& shooterBindings();
+// The engine's desktop bindings plus the kit's own: sprint, crouch and weapon switch.
+const engine::Bindings& shooterBindings();
 
 class PlayerInput {
 public:
@@ -23,11 +23,11 @@ public:
 
     engine::Vec2 move() const;  // x right, y forward, length at most 1
     engine::Vec2 look() const;  // this frame's look deltas, right and up positive
-    bool fireHeld() const { return in_.getButton(touch::names::fire1); }
-    bool fireDown() const { return in_.getButtonDown(touch::names::fire1); }
-    bool aimHeld() const { return in_.getButton(touch::names::aim); }
-    bool jumpDown() const { return in_.getButtonDown(touch::names::jump); }
-    bool reloadDown() const { return in_.getButtonDown(touch::names::reload); }
+    bool fireHeld() const { return in_.getButton(engine::input_names::fire1); }
+    bool fireDown() const { return in_.getButtonDown(engine::input_names::fire1); }
+    bool aimHeld() const { return in_.getButton(engine::input_names::aim); }
+    bool jumpDown() const { return in_.getButtonDown(engine::input_names::jump); }
+    bool reloadDown() const { return in_.getButtonDown(engine::input_names::reload); }
     bool sprintHeld() const { return in_.getButton(controls::sprint); }
     bool crouchHeld() const { return in_.getButton(controls::crouch); }
     bool switchDown() const { return in_.getButtonDown(controls::switchWeapon); }
@@ -36,7 +36,7 @@ public:
     float scroll() const { return in_.getAxis("Mouse ScrollWheel"); }
 
 private:
-    touch::CrossInput in_;
+    engine::CrossInput in_;
 };
 
 }  // namespace shooter

@@ -4,8 +4,8 @@
 // the whole scene every frame.
 #include <vector>
 
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/scene.h"
 
 namespace shooter {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "kits/shooter/look_control.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "kits/shooter/hook.h"
 #include "kits/shooter/weapon.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "kits/touch/touch_control.h"
 
 namespace touch {

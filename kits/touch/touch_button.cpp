@@ -1,6 +1,6 @@
 #include "kits/touch/touch_button.h"
 
-#include "engine/core/clock.h"
+#include "engine/base/clock.h"
 #include "engine/core/object.h"
 
 namespace touch {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/event_system.h"

@@ -2,7 +2,7 @@
 // The standard on-screen control set for a first-person shooter, for scenes to add under
 // their HUD canvas: a movement stick at the bottom left, a look pad over the right half,
 // and fire, aim, jump and reload buttons at the bottom right.
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/core/object.h"
 #include "kits/touch/joystick.h"
 #include "kits/touch/look_pad.h"

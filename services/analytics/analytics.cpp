@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace services::analytics {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/mixer.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace engine::render::gl {
 

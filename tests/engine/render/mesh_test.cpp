@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

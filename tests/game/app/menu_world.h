@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/testing/world.h"
 #include "game/arsenal/weapon_catalogue.h"
 #include "game/scenes/menu_scene.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/app/loading_controller.h"
 #include "game/arsenal/catalogue_storage.h"
 #include "game/arsenal/weapon_data.h"

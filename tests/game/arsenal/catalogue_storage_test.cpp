@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/arsenal/weapon_catalogue.h"
 #include "tests/game/app/menu_world.h"
 

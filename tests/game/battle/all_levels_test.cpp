@@ -1,7 +1,7 @@
 // Builds the battle of every level and counts what can die in it.
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/testing/world.h"
 #include "game/battle/gameplay_control.h"
 #include "game/data/level_data.h"

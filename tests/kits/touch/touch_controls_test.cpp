@@ -2,7 +2,7 @@
 
 #include "engine/testing/world.h"
 #include "engine/ui/ui.h"
-#include "kits/touch/cross_input.h"
+#include "engine/input/cross_input.h"
 #include "kits/touch/touch_layout.h"
 
 namespace {
@@ -15,7 +15,7 @@ public:
     float horizontal = 0, vertical = 0, lookX = 0, lookY = 0;
     bool fire = false, fireDown = false, reloadDown = false, aim = false;
     void update() override {
-        touch::CrossInput in(input());
+        engine::CrossInput in(input());
         horizontal = in.getAxis("Horizontal");
         vertical = in.getAxis("Vertical");
         lookX = in.getAxis("Mouse X");

@@ -3,9 +3,9 @@
 // phone (on-screen controls), a desktop (keyboard, mouse, gamepad) and under automation
 // (scripts write engine::Input directly). Read it every frame:
 //
-//     touch::CrossInput in(input());
-//     Vec2 move{in.getAxis(touch::names::horizontal), in.getAxis(touch::names::vertical)};
-//     if (in.getButtonDown(touch::names::fire1)) ...
+//     engine::CrossInput in(input());
+//     Vec2 move{in.getAxis(engine::input_names::horizontal), in.getAxis(engine::input_names::vertical)};
+//     if (in.getButtonDown(engine::input_names::fire1)) ...
 //
 // Units. "Horizontal"/"Vertical" lie in -1..1 (right and up positive). "Mouse X"/"Mouse Y"
 // are this frame's look deltas (right and up positive): 0.1 per mouse pixel, 0.1 per canvas
@@ -15,9 +15,9 @@
 
 #include "engine/input/input.h"
 
-namespace touch {
+namespace engine {
 
-namespace names {
+namespace input_names {
 inline constexpr const char* horizontal = "Horizontal";
 inline constexpr const char* vertical = "Vertical";
 inline constexpr const char* mouseX = "Mouse X";
@@ -27,7 +27,7 @@ inline constexpr const char* fire2 = "Fire2";
 inline constexpr const char* jump = "Jump";
 inline constexpr const char* reload = "Reload";
 inline constexpr const char* aim = "Aim";
-}  // namespace names
+}  // namespace input_names
 
 // Keys that stand in for a named axis or button on a keyboard.
 struct KeyAxis {
@@ -51,9 +51,9 @@ struct Bindings {
 class CrossInput {
 public:
     // A view for the current frame; the bindings must outlive it.
-    explicit CrossInput(engine::Input& input, const Bindings& bindings = Bindings::desktop())
+    explicit CrossInput(Input& input, const Bindings& bindings = Bindings::desktop())
         : input_(input), bindings_(&bindings) {}
-    CrossInput(engine::Input& input, const Bindings&& bindings) = delete;
+    CrossInput(Input& input, const Bindings&& bindings) = delete;
 
     // The named axis: what the devices hold (stick, script, gamepad) combined with its keys.
     // Axes driven by keys are clamped to -1..1; look deltas are not.
@@ -68,11 +68,11 @@ public:
     bool getKeyUp(const std::string& key) const { return input_.buttonUp(key); }
 
     // The primary pointer (mouse or first finger), viewport coordinates 0..1, y down.
-    engine::Vec2 pointerPosition() const { return input_.pointer(); }
+    Vec2 pointerPosition() const { return input_.pointer(); }
     bool pointerHeld() const { return input_.pointerHeld(); }
     bool pointerDown() const { return input_.pointerDown(); }
     bool pointerReleased() const { return input_.pointerReleased(); }
-    const std::vector<engine::Touch>& touches() const { return input_.touches(); }
+    const std::vector<Touch>& touches() const { return input_.touches(); }
 
     bool cursorVisible() const { return input_.cursorVisible(); }
     void setCursorVisible(bool visible) { input_.setCursorVisible(visible); }
@@ -84,8 +84,8 @@ private:
     bool anyKey(const std::vector<std::string>& keys, bool lastFrame) const;
     bool combinedHeld(const std::string& name, bool lastFrame) const;
 
-    engine::Input& input_;
+    Input& input_;
     const Bindings* bindings_;
 };
 
-}  // namespace touch
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "kits/touch/cross_input.h"
+#include "engine/input/cross_input.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using touch::CrossInput;
+using engine::CrossInput;
 
 // The automation runner writes engine::Input between frames; the kit must read the same
 // state in the frame that follows.

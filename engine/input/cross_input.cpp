@@ -1,20 +1,20 @@
-#include "kits/touch/cross_input.h"
+#include "engine/input/cross_input.h"
 
 #include <algorithm>
 
-namespace touch {
+namespace engine {
 
 const Bindings& Bindings::desktop() {
     static const Bindings bindings{
         {
-            {names::horizontal, {"A", "Left", "Gamepad DpadLeft"}, {"D", "Right", "Gamepad DpadRight"}},
-            {names::vertical, {"S", "Down", "Gamepad DpadDown"}, {"W", "Up", "Gamepad DpadUp"}},
+            {input_names::horizontal, {"A", "Left", "Gamepad DpadLeft"}, {"D", "Right", "Gamepad DpadRight"}},
+            {input_names::vertical, {"S", "Down", "Gamepad DpadDown"}, {"W", "Up", "Gamepad DpadUp"}},
         },
         {
-            {names::fire1, {"LeftCtrl"}},
-            {names::aim, {"Fire2"}},
-            {names::jump, {"Space", "Gamepad A"}},
-            {names::reload, {"R", "Gamepad X"}},
+            {input_names::fire1, {"LeftCtrl"}},
+            {input_names::aim, {"Fire2"}},
+            {input_names::jump, {"Space", "Gamepad A"}},
+            {input_names::reload, {"R", "Gamepad X"}},
         },
     };
     return bindings;
@@ -62,4 +62,4 @@ bool CrossInput::getButtonUp(const std::string& name) const {
     return !combinedHeld(name, false) && combinedHeld(name, true);
 }
 
-}  // namespace touch
+}  // namespace engine
