@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -99,6 +100,37 @@ void RenderList::computeShadows() {
     }
 }
 
+void RenderList::packShadows(CameraFrame& f) {
+    f.shadowData.resize(f.shadows.size() * kShadowFloats);
+    for (std::size_t i = 0; i < f.shadows.size(); ++i) {
+        float* d = &f.shadowData[i * kShadowFloats];
+        std::memcpy(d, &f.shadows[i].model[0][0], 16 * sizeof(float));
+        d[16] = f.shadows[i].alpha;
+    }
+}
+
+void RenderList::addParticles(CameraFrame& f, ParticleSystem& ps) {
+    const auto& parts = ps.particles();
+    const std::size_t first = f.particleData.size() / kParticleFloats;
+    f.particles.push_back({&ps, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(parts.size())});
+    f.particleData.resize((first + parts.size()) * kParticleFloats);
+    const bool world = ps.simulateInWorldSpace;
+    const Mat4 toWorld = world ? Mat4(1.0f) : ps.object().worldMatrix();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Particle& q = parts[i];
+        const Vec3 pos = world ? q.position : Vec3(toWorld * Vec4(q.position, 1.0f));
+        float* d = &f.particleData[(first + i) * kParticleFloats];
+        d[0] = pos.x;
+        d[1] = pos.y;
+        d[2] = pos.z;
+        d[3] = q.size;
+        d[4] = q.color.x;
+        d[5] = q.color.y;
+        d[6] = q.color.z;
+        d[7] = q.color.w;
+    }
+}
+
 void RenderList::build(Scene& scene, Vec2 screenSize) {
     gather(scene);
     computeShadows();
@@ -116,7 +148,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
         f.batches.clear();
         f.transparent.clear();
         f.shadows.clear();
+        f.shadowData.clear();
         f.particles.clear();
+        f.particleData.clear();
         f.culled = 0;
         const Frustum frustum = Frustum::fromViewProjection(f.viewProjection);
         const Vec3 eye = f.view.position();
@@ -176,8 +210,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             if (glm::length(Vec3(c.shadow.model[3]) - eye) > f.view.farClip) continue;
             f.shadows.push_back(c.shadow);
         }
+        packShadows(f);
         for (ParticleSystem* ps : systems_)
-            if (cam->drawsLayer(ps->object().layer()) && ps->particleCount() > 0) f.particles.push_back(ps);
+            if (cam->drawsLayer(ps->object().layer()) && ps->particleCount() > 0) addParticles(f, *ps);
 
         stats_.drawn += static_cast<int>(f.instances.size() + f.transparent.size());
         stats_.batches += static_cast<int>(f.batches.size());

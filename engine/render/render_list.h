@@ -1,7 +1,8 @@
 #pragma once
 // What each camera draws this frame, worked out without any graphics API: cameras in depth
 // order, visible renderers grouped into batches of one mesh and one material, transparent
-// items back to front, blob shadows and particle systems. The OpenGL backend draws this;
+// items back to front, blob shadows and particles, the last two packed as the GPU reads them.
+// The OpenGL backend draws this;
 // tests inspect it.
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,17 @@ struct BlobShadow {
     float alpha = 0.5f;
 };
 
+// Per-instance data packed as the GPU reads it, so a backend uploads it as it stands.
+inline constexpr std::size_t kShadowFloats = 17;   // model matrix (column major), alpha
+inline constexpr std::size_t kParticleFloats = 8;  // world centre, size, colour
+
+// One particle system's run within CameraFrame::particleData.
+struct ParticleBatch {
+    ParticleSystem* system = nullptr;
+    std::uint32_t first = 0;  // in particles, not floats
+    std::uint32_t count = 0;
+};
+
 struct CameraFrame {
     Camera* camera = nullptr;
     ViewSetup view;
@@ -53,7 +65,9 @@ struct CameraFrame {
     std::vector<Batch> batches;         // opaque, sorted by shader then material then mesh
     std::vector<DrawItem> transparent;  // back to front
     std::vector<BlobShadow> shadows;
-    std::vector<ParticleSystem*> particles;
+    std::vector<float> shadowData;  // the shadows, kShadowFloats each
+    std::vector<ParticleBatch> particles;
+    std::vector<float> particleData;  // every drawn particle, kParticleFloats each
     int culled = 0;
 };
 
@@ -102,6 +116,8 @@ private:
     };
     void gather(Scene& scene);
     void computeShadows();
+    static void packShadows(CameraFrame& frame);
+    static void addParticles(CameraFrame& frame, ParticleSystem& system);
 
     std::vector<CameraFrame> frames_;
     int cameraCount_ = 0;

@@ -80,23 +80,45 @@ private:
         const Texture* image;
     };
 
+    // What the scene pass last set, so that runs of one program or material skip the calls.
+    struct PassState {
+        Program* program = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t materialVersion = 0;
+        bool culling = true;
+    };
+
+    // GPU resources and caches (gl_resources.cpp).
     void createResources();
     void ensureTarget(int width, int height);
-    void drawCamera(const CameraFrame& frame, int targetW, int targetH);
-    void drawSky(const CameraFrame& frame, const Material& sky);
-    void applyMaterial(Program& p, const Material& m);
-    void applyFrameUniforms(Program& p, const CameraFrame& frame);
     GpuMesh& gpuMesh(const Mesh& mesh);
     unsigned gpuTexture(const Texture& texture);
     void bindInstanceAttributes(std::size_t offsetBytes);
     MergedBatch& mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices);
+    void evictUnused();
+    Program& programFor(const std::string& shader);
+
+    // The scene pass (gl_scene_pass.cpp): a camera's frame, one function per phase.
+    void drawCamera(const CameraFrame& frame, int targetW, int targetH);
+    bool beginViewport(const Camera& camera, int targetW, int targetH);
+    void clearViewport(const Camera& camera);
+    void uploadInstances(const CameraFrame& frame);
+    void drawOpaque(const CameraFrame& frame, PassState& pass);
+    void drawSky(const CameraFrame& frame, const Material& sky);
+    void drawShadows(const CameraFrame& frame, PassState& pass);
+    void drawTransparent(const CameraFrame& frame, PassState& pass);
+    void drawParticles(const CameraFrame& frame);
+    void drawItem(const CameraFrame& frame, PassState& pass, const Mesh& mesh, const Material& material,
+                  std::size_t first, std::size_t count, const Batch* merge);
+    void applyMaterial(Program& p, const Material& m);
+    void applyFrameUniforms(Program& p, const CameraFrame& frame);
+
+    // The UI pass (gl_ui_pass.cpp).
     void drawUi(Scene& scene, int width, int height);
     bool buildUi(Scene& scene, int width, int height);
     void addQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1,
                  const Color& color, float radius, float fillMethod, float fillAmount, float fillOrigin,
                  float mode, const Texture* image);
-    void evictUnused();
-    Program& programFor(const std::string& shader);
 
     Engine& engine_;
     GlRendererOptions options_;
@@ -126,8 +148,6 @@ private:
     unsigned fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
     int fboW_ = 0, fboH_ = 0;
 
-    std::vector<float> shadowData_;
-    std::vector<float> particleData_;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiDraw> uiDraws_;
     std::vector<PlacedGlyph> glyphs_;

@@ -1,0 +1,57 @@
+#pragma once
+// Shared by the renderer's three parts (resources, scene pass, UI pass): shader programs
+// and their uniform slots, and the strides of the per-instance buffers.
+#include <cstdint>
+
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/render_list.h"
+
+namespace engine::render::gl {
+
+enum Uniform {
+    uViewProjection,
+    uMainTexST,
+    uColor,
+    uMainTex,
+    uHasMainTex,
+    uCameraPosition,
+    uLightDirection,
+    uLightColor,
+    uAmbient,
+    uFogColor,
+    uFogRange,
+    uDissolveTex,
+    uDissolveST,
+    uDissolvePower,
+    uDissolveEmission,
+    uDissolveThickness,
+    uInverseViewProjection,
+    uSkyTop,
+    uSkyHorizon,
+    uGround,
+    uSharpness,
+    uSunDirection,
+    uSunColor,
+    uCameraRight,
+    uCameraUp,
+    uTexture,
+    uScreen,
+    uGlyphs,
+    uImage,
+    uCount
+};
+
+extern const char* const kUniformNames[uCount];
+
+constexpr int kInstanceStride = 16 * 4;                                             // mat4
+constexpr int kShadowStride = static_cast<int>(kShadowFloats * sizeof(float));      // mat4 + alpha
+constexpr int kParticleStride = static_cast<int>(kParticleFloats * sizeof(float));  // centre+size, colour
+
+struct GlRenderer::Program {
+    unsigned id = 0;
+    int loc[uCount];
+    const CameraFrame* frameApplied = nullptr;
+    std::uint64_t frameNumber = 0;
+};
+
+}  // namespace engine::render::gl

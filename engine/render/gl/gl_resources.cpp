@@ -1,0 +1,419 @@
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/log.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/shaders.h"
+
+// The renderer's GPU side: shader programs, the fixed buffers and vertex layouts, the 3D
+// target, and the caches of meshes, textures and merged batches with their eviction.
+namespace engine::render::gl {
+
+const char* const kUniformNames[uCount] = {
+    "uViewProjection",
+    "uMainTexST",
+    "uColor",
+    "uMainTex",
+    "uHasMainTex",
+    "uCameraPosition",
+    "uLightDirection",
+    "uLightColor",
+    "uAmbient",
+    "uFogColor",
+    "uFogRange",
+    "uDissolveTex",
+    "uDissolveST",
+    "uDissolvePower",
+    "uDissolveEmission",
+    "uDissolveThickness",
+    "uInverseViewProjection",
+    "uSkyTop",
+    "uSkyHorizon",
+    "uGround",
+    "uSharpness",
+    "uSunDirection",
+    "uSunColor",
+    "uCameraRight",
+    "uCameraUp",
+    "uTexture",
+    "uScreen",
+    "uGlyphs",
+    "uImage",
+};
+
+namespace {
+
+unsigned compile(Api& gl, GLenum type, const std::string& source, const std::string& name) {
+    unsigned s = gl.glCreateShader(type);
+    const char* src = source.c_str();
+    gl.glShaderSource(s, 1, &src, nullptr);
+    gl.glCompileShader(s);
+    int okFlag = 0;
+    gl.glGetShaderiv(s, GL_COMPILE_STATUS, &okFlag);
+    if (!okFlag) {
+        char info[2048];
+        gl.glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log().error("shader " + name + ": " + info);
+        gl.glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+std::string header(const char* defines) {
+    // The same sources compile as GLSL ES 3.00 with "#version 300 es" and precision lines.
+    return std::string("#version 330 core\n") + defines;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
+    : engine_(engine), options_(std::move(options)) {
+    if (!loadApi(gl_)) return;
+    createResources();
+}
+
+GlRenderer::~GlRenderer() {
+    if (!gl_.glDeleteBuffers) return;
+    for (auto& [id, m] : meshes_) {
+        gl_.glDeleteVertexArrays(1, &m.vao);
+        gl_.glDeleteBuffers(1, &m.vbo);
+        gl_.glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) gl_.glDeleteTextures(1, &t.id);
+    for (auto& [id, m] : merged_) {
+        gl_.glDeleteVertexArrays(1, &m.vao);
+        gl_.glDeleteBuffers(1, &m.vbo);
+        gl_.glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto* p : {&lit_, &unlit_, &dissolve_, &sky_, &shadow_, &particle_, &ui_})
+        if (*p && (*p)->id) gl_.glDeleteProgram((*p)->id);
+    unsigned buffers[] = {instanceVbo_, shadowVbo_, particleVbo_, quadVbo_, uiVbo_, uiIbo_};
+    gl_.glDeleteBuffers(6, buffers);
+    unsigned vaos[] = {emptyVao_, quadVao_, shadowVao_, particleVao_, uiVao_};
+    gl_.glDeleteVertexArrays(5, vaos);
+    if (fbo_) gl_.glDeleteFramebuffers(1, &fbo_);
+    if (fboColor_) gl_.glDeleteRenderbuffers(1, &fboColor_);
+    if (fboDepth_) gl_.glDeleteRenderbuffers(1, &fboDepth_);
+    fonts_.reset();
+}
+
+void GlRenderer::createResources() {
+    auto make = [&](const char* vs, const char* fs, const char* defines, const std::string& name) {
+        auto p = std::make_unique<Program>();
+        unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines) + vs, name);
+        unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines) + fs, name);
+        if (!v || !f) return std::unique_ptr<Program>();
+        p->id = gl_.glCreateProgram();
+        gl_.glAttachShader(p->id, v);
+        gl_.glAttachShader(p->id, f);
+        gl_.glLinkProgram(p->id);
+        gl_.glDeleteShader(v);
+        gl_.glDeleteShader(f);
+        int linked = 0;
+        gl_.glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char info[2048];
+            gl_.glGetProgramInfoLog(p->id, sizeof info, nullptr, info);
+            log().error("shader program " + name + ": " + info);
+            return std::unique_ptr<Program>();
+        }
+        for (int i = 0; i < uCount; ++i) p->loc[i] = gl_.glGetUniformLocation(p->id, kUniformNames[i]);
+        gl_.glUseProgram(p->id);
+        gl_.glUniform1i(p->loc[uMainTex], 0);
+        gl_.glUniform1i(p->loc[uDissolveTex], 1);
+        gl_.glUniform1i(p->loc[uTexture], 0);
+        gl_.glUniform1i(p->loc[uGlyphs], 0);
+        gl_.glUniform1i(p->loc[uImage], 1);
+        return p;
+    };
+    lit_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n", "lit");
+    unlit_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "", "unlit");
+    dissolve_ =
+        make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n#define DISSOLVE\n", "dissolve");
+    sky_ = make(shaders::skyVertex, shaders::skyFragment, "", "sky");
+    shadow_ = make(shaders::shadowVertex, shaders::shadowFragment, "", "shadow");
+    particle_ = make(shaders::particleVertex, shaders::particleFragment, "", "particle");
+    ui_ = make(shaders::uiVertex, shaders::uiFragment, "", "ui");
+    if (!lit_ || !unlit_ || !dissolve_ || !sky_ || !shadow_ || !particle_ || !ui_) return;
+
+    gl_.glGenVertexArrays(1, &emptyVao_);
+    gl_.glGenBuffers(1, &instanceVbo_);
+    gl_.glGenBuffers(1, &shadowVbo_);
+    gl_.glGenBuffers(1, &particleVbo_);
+
+    // A unit quad centred on the origin, as a strip.
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    gl_.glGenBuffers(1, &quadVbo_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    gl_.glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+
+    gl_.glGenVertexArrays(1, &shadowVao_);
+    gl_.glBindVertexArray(shadowVao_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    gl_.glEnableVertexAttribArray(0);
+    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    for (int i = 0; i < 4; ++i) {
+        gl_.glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
+        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, kShadowStride,
+                                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(i * 16)));
+        gl_.glVertexAttribDivisor(static_cast<GLuint>(3 + i), 1);
+    }
+    gl_.glEnableVertexAttribArray(7);
+    gl_.glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, kShadowStride, reinterpret_cast<void*>(64));
+    gl_.glVertexAttribDivisor(7, 1);
+
+    gl_.glGenVertexArrays(1, &particleVao_);
+    gl_.glBindVertexArray(particleVao_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    gl_.glEnableVertexAttribArray(0);
+    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    gl_.glEnableVertexAttribArray(3);
+    gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
+    gl_.glVertexAttribDivisor(3, 1);
+    gl_.glEnableVertexAttribArray(4);
+    gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<void*>(16));
+    gl_.glVertexAttribDivisor(4, 1);
+
+    gl_.glGenVertexArrays(1, &uiVao_);
+    gl_.glBindVertexArray(uiVao_);
+    gl_.glGenBuffers(1, &uiVbo_);
+    gl_.glGenBuffers(1, &uiIbo_);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    const int stride = sizeof(UiVertex);
+    gl_.glEnableVertexAttribArray(0);
+    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    gl_.glEnableVertexAttribArray(1);
+    gl_.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    gl_.glEnableVertexAttribArray(2);
+    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    gl_.glEnableVertexAttribArray(3);
+    gl_.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    gl_.glEnableVertexAttribArray(4);
+    gl_.glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    gl_.glEnableVertexAttribArray(5);
+    gl_.glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, fill)));
+    gl_.glBindVertexArray(0);
+
+    fonts_ = std::make_unique<FontAtlas>(gl_, options_.fontRegular, options_.fontBold);
+    defaultSky_ = Material::sky(Color(0.30f, 0.50f, 0.78f, 1.0f), Color(0.78f, 0.84f, 0.88f, 1.0f),
+                                Color(0.36f, 0.35f, 0.31f, 1.0f));
+    defaultParticle_ = std::make_shared<Material>("particle", Color(1.0f));
+    defaultParticle_->setTexture("_MainTex", texture("SoftCircle"));
+    ok_ = true;
+}
+
+void GlRenderer::ensureTarget(int w, int h) {
+    if (fbo_ && fboW_ == w && fboH_ == h) return;
+    if (!fbo_) {
+        gl_.glGenFramebuffers(1, &fbo_);
+        gl_.glGenRenderbuffers(1, &fboColor_);
+        gl_.glGenRenderbuffers(1, &fboDepth_);
+    }
+    gl_.glBindRenderbuffer(GL_RENDERBUFFER, fboColor_);
+    gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl_.glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+    gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
+    gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+    if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log().error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+    fboW_ = w;
+    fboH_ = h;
+}
+
+GlRenderer::GpuMesh& GlRenderer::gpuMesh(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.id()];
+    g.lastUsed = frame_;
+    if (g.vao && g.version == mesh.version()) return g;
+    if (!g.vao) {
+        gl_.glGenVertexArrays(1, &g.vao);
+        gl_.glGenBuffers(1, &g.vbo);
+        gl_.glGenBuffers(1, &g.ibo);
+    }
+    gl_.glBindVertexArray(g.vao);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    gl_.glEnableVertexAttribArray(0);
+    gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+    gl_.glEnableVertexAttribArray(1);
+    gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl_.glEnableVertexAttribArray(2);
+    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int i = 0; i < 4; ++i) {
+        gl_.glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
+        gl_.glVertexAttribDivisor(static_cast<GLuint>(3 + i), 1);
+    }
+    g.indexCount = static_cast<int>(mesh.indices.size());
+    g.version = mesh.version();
+    return g;
+}
+
+unsigned GlRenderer::gpuTexture(const Texture& t) {
+    GpuTexture& g = textures_[t.id()];
+    g.lastUsed = frame_;
+    if (g.id) return g.id;
+    gl_.glGenTextures(1, &g.id);
+    gl_.glBindTexture(GL_TEXTURE_2D, g.id);
+    gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
+    const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t.smooth) {
+        gl_.glGenerateMipmap(GL_TEXTURE_2D);
+        // Bilinear within the nearest mip level: trilinear costs a software renderer dearly.
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return g.id;
+}
+
+GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(cameraIndex & 0xFF) << 56) ^
+                              (static_cast<std::uint64_t>(batch.material->id() & 0xFFFFFFF) << 28) ^
+                              (batch.mesh->id() & 0xFFFFFFF);
+    MergedBatch& m = merged_[key];
+    m.lastUsed = frame_;
+    const Mesh& mesh = *batch.mesh;
+    const bool same = m.vao && m.meshVersion == mesh.version() && m.matrices.size() == batch.count &&
+                      std::memcmp(m.matrices.data(), matrices, batch.count * sizeof(Mat4)) == 0;
+    if (same) return m;
+    if (!m.vao) {
+        gl_.glGenVertexArrays(1, &m.vao);
+        gl_.glGenBuffers(1, &m.vbo);
+        gl_.glGenBuffers(1, &m.ibo);
+        gl_.glBindVertexArray(m.vao);
+        gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        gl_.glEnableVertexAttribArray(0);
+        gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, position)));
+        gl_.glEnableVertexAttribArray(1);
+        gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        gl_.glEnableVertexAttribArray(2);
+        gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        // Attributes 3..6 stay disabled: the model matrix reads the identity set before drawing.
+    }
+    m.matrices.assign(matrices, matrices + batch.count);
+    m.meshVersion = mesh.version();
+    const std::size_t nv = mesh.vertices.size(), ni = mesh.indices.size();
+    mergeVertices_.resize(nv * batch.count);
+    mergeIndices_.resize(ni * batch.count);
+    for (std::uint32_t k = 0; k < batch.count; ++k) {
+        const Mat4& model = matrices[k];
+        const glm::mat3 r(model);
+        const glm::mat3 cof(glm::cross(r[1], r[2]), glm::cross(r[2], r[0]), glm::cross(r[0], r[1]));
+        Vertex* out = &mergeVertices_[k * nv];
+        for (std::size_t i = 0; i < nv; ++i) {
+            const Vertex& v = mesh.vertices[i];
+            out[i].position = Vec3(model * Vec4(v.position, 1.0f));
+            out[i].normal = cof * v.normal;
+            out[i].uv = v.uv;
+        }
+        const auto base = static_cast<std::uint32_t>(k * nv);
+        std::uint32_t* idx = &mergeIndices_[k * ni];
+        for (std::size_t i = 0; i < ni; ++i) idx[i] = mesh.indices[i] + base;
+    }
+    gl_.glBindVertexArray(m.vao);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeVertices_.size() * sizeof(Vertex)),
+                     mergeVertices_.data(), GL_DYNAMIC_DRAW);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mergeIndices_.size() * sizeof(std::uint32_t)),
+                     mergeIndices_.data(), GL_DYNAMIC_DRAW);
+    m.indexCount = static_cast<int>(mergeIndices_.size());
+    return m;
+}
+
+void GlRenderer::bindInstanceAttributes(std::size_t offset) {
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int i = 0; i < 4; ++i)
+        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
+}
+
+GlRenderer::Program& GlRenderer::programFor(const std::string& shader) {
+    if (shader == "unlit") return *unlit_;
+    if (shader == "dissolve") return *dissolve_;
+    return *lit_;
+}
+
+void GlRenderer::evictUnused() {
+    // Meshes and textures not drawn for a while (their scene went away) free their GPU memory.
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            gl_.glDeleteVertexArrays(1, &it->second.vao);
+            gl_.glDeleteBuffers(1, &it->second.vbo);
+            gl_.glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = merged_.begin(); it != merged_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            gl_.glDeleteVertexArrays(1, &it->second.vao);
+            gl_.glDeleteBuffers(1, &it->second.vbo);
+            gl_.glDeleteBuffers(1, &it->second.ibo);
+            it = merged_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            gl_.glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!gl_.glReadPixels) return false;
+    width = std::max(engine_.display().nativeWidth(), 1);
+    height = std::max(engine_.display().nativeHeight(), 1);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width * height * 4));
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.glReadBuffer(GL_BACK);
+    gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                    &raw[static_cast<std::size_t>(height - 1 - y) * row], row);
+    // The window has no alpha of its own: keep the PNG opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return gl_.glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine::render::gl
