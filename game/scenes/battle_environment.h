@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/base/math.h"
+#include <string>
+
 #include "game/data/level_data.h"
 
 namespace engine {
@@ -11,17 +12,8 @@ class Camera;
 
 // The place a battle is fought in: ground, buildings, cover, trees, light and sky, made
 // from generated meshes and the layout in the level data.
-namespace battle_environment {
+namespace ridgeline::battle_environment {
 
-struct Look {
-    engine::Color ground, groundAlt, wall, roof, cover, trunk, leaves;
-    engine::Color skyTop, skyHorizon, fog, sun, ambient;
-    float sunIntensity;
-    float fogEnd;
-    float hillHeight;
-};
-
-Look lookFor(const std::string& environment, bool night);
 // Height of the ground at (x, z); the arena inside the level data's bounds is gently
 // rolling, the rim rises into hills that close the view.
 float groundHeight(const std::string& environment, float x, float z);
@@ -29,4 +21,7 @@ void build(engine::Scene& scene, const level_data::Environment& environment, boo
 // Sky and far plane of a camera that looks at this environment.
 void applySky(engine::render::Camera& camera, const std::string& environment, bool night);
 
-}  // namespace battle_environment
+}  // namespace ridgeline::battle_environment
+
+// Until every caller sits in namespace ridgeline.
+namespace battle_environment = ridgeline::battle_environment;
