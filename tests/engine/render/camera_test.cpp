@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_list.h"
 #include "engine/testing/world.h"
 
@@ -199,6 +200,70 @@ TEST_F(CameraScene, BlobShadowsLieOnTheGroundUnderTheirCasters) {
     EXPECT_NEAR(at.z, -10.0f, 0.01f);
     EXPECT_NEAR(at.y, -1.0f + 0.5f, 0.06f);  // the slope's height there, lifted a hair
     EXPECT_GT(shadows[0].alpha, 0.0f);
+}
+
+// What the GPU receives: a shadow's matrix then its alpha; each drawn particle system its
+// own run of world-space centres, sizes and colours, whatever space it simulates in.
+TEST_F(CameraScene, ShadowsAndParticlesArePackedAsTheGpuReadsThem) {
+    Object& ground = world.scene().createObject("Ground");
+    ground.addComponent<MeshRenderer>(Mesh::terrain([](float, float) { return 0.0f; }, {100.0f, 100.0f}, 20),
+                                      mat);
+    boxAt({2.0f, 1.0f, -6.0f}).castShadows = true;
+    boxAt({-2.0f, 1.0f, -8.0f}).castShadows = true;
+    auto system = [&](const char* name, Vec3 at, bool inWorld, int count, Color color) -> ParticleSystem& {
+        Object& o = world.scene().createObject(name);
+        o.local().position = at;
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.rateOverTime = 0.0f;
+        ps.startSpeed = 0.0f;
+        ps.startLifetime = 10.0f;
+        ps.startSize = 0.7f;
+        ps.startColor = color;
+        ps.simulateInWorldSpace = inWorld;
+        ps.bursts = {{0.0f, count}};
+        return ps;
+    };
+    ParticleSystem& smoke = system("Smoke", {-3.0f, 1.0f, 0.0f}, true, 3, Color(0.2f, 0.3f, 0.4f, 0.5f));
+    system("Hidden", {0.0f, 1.0f, 0.0f}, true, 0, Color(1.0f));  // no particles: no run
+    ParticleSystem& sparks = system("Sparks", {4.0f, 2.0f, -1.0f}, false, 2, Color(1.0f, 0.5f, 0.0f, 1.0f));
+    world.frame();
+    ASSERT_EQ(smoke.particleCount(), 3);
+    ASSERT_EQ(sparks.particleCount(), 2);
+
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    const CameraFrame& f = list.cameras()[0];
+    ASSERT_EQ(f.shadows.size(), 2u);
+    ASSERT_EQ(f.shadowData.size(), 2 * kShadowFloats);
+    for (std::size_t i = 0; i < f.shadows.size(); ++i) {
+        const float* d = &f.shadowData[i * kShadowFloats];
+        EXPECT_EQ(Mat4(Vec4(d[0], d[1], d[2], d[3]), Vec4(d[4], d[5], d[6], d[7]),
+                       Vec4(d[8], d[9], d[10], d[11]), Vec4(d[12], d[13], d[14], d[15])),
+                  f.shadows[i].model);
+        EXPECT_EQ(d[16], f.shadows[i].alpha);
+    }
+
+    ASSERT_EQ(f.particles.size(), 2u);
+    ASSERT_EQ(f.particleData.size(), 5 * kParticleFloats);
+    EXPECT_EQ(f.particles[0].system, &smoke);
+    EXPECT_EQ(f.particles[1].system, &sparks);
+    EXPECT_EQ(f.particles[0].first, 0u);
+    EXPECT_EQ(f.particles[0].count, 3u);
+    EXPECT_EQ(f.particles[1].first, 3u);
+    EXPECT_EQ(f.particles[1].count, 2u);
+    auto particle = [&](std::uint32_t index) { return &f.particleData[index * kParticleFloats]; };
+    const float* first = particle(0);
+    EXPECT_NEAR(first[0], -3.0f, 1e-4f);
+    EXPECT_NEAR(first[1], 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(first[3], 0.7f);
+    EXPECT_FLOAT_EQ(first[6], 0.4f);
+    EXPECT_FLOAT_EQ(first[7], 0.5f);
+    // Local-space particles sit at the emitter's origin locally, at its place in the world.
+    const float* spark = particle(4);
+    EXPECT_NEAR(spark[0], 4.0f, 1e-4f);
+    EXPECT_NEAR(spark[1], 2.0f, 1e-4f);
+    EXPECT_NEAR(spark[2], -1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(spark[5], 0.5f);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
-// Draws the showcase scene in a real window (under Xvfb with Mesa's software renderer in
-// the test suite), takes screenshots and checks pixels at known places.
+// Draws the engine's example scene in a real window (under Xvfb with Mesa's software
+// renderer in the test suite), takes screenshots and checks pixels at known places: each
+// phase of a camera's frame and the UI pass leave their mark where they should.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/style.h"
 #include "engine/window/sdl_window.h"
-#include "game/scenes/showcase_scene.h"
+#include "example_scene.h"
 
 namespace {
 
@@ -65,11 +67,11 @@ bool isGround(const Color& c) {
     return c.y > c.z && c.y > 0.15f && c.x < 0.75f;
 }  // greens and earth
 
-class ShowcaseWindow : public ::testing::Test {
+class ExampleWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_ = std::make_unique<engine::Engine>(nullptr, nullptr);
-        engine_->scenes().setBuildList({{"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }}});
+        engine_->scenes().setBuildList({{"Example", [](engine::Scene& s) { example_scene::build(s); }}});
         engine::window::WindowOptions o;
         o.pace = false;
         o.fixedFrameTime = 1.0 / 60.0;
@@ -88,6 +90,14 @@ protected:
         ui_.reset();
         engine_.reset();
     }
+    // Where a world point lands in the image, as fractions from the top left.
+    engine::Vec2 onScreen(engine::Vec3 world) {
+        auto* cam =
+            engine_->scenes().current()->findObject("Main Camera")->getComponent<engine::render::Camera>();
+        const engine::render::ViewSetup view = cam->viewSetup({1280.0f, 720.0f});
+        const engine::Vec4 clip = view.projection() * view.view() * engine::Vec4(world, 1.0f);
+        return {0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w};
+    }
     Image shot(const std::string& name) {
         Image img;
         EXPECT_TRUE(window_->capture(img.rgba, img.w, img.h));
@@ -100,16 +110,16 @@ protected:
     std::unique_ptr<engine::window::SdlWindow> window_;
 };
 
-TEST_F(ShowcaseWindow, SkyGroundButtonAndTextAreWhereTheyBelong) {
-    Image img = shot("showcase.png");
+TEST_F(ExampleWindow, SkyGroundButtonAndTextAreWhereTheyBelong) {
+    Image img = shot("example.png");
     ASSERT_EQ(img.w, 1280);
     ASSERT_EQ(img.h, 720);
     EXPECT_TRUE(isSky(img.at(0.5f, 0.06f))) << "sky at the top";
     EXPECT_TRUE(isGround(img.at(0.5f, 0.93f))) << "ground at the bottom";
-    // The DEPLOY button (olive, untouched) left of its label.
+    // The primary button (olive, untouched) left of its label.
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) / 1280.0f, (720.0f - 104.0f - 34.0f) / 720.0f),
                      engine::ui::style::palette::olive, 0.03f));
-    // The ARSENAL button is amber.
+    // The accent button is amber.
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 136.0f) / 1280.0f, (720.0f - 24.0f - 10.0f) / 720.0f),
                      engine::ui::style::palette::accent, 0.03f));
     // The title's khaki ink covers part of its box, and the panel shows around it.
@@ -119,10 +129,41 @@ TEST_F(ShowcaseWindow, SkyGroundButtonAndTextAreWhereTheyBelong) {
     EXPECT_LT(title, 0.7f);
 }
 
-TEST_F(ShowcaseWindow, HalfResolutionStillFillsTheWindow) {
+// One mark per phase of the scene pass: opaque runs (one merged), the blob shadow, the
+// blended pane and both particle systems, each with its own run of the particle buffer.
+TEST_F(ExampleWindow, EveryPhaseOfTheScenePassDrawsWhereItShould) {
+    namespace ex = example_scene;
+    Image img = shot("example_phases.png");
+    auto at = [&](engine::Vec3 world) {
+        const engine::Vec2 p = onScreen(world);
+        return img.at(p.x, p.y);
+    };
+    auto luminance = [](const Color& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; };
+
+    const Color crate = at({ex::kCrateX0 + 4.0f, 0.4f, ex::kCrateRowZ});
+    EXPECT_TRUE(crate.x > crate.y && crate.y > crate.z && crate.x > 0.25f)
+        << "merged crates: " << crate.x << " " << crate.y << " " << crate.z;
+    const Color ember = at(ex::kEmbers);
+    EXPECT_TRUE(ember.x > 0.7f && ember.z < 0.35f && ember.x > ember.y + 0.2f)
+        << "world-space particles: " << ember.x << " " << ember.y << " " << ember.z;
+    const Color spark = at(ex::kSparks);
+    EXPECT_TRUE(spark.z > 0.6f && spark.z > spark.y + 0.15f && spark.x < 0.4f)
+        << "local-space particles: " << spark.x << " " << spark.y << " " << spark.z;
+    const Color pane = at(ex::kPane);
+    EXPECT_TRUE(pane.x > pane.y + 0.2f && pane.x > pane.z + 0.2f && pane.y > 0.05f)
+        << "red glass over what lies behind: " << pane.x << " " << pane.y << " " << pane.z;
+
+    // The ground just in front of the post lies in its shadow; a little to the side it does not.
+    const engine::Vec3 inShadow{ex::kPost.x, 0.0f, ex::kPost.z + 0.5f};
+    const engine::Vec3 inSun{ex::kPost.x + ex::kPostShadow, 0.0f, ex::kPost.z + 0.5f};
+    EXPECT_LT(luminance(at(inShadow)), 0.85f * luminance(at(inSun)));
+    EXPECT_TRUE(isGround(at(inSun)));
+}
+
+TEST_F(ExampleWindow, HalfResolutionStillFillsTheWindow) {
     engine_->display().setResolution(640, 360, false);
     for (int i = 0; i < 3; ++i) window_->frame(1.0 / 60.0);
-    Image img = shot("showcase_half.png");
+    Image img = shot("example_half.png");
     ASSERT_EQ(img.w, 1280);
     ASSERT_EQ(img.h, 720);
     EXPECT_EQ(engine_->display().width(), 640);
@@ -137,10 +178,10 @@ TEST_F(ShowcaseWindow, HalfResolutionStillFillsTheWindow) {
                      engine::ui::style::palette::olive, 0.03f));
 }
 
-TEST_F(ShowcaseWindow, AResizedWindowKeepsTheUiInProportion) {
+TEST_F(ExampleWindow, AResizedWindowKeepsTheUiInProportion) {
     SDL_SetWindowSize(window_->sdlWindow(), 1024, 768);
     for (int i = 0; i < 5; ++i) window_->frame(1.0 / 60.0);
-    Image img = shot("showcase_4x3.png");
+    Image img = shot("example_4x3.png");
     ASSERT_EQ(img.w, 1024);
     ASSERT_EQ(img.h, 768);
     // The 3D view follows the window while the game has chosen no resolution.
