@@ -8,8 +8,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

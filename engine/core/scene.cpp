@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 

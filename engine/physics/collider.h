@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 class btCollisionShape;
 

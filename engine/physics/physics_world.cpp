@@ -6,8 +6,8 @@
 #include <cmath>
 #include <set>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigid_body.h"

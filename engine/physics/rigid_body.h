@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace engine::physics {
 

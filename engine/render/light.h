@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace engine::render {
 

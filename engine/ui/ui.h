@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace engine::ui {
 

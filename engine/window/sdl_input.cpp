@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 

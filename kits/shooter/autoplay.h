@@ -4,9 +4,9 @@
 // is in sight. It works the controls exactly as a player would (look deltas, the stick,
 // the fire button, the switch button), so every rule of fire rate, ammunition and
 // reloading applies. Nothing in normal play switches it on.
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/core/scene.h"
 
 namespace shooter {

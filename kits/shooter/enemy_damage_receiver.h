@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/physics/rigid_body.h"
 #include "kits/shooter/hook.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
 #include "kits/shooter/hook.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
 #include "kits/shooter/hook.h"
 

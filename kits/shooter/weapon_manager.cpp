@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "kits/shooter/look_control.h"

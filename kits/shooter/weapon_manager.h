@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "kits/shooter/hook.h"
 #include "kits/shooter/weapon.h"
 

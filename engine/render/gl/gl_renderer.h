@@ -3,6 +3,8 @@
 // every enabled camera in depth order draws into its viewport of the 3D target (the
 // display's render resolution), the target is scaled to the window, and the UI is drawn
 // on top at window resolution. Needs a current GL context when constructed and used.
+// gl_resources.cpp holds the GPU side (programs, buffers, caches), gl_scene_pass.cpp the
+// frame and each camera's pass, gl_ui_pass.cpp the UI.
 #include <cstdint>
 #include <memory>
 #include <string>

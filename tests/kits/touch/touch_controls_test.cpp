@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/cross_input.h"
 #include "engine/testing/world.h"
 #include "engine/ui/ui.h"
-#include "engine/input/cross_input.h"
 #include "kits/touch/touch_layout.h"
 
 namespace {
