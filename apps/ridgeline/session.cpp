@@ -11,7 +11,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
-#include "game/app/game_setup.h"
+#include "game/game_setup.h"
+
+using namespace ridgeline;
 
 namespace {
 

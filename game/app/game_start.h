@@ -2,6 +2,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
+namespace ridgeline {
+
 // The splash screen hands over to the menu after two seconds of game time.
 class GameStart : public engine::Component {
 public:
@@ -16,3 +18,5 @@ public:
 private:
     engine::Routine waitAndLoad();
 };
+
+}  // namespace ridgeline

@@ -6,11 +6,13 @@
 #include "engine/core/services.h"
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
-#include "game/app/menu_click.h"
+#include "game/presentation/menu_click.h"
 #include "services/analytics/analytics.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {
 
@@ -110,3 +112,5 @@ void LevelController::describe(engine::Describer& d) {
         .field("clickSound", clickSound)
         .field("adManager", adManager);
 }
+
+}  // namespace ridgeline

@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
+namespace ridgeline {
+
 class AdManager;
 
 class LevelController : public engine::Component {
@@ -47,3 +49,5 @@ private:
         return {chapter1, chapter2, chapter3, chapter4, chapter5, chapter6};
     }
 };
+
+}  // namespace ridgeline

@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/settings/settings.h"
 
+namespace ridgeline {
+
 const std::vector<std::string>& LoadingController::tips() {
     static const std::vector<std::string> list = {
         "Manual fire saves ammunition: tap for single shots and make each one count.",
@@ -51,3 +53,5 @@ void LoadingController::describe(engine::Describer& d) {
         .field("missionText", missionText)
         .field("tipText", tipText);
 }
+
+}  // namespace ridgeline

@@ -7,6 +7,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 class LoadingController : public engine::Component {
 public:
     int levelNumber = 0;
@@ -27,3 +29,5 @@ public:
 private:
     engine::Routine loadingWait();
 };
+
+}  // namespace ridgeline

@@ -10,11 +10,13 @@
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
-#include "game/app/menu_click.h"
 #include "game/arsenal/weapon_data.h"
+#include "game/presentation/menu_click.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {}  // namespace
 
@@ -214,3 +216,5 @@ void MainMenuUI::describe(engine::Describer& d) {
         .field("weaponStore", weaponStore)
         .field("sensitivityValue", sensitivityValue);
 }
+
+}  // namespace ridgeline

@@ -8,6 +8,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 class AdManager;
 class WeaponData;
 
@@ -78,3 +80,5 @@ private:
     void setSwitchPictures();
     void showSensitivity(float value);
 };
+
+}  // namespace ridgeline

@@ -5,12 +5,14 @@
 #include "engine/core/clock.h"
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
-#include "game/app/menu_click.h"
 #include "game/app/mission_controller.h"
 #include "game/arsenal/weapon_data.h"
+#include "game/presentation/menu_click.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {
 void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
@@ -103,3 +105,5 @@ void MainUIController::describe(engine::Describer& d) {
         .field("levelsWon", levelsWon)
         .field("cam", cam);
 }
+
+}  // namespace ridgeline

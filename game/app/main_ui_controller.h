@@ -8,6 +8,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 class WeaponData;
 
 class MainUIController : public engine::Component {
@@ -46,3 +48,5 @@ private:
     void click();
     void comingSoon(const std::string& what);
 };
+
+}  // namespace ridgeline

@@ -4,6 +4,8 @@
 
 #include "engine/settings/settings.h"
 
+namespace ridgeline {
+
 void UpdateGold::UpdatingGold() {
     gold = settings().getInt("gold");
     const std::string text = std::to_string(gold);
@@ -17,3 +19,5 @@ void UpdateGold::describe(engine::Describer& d) {
         .field("weaponGold", weaponGold)
         .field("gold", gold);
 }
+
+}  // namespace ridgeline

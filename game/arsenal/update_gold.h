@@ -3,6 +3,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 // Keeps the gold counters of the main menu, the level map and the arsenal on the balance.
 class UpdateGold : public engine::Component {
 public:
@@ -18,3 +20,5 @@ public:
 
     void UpdatingGold();
 };
+
+}  // namespace ridgeline

@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 bool GameplayControl::ach1 = false, GameplayControl::ach2 = false, GameplayControl::ach3 = false,
      GameplayControl::ach4 = false, GameplayControl::ach5 = false, GameplayControl::ach6 = false,
      GameplayControl::ach7 = false, GameplayControl::ach8 = false, GameplayControl::ach9 = false,
@@ -288,3 +290,5 @@ void GameplayControl::describe(Describer& d) {
         .field("allowLoading", allowLoading)
         .field("next", next);
 }
+
+}  // namespace ridgeline

@@ -6,12 +6,15 @@
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "game/combat/fire_mode.h"
+
+namespace ridgeline {
 
 class AdManager;
 
 // Runs a battle from the level set-up to victory or defeat, owns pausing and the battle's
 // settings controls, and leaves through the loading screen.
-class GameplayControl : public engine::Component {
+class GameplayControl : public engine::Component, public FireModeSource {
 public:
     std::vector<engine::ObjectRef> playerMain;  // entry L - 1: the player set-up of level L
     std::vector<engine::ObjectRef> levelSpawn;  // entry L - 1: the enemy set-up of level L
@@ -27,6 +30,7 @@ public:
     static bool ach1, ach2, ach3, ach4, ach5, ach6, ach7, ach8, ach9, ach10;
     engine::ObjectRef env1;
     int fireType = 2;
+    bool firesAutomatically() const override { return fireType == 1; }
     engine::Ref<engine::ui::Toggle> autoShootOn, autoShootOff;
     std::vector<int> enemiesNumber;  // entry L - 1: enemies to kill on level L
     engine::Ref<AdManager> adManager;
@@ -76,3 +80,5 @@ private:
     engine::Routine waitFail();
     engine::Routine loadingWait();
 };
+
+}  // namespace ridgeline

@@ -2,7 +2,11 @@
 
 #include "engine/core/engine.h"
 
+namespace ridgeline {
+
 void LevelTest::choose(int level) {
     settings().setInt("LevelCount", level);
     scenes().load(1);
 }
+
+}  // namespace ridgeline

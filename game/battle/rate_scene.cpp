@@ -4,6 +4,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 void RateScene::light(int count) {
     for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i)
         if (Object* star = stars[static_cast<std::size_t>(i)].get()) star->setActive(true);
@@ -40,3 +42,5 @@ Routine RateScene::waitRate() {
 void RateScene::describe(Describer& d) {
     d.field("stars", stars).field("later", later).field("thanks", thanks).field("rateUS", rateUS);
 }
+
+}  // namespace ridgeline

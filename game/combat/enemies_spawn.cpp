@@ -4,6 +4,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 void EnemiesSpawn::start() {
     levelNumber = settings().getInt("LevelCount");
     if (levelNumber < 1 || levelNumber > 30) return;
@@ -38,3 +40,5 @@ void PlayerSpawn::start() {
 void SpawnPlayer::start() {
     if (Object* p = player.get()) p->setActive(true);
 }
+
+}  // namespace ridgeline

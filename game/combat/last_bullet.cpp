@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/data/run_state.h"
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/kit_assets.h"
@@ -14,7 +15,7 @@
 
 using namespace engine;
 
-ObjectRef GunFire::bulletTarget;
+namespace ridgeline {
 
 namespace {
 constexpr float kStepPerFrame = 1.0f;  // world units per frame, independent of the time scale
@@ -51,7 +52,8 @@ void GunFire::start() {
 
 void GunFire::update() {
     if (once) return;
-    Object* target = bulletTarget.get();
+    // Where every bullet flies: the last enemy killed (set by the kill count).
+    Object* target = runState(engine()).bulletTarget.get();
     if (!target) {
         // Nothing to fly to (the body was cleared away): end the shot rather than hang in
         // slow motion with a blank main camera.
@@ -106,7 +108,7 @@ void GunFire::describe(Describer& d) {
     d.field("cameraMain", cameraMain)
         .field("bulletModel", bulletModel)
         .field("once", once)
-        .field("bulletTarget", bulletTarget);
+        .field("bulletTarget", runState(engine()).bulletTarget);
 }
 
 void OneShotSwitch::start() {
@@ -150,3 +152,5 @@ void registerTemplate(Resources& resources) {
 }
 
 }  // namespace last_bullet
+
+}  // namespace ridgeline

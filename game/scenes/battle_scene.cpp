@@ -6,13 +6,13 @@
 #include "game/app/ad_manager.h"
 #include "game/arsenal/battle_loadout.h"
 #include "game/battle/battle_hud.h"
+#include "game/battle/battle_screens.h"
 #include "game/battle/gameplay_control.h"
 #include "game/combat/enemies_spawn.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet.h"
 #include "game/data/level_data.h"
 #include "game/scenes/battle_environment.h"
-#include "game/scenes/battle_screens.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
@@ -21,6 +21,8 @@
 #include "kits/shooter/weapon_manager.h"
 
 using namespace engine;
+
+namespace ridgeline {
 
 namespace {
 
@@ -165,3 +167,5 @@ void buildBattleScene(Scene& scene) {
 
     scene.createObject("LastBulletFire").addComponent<LastBulletFire>();
 }
+
+}  // namespace ridgeline

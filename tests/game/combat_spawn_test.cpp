@@ -3,6 +3,8 @@
 #include "engine/testing/world.h"
 #include "game/combat/enemies_spawn.h"
 
+using namespace ridgeline;
+
 using namespace engine;
 
 TEST(EnemiesSpawn, ActivatesTheLevelsSetUpForLevelsOneToThirty) {

@@ -5,6 +5,8 @@
 #include "game/app/loading_controller.h"
 #include "tests/game/app/menu_world.h"
 
+using namespace ridgeline;
+
 using menu_test::MenuWorld;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "game/app/main_ui_controller.h"
 #include "tests/game/app/menu_world.h"
 
+using namespace ridgeline;
+
 using menu_test::MenuWorld;
 
 namespace {

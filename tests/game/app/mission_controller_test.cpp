@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 #include "game/app/loading_controller.h"
-#include "game/arsenal/catalogue_storage.h"
 #include "game/arsenal/weapon_data.h"
 #include "tests/game/app/menu_world.h"
+
+using namespace ridgeline;
 
 using menu_test::MenuWorld;
 

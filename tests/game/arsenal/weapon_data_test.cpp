@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 #include "game/app/mission_controller.h"
-#include "game/arsenal/catalogue_storage.h"
 #include "game/arsenal/update_gold.h"
 #include "game/data/weapon_text.h"
 #include "tests/game/app/menu_world.h"
+
+using namespace ridgeline;
 
 namespace fs = std::filesystem;
 using menu_test::MenuWorld;
@@ -21,7 +23,7 @@ WeaponAbstract builtIn() {
 }
 
 WeaponAbstract fileCatalogue(const MenuWorld& m) {
-    return arsenal::readCatalogueXml(arsenal::readWholeFile(m.catalogueFile()));
+    return arsenal::readCatalogueXml(engine::readWholeFile(m.catalogueFile()));
 }
 
 int count(const std::vector<Weapons>& list, bool Weapons::*flag) {
@@ -50,7 +52,7 @@ TEST(WeaponDataFile, FirstLoadCreatesTheFileFromTheBuiltInTextAndRecordsWhere) {
     ASSERT_TRUE(fs::exists(m.catalogueFile()));
     EXPECT_EQ(fileCatalogue(m), builtIn());
     EXPECT_EQ(m.get<WeaponData>().weapons, builtIn());
-    const std::string bytes = arsenal::readWholeFile(m.catalogueFile());
+    const std::string bytes = engine::readWholeFile(m.catalogueFile());
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n", 0), 0u);
     EXPECT_EQ(arsenal::writeCatalogueXml(fileCatalogue(m)), bytes) << "load and save give the same bytes";
 }

@@ -9,6 +9,8 @@
 #include "game/scenes/scene_list.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 
+using namespace ridgeline;
+
 using namespace engine;
 
 TEST(AllLevels, EveryBattleHoldsExactlyTheEnemiesItsCountNeeds) {

@@ -8,6 +8,8 @@
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 
+using namespace ridgeline;
+
 using namespace engine;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "engine/testing/world.h"
 
+using namespace ridgeline;
+
 using namespace engine;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/look_control.h"
 
+using namespace ridgeline;
+
 using namespace engine;
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include "engine/render/camera.h"
 #include "engine/testing/world.h"
+#include "game/data/run_state.h"
 #include "kits/shooter/enemy_damage_receiver.h"
+
+using namespace ridgeline;
 
 using namespace engine;
 
@@ -28,7 +31,7 @@ struct BulletScene {
             target->local().position = {0, 1, -30};
             sc.createObject("LastBulletFire").addComponent<LastBulletFire>();
         });
-        GunFire::bulletTarget = target;
+        runState(world.engine()).bulletTarget = target;
     }
     int bullets() { return static_cast<int>(world.scene().findAll<GunFire>(true).size()); }
 };

@@ -4,9 +4,11 @@
 
 #include "engine/ui/style.h"
 #include "game/app/level_controller.h"
+#include "game/app/menu_screens.h"
 #include "game/arsenal/update_gold.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -141,3 +143,5 @@ void buildLevelMap(MenuBuild& b) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline
