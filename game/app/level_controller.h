@@ -14,7 +14,6 @@ class AdManager;
 
 class LevelController : public engine::Component {
 public:
-    static constexpr int levelCount = 60;
     static constexpr int pageCount = 6;
 
     engine::ObjectRef backMain, frontMain;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/arsenal/catalogue_store.h"
+#include "game/data/profile_keys.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_manager.h"
 
@@ -73,7 +74,7 @@ void BattleLoadout::describe(Describer& d) {
 }
 
 void WeaponSelection::update() {
-    const int rifle = settings().getInt("Rifle");
+    const int rifle = settings().getInt(keys::Rifle);
     for (std::size_t i = 0; i < weapons.size() && i < 10; ++i)
         if (Object* o = weapons[i].get()) o->setActive(rifle == static_cast<int>(i) + 1);
 }

@@ -1,6 +1,7 @@
 #include "game/battle/rate_scene.h"
 
 #include "engine/core/engine.h"
+#include "game/data/profile_keys.h"
 
 using namespace engine;
 
@@ -21,7 +22,7 @@ void RateScene::lowRating(int count) {
 void RateScene::highRating(int count) {
     light(count);
     startRoutine(waitRate());
-    settings().setInt("rated", 1);
+    settings().setInt(keys::rated, 1);
     if (Object* o = rateUS.get()) o->setActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/data/profile_keys.h"
 #include "game/data/run_state.h"
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/enemy_damage_receiver.h"
@@ -33,8 +34,8 @@ void LastBulletFire::start() {
 
 void LastBulletFire::update() {
     if (!once) return;
-    if (settings().getInt("TotalEnemies") != settings().getInt("EnemyKilled")) return;
-    if (settings().getInt("oneshot") != 1) return;
+    if (settings().getInt(keys::TotalEnemies) != settings().getInt(keys::EnemyKilled)) return;
+    if (settings().getInt(keys::oneshot) != 1) return;
     // The player's camera appears with the player set-up, after this component started.
     if (!spawner) spawner = scene().findObjectWithTag("MainCamera");
     Object* from = spawner.get();
@@ -113,12 +114,12 @@ void GunFire::describe(Describer& d) {
 
 void OneShotSwitch::start() {
     if (auto* t = object().getComponent<ui::Toggle>())
-        t->setIsOnWithoutNotify(settings().getInt("oneshot") == 1);
+        t->setIsOnWithoutNotify(settings().getInt(keys::oneshot) == 1);
 }
 
 void OneShotSwitch::OnToggle() {
     auto* t = object().getComponent<ui::Toggle>();
-    settings().setInt("oneshot", t && t->isOn() ? 1 : 0);
+    settings().setInt(keys::oneshot, t && t->isOn() ? 1 : 0);
 }
 
 namespace last_bullet {
