@@ -16,7 +16,6 @@ class MainUIController : public engine::Component {
 public:
     engine::Ref<WeaponData> weaponStoreInit;
     int levelNumber = 0;
-    static inline bool onceFirst = true;  // not read
 
     engine::ObjectRef backMain, frontMain;  // the two halves of the main menu
     engine::ObjectRef weaponBuy;            // the arsenal panel

@@ -13,11 +13,6 @@ using namespace engine;
 
 namespace ridgeline {
 
-bool GameplayControl::ach1 = false, GameplayControl::ach2 = false, GameplayControl::ach3 = false,
-     GameplayControl::ach4 = false, GameplayControl::ach5 = false, GameplayControl::ach6 = false,
-     GameplayControl::ach7 = false, GameplayControl::ach8 = false, GameplayControl::ach9 = false,
-     GameplayControl::ach10 = false;
-
 namespace {
 
 bool isActive(const ObjectRef& ref) {

@@ -26,9 +26,6 @@ public:
     engine::ObjectRef minimap;
     engine::Ref<engine::ui::Slider> mouseSlider;
     engine::Ref<engine::ui::Text> scoreText;
-    engine::Ref<engine::ui::Text> totalGoldText;
-    static bool ach1, ach2, ach3, ach4, ach5, ach6, ach7, ach8, ach9, ach10;
-    engine::ObjectRef env1;
     int fireType = 2;
     bool firesAutomatically() const override { return fireType == 1; }
     engine::Ref<engine::ui::Toggle> autoShootOn, autoShootOff;
@@ -38,8 +35,6 @@ public:
     bool onceTimeStart = false;
     int levelNumber = 0;
     bool failOnce = true;
-    bool playerDie = false;
-    engine::Color color{1.0f};
     bool allowUpdate = false, winOnce = false;
     int goldAssign = 0;
     int totalEnemies = 0, enemiesKilled = 0, playerKill = 0;

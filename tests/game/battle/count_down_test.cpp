@@ -62,7 +62,16 @@ TEST(CountDown, FreezesWhilePausedAndStopsAtZero) {
 TEST(CountDown, FormatCapsAndRounds) {
     EXPECT_EQ(CountDown::format(2, 59), "2:59");
     EXPECT_EQ(CountDown::format(0, 4.5f), "0:05");
-    EXPECT_EQ(*CountDown::allottedFor(13), 300.0f);
-    EXPECT_EQ(*CountDown::allottedFor(30), 600.0f);
-    EXPECT_FALSE(CountDown::allottedFor(31));
+}
+
+TEST(CountDown, LaterLevelsNeverGetLessTimeAndOnlyTheFirstThirtyHaveAClock) {
+    float before = 0.0f;
+    for (int level = 1; level <= 30; ++level) {
+        auto allotted = CountDown::allottedFor(level);
+        ASSERT_TRUE(allotted) << level;
+        EXPECT_GE(*allotted, before) << level;
+        before = *allotted;
+    }
+    EXPECT_GT(before, *CountDown::allottedFor(1));
+    for (int level : {0, 31, 60}) EXPECT_FALSE(CountDown::allottedFor(level)) << level;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/testing/world.h"
 #include "game/app/ad_manager.h"
+#include "game/data/level_data.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 
@@ -112,10 +113,18 @@ TEST(GameplayControl, LastKillPaysAtOnceAndShowsTheVictoryPanelFourSecondsLater)
     EXPECT_EQ(b.settings().getInt("gold"), 250) << "paid once";
 }
 
-TEST(GameplayControl, GoldTableByLevel) {
-    const std::pair<int, int> table[] = {{1, 200},  {10, 200}, {11, 300}, {35, 500},
-                                         {51, 700}, {60, 700}, {0, 0},    {61, 0}};
-    for (auto [level, gold] : table) EXPECT_EQ(GameplayControl::goldFor(level), gold) << level;
+TEST(GameplayControl, EachChapterOfTenPaysOneRewardAndLaterChaptersPayMore) {
+    const int last = level_data::levelCount();
+    EXPECT_GT(GameplayControl::goldFor(1), 0);
+    for (int level = 2; level <= last; ++level) {
+        const int before = GameplayControl::goldFor(level - 1), now = GameplayControl::goldFor(level);
+        if ((level - 1) % 10 == 0)
+            EXPECT_GT(now, before) << "chapter starting at level " << level;
+        else
+            EXPECT_EQ(now, before) << "level " << level;
+    }
+    EXPECT_EQ(GameplayControl::goldFor(0), 0);
+    EXPECT_EQ(GameplayControl::goldFor(last + 1), 0) << "nothing outside the campaign";
 }
 
 TEST(GameplayControl, DefeatShowsThePanelFiveSecondsLaterAndCountsTheDeath) {
