@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/testing/world.h"
+#include "game/data/profile_keys.h"
 #include "game/data/run_state.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 
@@ -19,9 +20,9 @@ struct BulletScene {
     Object* target = nullptr;
     explicit BulletScene(int oneshot) {
         auto& s = world.engine().settings();
-        s.setInt("TotalEnemies", 5);
-        s.setInt("EnemyKilled", 5);
-        if (oneshot) s.setInt("oneshot", oneshot);
+        s.setInt(keys::TotalEnemies, 5);
+        s.setInt(keys::EnemyKilled, 5);
+        if (oneshot) s.setInt(keys::oneshot, oneshot);
         last_bullet::registerTemplate(world.engine().resources());
         world.loadScene([this](Scene& sc) {
             Object& cam = sc.createObject("MainCamera");
