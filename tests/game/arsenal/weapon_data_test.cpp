@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "game/app/mission_controller.h"
+#include "game/arsenal/catalogue_store.h"
 #include "game/arsenal/update_gold.h"
 #include "game/data/profile_keys.h"
 #include "game/data/weapon_text.h"
@@ -56,6 +57,25 @@ TEST(WeaponDataFile, FirstLoadCreatesTheFileFromTheBuiltInTextAndRecordsWhere) {
     const std::string bytes = engine::readWholeFile(m.catalogueFile());
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n", 0), 0u);
     EXPECT_EQ(arsenal::writeCatalogueXml(fileCatalogue(m)), bytes) << "load and save give the same bytes";
+}
+
+TEST(WeaponDataFile, ReadersSeeTheBuiltInCatalogueBeforeTheFirstRunAndTheFileAfterIt) {
+    MenuWorld m;
+    engine::testing::World& w = m.world;
+    w.loadScene([](engine::Scene& s) { s.createObject("reader").addComponent<engine::Component>(); });
+    const engine::Component& reader = *w.scene().findFirst<engine::Component>(true);
+    EXPECT_EQ(arsenal::CatalogueStore(reader).read(), builtIn());
+    EXPECT_FALSE(fs::exists(m.catalogueFile())) << "a reader never writes";
+    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 0);
+
+    WeaponAbstract changed = builtIn();
+    ASSERT_FALSE(changed.weapons.rifleWeapons.empty());
+    changed.weapons.rifleWeapons[0].price = 1234;
+    arsenal::CatalogueStore store(reader);
+    store.load();  // the first run places the file
+    store.save(changed);
+    EXPECT_EQ(arsenal::CatalogueStore(reader).read(), changed);
+    EXPECT_EQ(fileCatalogue(m), changed);
 }
 
 TEST(WeaponDataFile, ADeletedFileGivesTheBuiltInCatalogueAndIsWrittenAgainAtTheNextLoad) {
