@@ -12,9 +12,11 @@
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/sdl_window.h"
-#include "game/app/game_setup.h"
 #include "game/data/level_data.h"
+#include "game/game_setup.h"
 #include "kits/shooter/autoplay.h"
+
+using namespace ridgeline;
 
 namespace {
 

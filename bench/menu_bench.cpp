@@ -10,6 +10,8 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/scene_list.h"
 
+using namespace ridgeline;
+
 namespace {
 
 void buildNothing(engine::Scene&) {}

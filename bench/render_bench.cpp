@@ -17,6 +17,8 @@
 #include "engine/window/sdl_window.h"
 #include "game/scenes/showcase_scene.h"
 
+using namespace ridgeline;
+
 namespace {
 
 constexpr int kMeshes = 2000;

@@ -8,10 +8,12 @@
 #include "apps/ridgeline/session.h"
 #include "build_config.h"
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
-#include "game/app/game_setup.h"
+#include "game/game_setup.h"
+
+using namespace ridgeline;
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 
+namespace ridgeline {
+
 services::ads::AdsService* AdManager::ads() const {
     return services().get<services::ads::AdsService>();
 }
@@ -36,3 +38,5 @@ void AdManager::describe(engine::Describer& d) {
         .field("interstitial", interstitial != nullptr)
         .field("interstitialLoaded", interstitial && interstitial->isLoaded());
 }
+
+}  // namespace ridgeline

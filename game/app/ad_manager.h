@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "services/ads/ads.h"
 
+namespace ridgeline {
+
 // The game's only contact with the ads service. One per scene (menu and battle); the
 // screens look it up when they start.
 class AdManager : public engine::Component {
@@ -30,3 +32,5 @@ public:
 private:
     services::ads::AdsService* ads() const;
 };
+
+}  // namespace ridgeline

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 
+namespace ridgeline {
+
 void GameStart::start() {
     allowLoading = true;
     startRoutine(waitAndLoad());
@@ -15,3 +17,5 @@ engine::Routine GameStart::waitAndLoad() {
 void GameStart::describe(engine::Describer& d) {
     d.field("loadingText", loadingText).field("allowLoading", allowLoading).field("count", count);
 }
+
+}  // namespace ridgeline

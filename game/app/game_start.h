@@ -1,6 +1,8 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
+
+namespace ridgeline {
 
 // The splash screen hands over to the menu after two seconds of game time.
 class GameStart : public engine::Component {
@@ -16,3 +18,5 @@ public:
 private:
     engine::Routine waitAndLoad();
 };
+
+}  // namespace ridgeline

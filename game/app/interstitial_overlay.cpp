@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 void Interstitial::OnClose() {
     scene().destroy(object());
 }
@@ -51,3 +53,5 @@ void Interstitial::present(Scene& scene, const std::string& adUnitId) {
     cl.fontSize = 28;
     scene.flushCreated();
 }
+
+}  // namespace ridgeline

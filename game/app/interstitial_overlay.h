@@ -7,6 +7,8 @@ namespace engine {
 class Scene;
 }
 
+namespace ridgeline {
+
 // The local ads service's full-screen interstitial: covers the screen and everything under
 // it until the player closes it.
 class Interstitial : public engine::Component {
@@ -17,3 +19,5 @@ public:
 
     static void present(engine::Scene& scene, const std::string& adUnitId);
 };
+
+}  // namespace ridgeline

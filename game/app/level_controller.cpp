@@ -6,11 +6,15 @@
 #include "engine/core/services.h"
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
-#include "game/app/menu_click.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 #include "services/analytics/analytics.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {
 
@@ -19,17 +23,17 @@ bool isActive(const ObjectRef& o) {
     return p && p->activeSelf();
 }
 std::string progressKey(int level) {
-    return "level" + std::to_string(level);
+    return keys::level(level);
 }
 
 }  // namespace
 
 void LevelController::start() {
     adManager = scene().findFirst<AdManager>(true);
-    if (locks.size() < static_cast<std::size_t>(levelCount))
+    if (locks.size() < static_cast<std::size_t>(level_data::levelCount()))
         engine::log().warning("level map: " + std::to_string(locks.size()) + " lock overlays for " +
-                              std::to_string(levelCount) + " levels");
-    for (int k = 1; k <= levelCount; ++k)
+                              std::to_string(level_data::levelCount()) + " levels");
+    for (int k = 1; k <= level_data::levelCount(); ++k)
         if (settings().getInt(progressKey(k)) == 1 && static_cast<std::size_t>(k - 1) < locks.size())
             engine::setActive(locks[static_cast<std::size_t>(k - 1)], false);
 }
@@ -39,18 +43,18 @@ void LevelController::click() {
 }
 
 bool LevelController::playable(int level) const {
-    if (level < 1 || level > levelCount) return false;
+    if (level < 1 || level > level_data::levelCount()) return false;
     return level == 1 || settings().getInt(progressKey(level - 1)) == 1;
 }
 
 void LevelController::OnLevel(int level) {
-    if (level < 1 || level > levelCount) return;
+    if (level < 1 || level > level_data::levelCount()) return;
     if (level == 1)
         if (auto* analytics = services().get<services::analytics::AnalyticsService>())
             analytics->logEvent("LevelInitv9", {{"Count", 1}});
     click();
     if (!playable(level)) return;  // a locked level only clicks
-    settings().setInt("LevelCount", level);
+    settings().setInt(keys::LevelCount, level);
     engine::setActive(levelMain, false);
     engine::setActive(loadingPanel, true);
     engine::setActive(loadingScript, true);
@@ -110,3 +114,5 @@ void LevelController::describe(engine::Describer& d) {
         .field("clickSound", clickSound)
         .field("adManager", adManager);
 }
+
+}  // namespace ridgeline

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
+
+namespace ridgeline {
 
 class AdManager;
 
 class LevelController : public engine::Component {
 public:
-    static constexpr int levelCount = 60;
     static constexpr int pageCount = 6;
 
     engine::ObjectRef backMain, frontMain;
@@ -47,3 +48,5 @@ private:
         return {chapter1, chapter2, chapter3, chapter4, chapter5, chapter6};
     }
 };
+
+}  // namespace ridgeline

@@ -5,6 +5,10 @@
 #include "engine/base/clock.h"
 #include "engine/core/engine.h"
 #include "engine/settings/settings.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
+
+namespace ridgeline {
 
 const std::vector<std::string>& LoadingController::tips() {
     static const std::vector<std::string> list = {
@@ -19,11 +23,12 @@ const std::vector<std::string>& LoadingController::tips() {
 }
 
 void LoadingController::start() {
-    levelNumber = settings().getInt("LevelCount");
+    levelNumber = settings().getInt(keys::LevelCount);
     elapsed = 0.0f;
     if (auto* t = missionText.get())
-        t->text =
-            levelNumber >= 1 && levelNumber <= 60 ? "MISSION " + std::to_string(levelNumber) : "MISSION";
+        t->text = levelNumber >= 1 && levelNumber <= level_data::levelCount()
+                      ? "MISSION " + std::to_string(levelNumber)
+                      : "MISSION";
     if (auto* t = tipText.get()) {
         const auto& list = tips();
         const int n = static_cast<int>(list.size());
@@ -51,3 +56,5 @@ void LoadingController::describe(engine::Describer& d) {
         .field("missionText", missionText)
         .field("tipText", tipText);
 }
+
+}  // namespace ridgeline

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
+
+namespace ridgeline {
 
 class LoadingController : public engine::Component {
 public:
@@ -27,3 +29,5 @@ public:
 private:
     engine::Routine loadingWait();
 };
+
+}  // namespace ridgeline

@@ -10,11 +10,14 @@
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
-#include "game/app/menu_click.h"
 #include "game/arsenal/weapon_data.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {}  // namespace
 
@@ -26,20 +29,20 @@ void MainMenuUI::start() {
     if (WeaponData* store = weaponStore.get()) store->storeSetup();
 
     engine::Settings& s = settings();
-    if (s.getInt("oncer") != -1) {
-        s.setInt("Music", 1);
-        s.setInt("Sound", 1);
-        s.setFloat("MouseSensitivity", 0.4f);
-        s.setInt("FireMode", 2);
-        s.setInt("oncer", -1);
+    if (s.getInt(keys::oncer) != -1) {
+        s.setInt(keys::Music, 1);
+        s.setInt(keys::Sound, 1);
+        s.setFloat(keys::MouseSensitivity, 0.4f);
+        s.setInt(keys::FireMode, 2);
+        s.setInt(keys::oncer, -1);
     }
     soundOn = true;
     musicOn = true;
     AdjustSound();
-    const float sensitivity = s.getFloat("MouseSensitivity");
+    const float sensitivity = s.getFloat(keys::MouseSensitivity);
     if (auto* sl = slider.get()) sl->setValueWithoutNotify(sensitivity);
     showSensitivity(slider ? slider->value() : sensitivity);
-    SwitchControls(s.getInt("FireMode"));
+    SwitchControls(s.getInt(keys::FireMode));
 }
 
 void MainMenuUI::click() {
@@ -51,8 +54,8 @@ void MainMenuUI::showInterstitial() {
 }
 
 void MainMenuUI::setSwitchPictures() {
-    const bool music = settings().getInt("Music") == 1;
-    const bool sound = settings().getInt("Sound") == 1;
+    const bool music = settings().getInt(keys::Music) == 1;
+    const bool sound = settings().getInt(keys::Sound) == 1;
     engine::setActive(musicOnImage, music);
     engine::setActive(musicOffImage, !music);
     engine::setActive(soundOnImage, sound);
@@ -61,32 +64,32 @@ void MainMenuUI::setSwitchPictures() {
 
 void MainMenuUI::AdjustSound() {
     setSwitchPictures();
-    engine::setActive(backGroundMusic, settings().getInt("Music") == 1);
+    engine::setActive(backGroundMusic, settings().getInt(keys::Music) == 1);
     // The sound switch silences everything, the music too.
-    engine().audio().setListenerVolume(settings().getInt("Sound") == 1 ? 1.0f : 0.0f);
+    engine().audio().setListenerVolume(settings().getInt(keys::Sound) == 1 ? 1.0f : 0.0f);
 }
 
 void MainMenuUI::OnSoundOn() {
     click();
-    settings().setInt("Sound", 0);
+    settings().setInt(keys::Sound, 0);
     AdjustSound();
 }
 
 void MainMenuUI::OnSoundOff() {
     click();
-    settings().setInt("Sound", 1);
+    settings().setInt(keys::Sound, 1);
     AdjustSound();
 }
 
 void MainMenuUI::OnMusicOn() {
     click();
-    settings().setInt("Music", 0);
+    settings().setInt(keys::Music, 0);
     AdjustSound();
 }
 
 void MainMenuUI::OnMusicOff() {
     click();
-    settings().setInt("Music", 1);
+    settings().setInt(keys::Music, 1);
     AdjustSound();
 }
 
@@ -108,7 +111,7 @@ void MainMenuUI::OnMouseSens() {
     // Steps of 0.05: tidy values and a slider that does not jitter under a finger.
     const float value = std::round(sl->value() * sensitivityStepsPerUnit) / sensitivityStepsPerUnit;
     if (value != sl->value()) sl->setValueWithoutNotify(value);
-    settings().setFloat("MouseSensitivity", sl->value());
+    settings().setFloat(keys::MouseSensitivity, sl->value());
     showSensitivity(sl->value());
 }
 
@@ -134,11 +137,11 @@ void MainMenuUI::fireModeToggleChanged(bool isOn) {
         return;
     }
     const bool anyOn = (autoShootOn && autoShootOn->isOn()) || (autoShootOff && autoShootOff->isOn());
-    if (!anyOn) SwitchControls(settings().getInt("FireMode"));
+    if (!anyOn) SwitchControls(settings().getInt(keys::FireMode));
 }
 
 void MainMenuUI::SwitchControls(int number) {
-    settings().setInt("FireMode", number);
+    settings().setInt(keys::FireMode, number);
     // Without notifying: setting the pair is not a press of either.
     const bool automatic = number == 1;
     if (auto* t = autoShootOn.get()) t->setIsOnWithoutNotify(automatic);
@@ -214,3 +217,5 @@ void MainMenuUI::describe(engine::Describer& d) {
         .field("weaponStore", weaponStore)
         .field("sensitivityValue", sensitivityValue);
 }
+
+}  // namespace ridgeline

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "build_config.h"
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
+
+namespace ridgeline {
 
 class AdManager;
 class WeaponData;
@@ -18,7 +20,6 @@ public:
     engine::ObjectRef LevelPanel;
     engine::ObjectRef permissionPanel;  // not used by the menu
     engine::ObjectRef quitPanel;
-    std::string bonusSound = "bonus";  // not used by the menu
     std::string clickSound = "click";
     engine::ObjectRef cam;
     engine::Ref<AdManager> _adManager;
@@ -30,7 +31,6 @@ public:
     engine::Ref<engine::ui::Toggle> autoShootOn, autoShootOff;
     engine::Ref<engine::ui::Slider> slider;
     engine::Ref<WeaponData> weaponStore;
-    static inline bool once = true;  // not read
 
     // Shows the slider's value next to it.
     engine::Ref<engine::ui::Text> sensitivityValue;
@@ -78,3 +78,5 @@ private:
     void setSwitchPictures();
     void showSensitivity(float value);
 };
+
+}  // namespace ridgeline

@@ -5,12 +5,16 @@
 #include "engine/base/clock.h"
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
-#include "game/app/menu_click.h"
 #include "game/app/mission_controller.h"
 #include "game/arsenal/weapon_data.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {
 void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
@@ -19,7 +23,7 @@ void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
 }  // namespace
 
 void MainUIController::start() {
-    levelNumber = settings().getInt("LevelCount");
+    levelNumber = settings().getInt(keys::LevelCount);
     startRoutine(waitEndOfFrame());
     if (WeaponData* store = weaponStoreInit.get()) store->storeSetup();
     // A battle left while paused, or from its end panel, had stopped game time.
@@ -32,18 +36,19 @@ engine::Routine MainUIController::waitEndOfFrame() {
 
 void MainUIController::update() {
     const engine::Settings& s = settings();
-    const int level = s.getInt("LevelCount");
-    // 61 is stored after the last level's next button: the briefing then replays level 60.
-    const bool hasLevel = level >= 1 && level <= 61;
+    const int level = s.getInt(keys::LevelCount);
+    const int last = level_data::levelCount();
+    // One past the last level is stored after its next button: the briefing then replays it.
+    const bool hasLevel = level >= 1 && level <= last + 1;
     engine::setActive(missionButton, hasLevel);
-    if (hasLevel) setText(missionButtonLabel, "BRIEFING: MISSION " + std::to_string(std::min(level, 60)));
+    if (hasLevel) setText(missionButtonLabel, "BRIEFING: MISSION " + std::to_string(std::min(level, last)));
 
     int won = 0;
-    for (int k = 1; k <= 60; ++k)
-        if (s.getInt("level" + std::to_string(k)) == 1) ++won;
+    for (int k = 1; k <= last; ++k)
+        if (s.getInt(keys::level(k)) == 1) ++won;
     levelsWon = won;
-    setText(campaignText, std::to_string(won) + " / 60");
-    if (auto* bar = campaignBar.get()) bar->fillAmount = static_cast<float>(won) / 60.0f;
+    setText(campaignText, std::to_string(won) + " / " + std::to_string(last));
+    if (auto* bar = campaignBar.get()) bar->fillAmount = static_cast<float>(won) / static_cast<float>(last);
 }
 
 void MainUIController::click() {
@@ -52,7 +57,7 @@ void MainUIController::click() {
 
 void MainUIController::OnArsenal() {
     // Back from here goes to the main menu, whatever an earlier visit left behind.
-    settings().setInt("WeaponStore", 0);
+    settings().setInt(keys::WeaponStore, 0);
     engine::setActive(backMain, false);
     engine::setActive(frontMain, false);
     engine::setActive(weaponBuy, true);
@@ -103,3 +108,5 @@ void MainUIController::describe(engine::Describer& d) {
         .field("levelsWon", levelsWon)
         .field("cam", cam);
 }
+
+}  // namespace ridgeline

@@ -4,9 +4,11 @@
 // spin wheel, and the campaign progress card.
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
+
+namespace ridgeline {
 
 class WeaponData;
 
@@ -14,7 +16,6 @@ class MainUIController : public engine::Component {
 public:
     engine::Ref<WeaponData> weaponStoreInit;
     int levelNumber = 0;
-    static inline bool onceFirst = true;  // not read
 
     engine::ObjectRef backMain, frontMain;  // the two halves of the main menu
     engine::ObjectRef weaponBuy;            // the arsenal panel
@@ -46,3 +47,5 @@ private:
     void click();
     void comingSoon(const std::string& what);
 };
+
+}  // namespace ridgeline

@@ -1,18 +1,18 @@
 #include "game/app/mission_controller.h"
 
-#include <filesystem>
-
 #include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
-#include "game/app/menu_click.h"
-#include "game/arsenal/catalogue_storage.h"
-#include "game/arsenal/weapon_data.h"
+#include "game/arsenal/catalogue_store.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 
 using engine::Object;
 using engine::ObjectRef;
+
+namespace ridgeline {
 
 namespace {
 
@@ -45,11 +45,7 @@ std::string nameAt(const std::vector<Weapons>& list, int index) {
 }  // namespace
 
 void MissionController::LoadFile() {
-    // The file lives where the catalogue recorded it; before that, in the data directory.
-    std::string directory = settings().getString("persistent");
-    if (directory.empty()) directory = arsenal::withoutTrailingSeparator(platform().dataDirectory().string());
-    const std::filesystem::path path = std::filesystem::path(directory) / WeaponData::fileName;
-    weapons = arsenal::readCatalogueXml(arsenal::readWholeFile(path));
+    weapons = arsenal::CatalogueStore(*this).read();
 }
 
 bool MissionController::missionSetup() {
@@ -67,9 +63,9 @@ bool MissionController::missionSetup() {
     setText(secondaryName, nameAt(weapons.weapons.shotWeapons, secondaryNumber));
 
     cam = scene().findObjectWithTag("MainCamera");
-    setText(gold, std::to_string(settings().getInt("gold")));
+    setText(gold, std::to_string(settings().getInt(keys::gold)));
 
-    levelNumber = settings().getInt("LevelCount");
+    levelNumber = settings().getInt(keys::LevelCount);
     if (levelNumber == 1) {
         setText(missionNumber, "Mission 1");
         setText(objective, "Kill 1 Deer");
@@ -82,7 +78,7 @@ bool MissionController::missionSetup() {
 }
 
 void MissionController::update() {
-    setText(gold, std::to_string(settings().getInt("gold")));
+    setText(gold, std::to_string(settings().getInt(keys::gold)));
 }
 
 void MissionController::click() {
@@ -90,32 +86,28 @@ void MissionController::click() {
     playMenuClick(cam, clickSound);
 }
 
-void MissionController::openArsenal(bool primary) {
-    settings().setInt("WeaponStore", 1);
+void MissionController::openArsenal(ArsenalTab tab) {
+    settings().setInt(keys::WeaponStore, 1);
     engine::setActive(missionPanel, false);
     engine::setActive(weaponStore, true);
     Object* store = weaponStore.get();
-    WeaponData* data = store ? store->getComponent<WeaponData>() : nullptr;
-    if (!data) return;
-    data->storeSetup();
     // The arsenal's tab switch plays the click.
-    if (primary)
-        data->OnPrimaryWeapons();
-    else
-        data->OnSecondaryWeapons();
+    if (auto* arsenal = store ? store->getComponent<ArsenalEntrance>() : nullptr) arsenal->openOnTab(tab);
 }
 
 void MissionController::OnWeaponSelectionP() {
-    openArsenal(true);
+    openArsenal(ArsenalTab::Primary);
 }
 void MissionController::OnWeaponSelectionS() {
-    openArsenal(false);
+    openArsenal(ArsenalTab::Secondary);
 }
 
 void MissionController::OnStart() {
     click();
-    // After the last level "LevelCount" holds 61, which no battle sets up: play level 60.
-    if (settings().getInt("LevelCount") > 60) settings().setInt("LevelCount", 60);
+    // After the last level "LevelCount" holds one past it, which no battle sets up: replay
+    // the last level.
+    const int last = level_data::levelCount();
+    if (settings().getInt(keys::LevelCount) > last) settings().setInt(keys::LevelCount, last);
     engine::setActive(missionPanel, false);
     engine::setActive(loadingPanel, true);
     engine::setActive(LoadingCont, true);
@@ -147,3 +139,5 @@ void MissionController::describe(engine::Describer& d) {
         .field("primaryName", primaryName)
         .field("secondaryName", secondaryName);
 }
+
+}  // namespace ridgeline

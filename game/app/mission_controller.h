@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 #include "game/arsenal/weapon_catalogue.h"
+#include "game/presentation/menu_navigation.h"
 
-class MissionController : public engine::Component {
+namespace ridgeline {
+
+class MissionController : public engine::Component, public BriefingReturn {
 public:
     engine::ObjectRef missionPanel;
     engine::ObjectRef loadingPanel;
@@ -24,7 +27,7 @@ public:
     int levelNumber = 0;
     std::string clickSound = "click";
     engine::ObjectRef cam;
-    engine::ObjectRef weaponStore;  // the arsenal panel, carrying WeaponData
+    engine::ObjectRef weaponStore;  // the arsenal panel, carrying its ArsenalEntrance
     WeaponAbstract weapons;
     int primaryNumber = 0;
     int secondaryNumber = 0;
@@ -50,9 +53,13 @@ public:
     void OnStart();
     void OnBack();
 
+    void returnFromArsenal() override { missionSetup(); }
+
 private:
     void click();
-    void openArsenal(bool primary);
+    void openArsenal(ArsenalTab tab);
 
     bool setUpDone_ = false;
 };
+
+}  // namespace ridgeline

@@ -1,26 +1,20 @@
 #include "game/arsenal/battle_loadout.h"
 
 #include <cmath>
-#include <filesystem>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
-#include "game/arsenal/catalogue_storage.h"
+#include "engine/core/engine.h"
+#include "game/arsenal/catalogue_store.h"
+#include "game/data/profile_keys.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_manager.h"
 
 using namespace engine;
 
+namespace ridgeline {
+
 void BattleLoadout::LoadFile() {
-    const std::filesystem::path path = settings().getString("persistent") + "/Weapons.xml";
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        weapons = arsenal::readCatalogueXml(arsenal::readWholeFile(path));
-        return;
-    }
-    auto text = resources().text("Weapon");
-    if (!text) throw arsenal::CatalogueError("the built-in weapon catalogue \"Weapon\" is missing");
-    weapons = arsenal::readCatalogueXml(arsenal::normaliseXml(*text));
+    weapons = arsenal::CatalogueStore(*this).read();
 }
 
 void BattleLoadout::arm(shooter::WeaponManager& m) {
@@ -80,7 +74,9 @@ void BattleLoadout::describe(Describer& d) {
 }
 
 void WeaponSelection::update() {
-    const int rifle = settings().getInt("Rifle");
+    const int rifle = settings().getInt(keys::Rifle);
     for (std::size_t i = 0; i < weapons.size() && i < 10; ++i)
         if (Object* o = weapons[i].get()) o->setActive(rifle == static_cast<int>(i) + 1);
 }
+
+}  // namespace ridgeline

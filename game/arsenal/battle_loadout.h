@@ -8,6 +8,8 @@ namespace shooter {
 class WeaponManager;
 }
 
+namespace ridgeline {
+
 // Arms the player's weapon manager with the catalogue's equipped pair when a battle
 // starts: slot 0 is the kit's own sidearm, slots 1-3 the primary records, 4-6 the
 // secondary ones. Runs at the manager's start, before the kit sets up the slots.
@@ -36,3 +38,5 @@ public:
     void update() override;
     void describe(engine::Describer& d) override { d.field("weapons", weapons); }
 };
+
+}  // namespace ridgeline

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/settings/settings.h"
+#include "game/data/profile_keys.h"
+
+namespace ridgeline {
 
 void UpdateGold::UpdatingGold() {
-    gold = settings().getInt("gold");
+    gold = settings().getInt(keys::gold);
     const std::string text = std::to_string(gold);
     for (auto* t : {mainGold.get(), levelGold.get(), weaponGold.get()})
         if (t && t->text != text) t->text = text;
@@ -17,3 +20,5 @@ void UpdateGold::describe(engine::Describer& d) {
         .field("weaponGold", weaponGold)
         .field("gold", gold);
 }
+
+}  // namespace ridgeline

@@ -1,7 +1,9 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
+
+namespace ridgeline {
 
 // Keeps the gold counters of the main menu, the level map and the arsenal on the balance.
 class UpdateGold : public engine::Component {
@@ -18,3 +20,5 @@ public:
 
     void UpdatingGold();
 };
+
+}  // namespace ridgeline

@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+namespace ridgeline {
+
 namespace arsenal {
 
 namespace {
@@ -194,3 +196,5 @@ std::string normaliseXml(std::string_view text) {
 }
 
 }  // namespace arsenal
+
+}  // namespace ridgeline

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ridgeline {
+
 // One weapon. Field names are the catalogue's own, shared with the file and the screens.
 struct Weapons {
     std::optional<std::string> Name;  // no value: the element is left out of the file
@@ -62,3 +64,5 @@ std::string formatFloat(float value);
 std::string toAscii(std::string_view utf8);
 
 }  // namespace arsenal
+
+}  // namespace ridgeline

@@ -1,21 +1,17 @@
 #include "game/arsenal/weapon_data.h"
 
-#include <filesystem>
-
 #include "engine/base/log.h"
 #include "engine/core/object.h"
-#include "engine/core/resources.h"
-#include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
-#include "game/app/menu_click.h"
-#include "game/app/mission_controller.h"
+#include "game/arsenal/catalogue_store.h"
 #include "game/arsenal/update_gold.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 
-namespace fs = std::filesystem;
 using engine::Object;
 using engine::ObjectRef;
 
-std::string WeaponData::fileSystemRoot = "/";
+namespace ridgeline {
 
 namespace {
 
@@ -30,102 +26,16 @@ void setText(engine::ui::Text* t, const std::string& s) {
     if (t && t->text != s) t->text = s;
 }
 
-std::optional<arsenal::PersistentDataPaths>& storageSlot() {
-    static std::optional<arsenal::PersistentDataPaths> paths;
-    return paths;
-}
-
 }  // namespace
-
-// ---- directory search ------------------------------------------------------------------
-
-arsenal::PersistentDataPaths& WeaponData::storage() {
-    auto& slot = storageSlot();
-    if (!slot) slot.emplace(arsenal::StorageEnvironment{fileSystemRoot, false, "", ""});
-    return *slot;
-}
-
-void WeaponData::useThisPlatform() const {
-    arsenal::StorageEnvironment env{fileSystemRoot, platform().installedOnDevice(), platform().identifier(),
-                                    platform().dataDirectory().string()};
-    // The game has one platform per process, so the list is computed once; test worlds
-    // come one after another with their own directories.
-    auto& slot = storageSlot();
-    if (!slot || !(slot->environment() == env)) slot.emplace(std::move(env));
-}
-
-std::optional<std::string> WeaponData::persistentDataPath() {
-    return storage().persistentDataPath();
-}
-const std::vector<std::string>& WeaponData::persistentDataPaths() {
-    return storage().persistentDataPaths();
-}
-std::optional<std::string> WeaponData::persistentDataPathInternal() {
-    return storage().persistentDataPathInternal();
-}
-std::optional<std::string> WeaponData::persistentDataPathExternal() {
-    return storage().persistentDataPathExternal();
-}
-std::optional<std::string> WeaponData::GetPersistentDataPath(const std::vector<std::string>& components) {
-    return storage().GetPersistentDataPath(components);
-}
-bool WeaponData::IsDirectoryWritable(const std::string& path) {
-    return arsenal::PersistentDataPaths::IsDirectoryWritable(path);
-}
 
 // ---- load and save ---------------------------------------------------------------------
 
-WeaponAbstract WeaponData::builtInCatalogue() const {
-    auto text = resources().text("Weapon");
-    if (!text) throw arsenal::CatalogueError("the built-in weapon catalogue \"Weapon\" is missing");
-    return arsenal::readCatalogueXml(arsenal::normaliseXml(*text));
-}
-
-std::string WeaponData::catalogueFile() const {
-    const std::string directory = settings().getString("persistent");
-    return directory.empty() ? std::string() : directory + "/" + fileName;
-}
-
 void WeaponData::LoadFile() {
-    useThisPlatform();
-    engine::Settings& s = settings();
-    if (s.getInt("FirstXML") != 1) {
-        WeaponAbstract catalogue = builtInCatalogue();
-        auto directory = persistentDataPath();
-        if (!directory || directory->empty()) {
-            // Nowhere to keep it: play with the built-in catalogue and try again next time.
-            weapons = std::move(catalogue);
-            engine::log().error("weapon catalogue: no writable directory; using the built-in catalogue");
-            return;
-        }
-        std::error_code ec;
-        fs::create_directories(*directory, ec);
-        arsenal::writeFileAtomically(fs::path(*directory) / fileName, arsenal::writeCatalogueXml(catalogue));
-        // Recorded only once the file is there, so a failed first write is retried.
-        s.setString("persistent", *directory);
-        s.setInt("FirstXML", 1);
-        weapons = std::move(catalogue);
-        return;
-    }
-    const std::string path = catalogueFile();
-    std::error_code ec;
-    if (!path.empty() && fs::exists(path, ec)) {
-        weapons = arsenal::readCatalogueXml(arsenal::readWholeFile(path));
-        return;
-    }
-    // The file is gone: the built-in catalogue for now, a new file at the next load.
-    s.setInt("FirstXML", 0);
-    weapons = builtInCatalogue();
-}
-
-void WeaponData::saveCatalogue(const WeaponAbstract& catalogue) {
-    const std::string path = catalogueFile();
-    if (path.empty()) throw arsenal::CatalogueError("no directory is recorded for Weapons.xml");
-    arsenal::writeFileAtomically(path, arsenal::writeCatalogueXml(catalogue));
+    weapons = arsenal::CatalogueStore(*this).load();
 }
 
 void WeaponData::SaveFile() {
-    saveCatalogue(weapons);
+    arsenal::CatalogueStore(*this).save(weapons);
 }
 
 bool WeaponData::storeSetup() {
@@ -178,11 +88,11 @@ Weapons* WeaponData::selectedRecord() {
 }
 
 void WeaponData::update() {
-    setText(goldCount.get(), std::to_string(settings().getInt("gold")));
+    setText(goldCount.get(), std::to_string(settings().getInt(keys::gold)));
 }
 
 void WeaponData::UpdateWeaponStore() {
-    setText(goldCount.get(), std::to_string(settings().getInt("gold")));
+    setText(goldCount.get(), std::to_string(settings().getInt(keys::gold)));
     InitBottom();
 }
 
@@ -313,7 +223,7 @@ void WeaponData::OnBuyWeapon() {
     Weapons* record = selectedRecord();
     if (!record) return;
     weaponPrice = record->price;
-    if (settings().getInt("gold") < weaponPrice) return;
+    if (settings().getInt(keys::gold) < weaponPrice) return;
     setText(permissionText.get(), "Want to unlock weapon by " + std::to_string(weaponPrice) + " Gold");
     engine::setActive(permissionPanel, true);
 }
@@ -327,7 +237,7 @@ void WeaponData::OnYesPermission() {
     click();
     engine::setActive(permissionPanel, false);
     Weapons* record = selectedRecord();
-    const int gold = settings().getInt("gold");
+    const int gold = settings().getInt(keys::gold);
     // Gold is only taken for a weapon that is then owned, and never below zero.
     if (!record || gold < weaponPrice) return;
     const WeaponAbstract before = weapons;
@@ -337,12 +247,20 @@ void WeaponData::OnYesPermission() {
         chooseWeapon(weaponType, weaponNumber - 1, false);
         return;
     }
-    settings().setInt("gold", gold - weaponPrice);
+    settings().setInt(keys::gold, gold - weaponPrice);
     if (UpdateGold* u = updater.get()) u->UpdatingGold();
     UpdateWeaponStore();
     WeaponStateUpdation();
     // The reload replaced the records: look the weapon up again for the price it now has.
     if (const Weapons* owned = selectedRecord()) setText(gunPrice.get(), std::to_string(owned->price));
+}
+
+void WeaponData::openOnTab(ArsenalTab tab) {
+    storeSetup();
+    if (tab == ArsenalTab::Primary)
+        OnPrimaryWeapons();
+    else
+        OnSecondaryWeapons();
 }
 
 void WeaponData::WeaponStateUpdation() {
@@ -353,12 +271,12 @@ void WeaponData::WeaponStateUpdation() {
 
 void WeaponData::OnBack() {
     click();
-    if (settings().getInt("WeaponStore") == 1) {
-        settings().setInt("WeaponStore", 0);
+    if (settings().getInt(keys::WeaponStore) == 1) {
+        settings().setInt(keys::WeaponStore, 0);
         engine::setActive(weaponBuy, false);
         engine::setActive(missionSelection, true);
         if (Object* o = missionSelection.get())
-            if (auto* mission = o->getComponent<MissionController>()) mission->missionSetup();
+            if (auto* briefing = o->getComponent<BriefingReturn>()) briefing->returnFromArsenal();
         return;
     }
     engine::setActive(backMain, true);
@@ -425,3 +343,5 @@ void WeaponData::describe(engine::Describer& d) {
         .field("cam", cam)
         .field("clickSound", clickSound);
 }
+
+}  // namespace ridgeline

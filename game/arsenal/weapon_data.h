@@ -1,19 +1,20 @@
 #pragma once
 // The arsenal screen and the owner of the weapon catalogue: loads "Weapons.xml" (creating it
 // from the built-in text "Weapon" on the first run), saves it, and sells and equips weapons.
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
-#include "game/arsenal/catalogue_storage.h"
 #include "game/arsenal/weapon_catalogue.h"
+#include "game/presentation/menu_navigation.h"
+
+namespace ridgeline {
 
 class UpdateGold;
 
-class WeaponData : public engine::Component {
+class WeaponData : public engine::Component, public ArsenalEntrance {
 public:
     int weaponNumber = 1;  // the selected weapon, 1 to 3
     int weaponType = 1;    // 1 primary tab, 2 secondary tab
@@ -84,17 +85,8 @@ public:
     int ActiveWeaponType() const { return weaponType; }
     int ActiveWeaponNumber() const { return weaponNumber; }
 
-    // The directory search, shared by every instance; it follows the running platform.
-    static std::optional<std::string> persistentDataPath();
-    static const std::vector<std::string>& persistentDataPaths();
-    static std::optional<std::string> persistentDataPathInternal();
-    static std::optional<std::string> persistentDataPathExternal();
-    static std::optional<std::string> GetPersistentDataPath(const std::vector<std::string>& components);
-    static bool IsDirectoryWritable(const std::string& path);
-    // Where the device's file system starts: "/" except in tests.
-    static std::string fileSystemRoot;
-
-    static constexpr const char* fileName = "Weapons.xml";
+    // From the briefing: set up afresh, then the tab's switch (which plays the click).
+    void openOnTab(ArsenalTab tab) override;
 
 private:
     void click();
@@ -106,11 +98,8 @@ private:
     bool commit(const WeaponAbstract& before);
     // The list of a tab (1 or 2), or nullptr.
     std::vector<Weapons>* tabList(WeaponAbstract& catalogue, int type) const;
-    std::string catalogueFile() const;
-    WeaponAbstract builtInCatalogue() const;
-    void saveCatalogue(const WeaponAbstract& catalogue);
-    void useThisPlatform() const;
-    static arsenal::PersistentDataPaths& storage();
 
     bool setUpDone_ = false;
 };
+
+}  // namespace ridgeline

@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 bool BattleHud::fighting() const {
     auto* gc = control.get();
     if (!gc) return false;
@@ -74,3 +76,5 @@ void BattleHud::updateMinimap() {
         if (used) place(*m, alive[i]->object().worldPosition());
     }
 }
+
+}  // namespace ridgeline

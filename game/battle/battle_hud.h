@@ -7,6 +7,9 @@
 namespace shooter {
 class FirstPersonController;
 }
+
+namespace ridgeline {
+
 class GameplayControl;
 
 // The battle screen's own live parts on top of the kit's HUD (which shows health,
@@ -31,3 +34,5 @@ private:
     bool fighting() const;
     std::vector<engine::Ref<engine::ui::Image>> enemyMarkers_;
 };
+
+}  // namespace ridgeline

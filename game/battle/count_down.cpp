@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "game/data/profile_keys.h"
 
-float CountDown::timeLeft = 300.0f;
-bool CountDown::stop = true;
+namespace ridgeline {
 
 std::optional<float> CountDown::allottedFor(int level) {
     struct Band {
@@ -30,23 +30,23 @@ std::string CountDown::format(float minutes, float seconds) {
 }
 
 void CountDown::start() {
-    if (auto allotted = allottedFor(settings().getInt("LevelCount"))) startTimer(*allotted);
+    if (auto allotted = allottedFor(settings().getInt(keys::LevelCount))) startTimer(*allotted);
 }
 
 void CountDown::startTimer(float from) {
-    stop = false;
-    timeLeft = from;
+    run().missionClockStopped = false;
+    run().missionTimeLeft = from;
     step();
     startRoutine(display());
 }
 
 void CountDown::step() {
-    if (stop) return;
-    timeLeft -= clock().deltaTime();
-    minutes = std::floor(timeLeft / 60.0f);
-    seconds = std::min(59.0f, std::fmod(timeLeft, 60.0f));
+    if (run().missionClockStopped) return;
+    run().missionTimeLeft -= clock().deltaTime();
+    minutes = std::floor(run().missionTimeLeft / 60.0f);
+    seconds = std::min(59.0f, std::fmod(run().missionTimeLeft, 60.0f));
     if (minutes < 0.0f) {
-        stop = true;
+        run().missionClockStopped = true;
         minutes = 0.0f;
         seconds = 0.0f;
     }
@@ -54,7 +54,7 @@ void CountDown::step() {
 
 engine::Routine CountDown::display() {
     for (;;) {
-        if (stop) {
+        if (run().missionClockStopped) {
             // The last step set zero: show it rather than leave the clock one tick behind.
             if (auto* t = text.get(); t && minutes == 0.0f && seconds == 0.0f) t->text = format(0.0f, 0.0f);
             co_return;
@@ -68,6 +68,8 @@ void CountDown::describe(engine::Describer& d) {
     d.field("text", text)
         .field("minutes", minutes)
         .field("seconds", seconds)
-        .field("timeLeft", timeLeft)
-        .field("stop", stop);
+        .field("timeLeft", run().missionTimeLeft)
+        .field("stop", run().missionClockStopped);
 }
+
+}  // namespace ridgeline

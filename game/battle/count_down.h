@@ -3,15 +3,14 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/ui.h"
+#include "game/data/run_state.h"
+
+namespace ridgeline {
 
 // The mission clock: counts down the level's allotted time in game time. Running out ends
 // nothing; the clock just stops at zero.
 class CountDown : public engine::Component {
 public:
-    // Shared by every clock for the whole run of the app, across scene loads.
-    static float timeLeft;
-    static bool stop;
-
     float minutes = 0.0f;
     float seconds = 0.0f;
     engine::Ref<engine::ui::Text> text;
@@ -27,6 +26,11 @@ public:
     static std::string format(float minutes, float seconds);
 
 private:
+    // The time left and whether the clock stands still are shared by every clock for the
+    // whole run of the app, across scene loads: they live in the run state.
+    RunState& run() const { return runState(engine()); }
     void step();
     engine::Routine display();
 };
+
+}  // namespace ridgeline

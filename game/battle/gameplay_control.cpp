@@ -2,20 +2,18 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
 #include "services/analytics/analytics.h"
 
 using namespace engine;
 
-bool GameplayControl::ach1 = false, GameplayControl::ach2 = false, GameplayControl::ach3 = false,
-     GameplayControl::ach4 = false, GameplayControl::ach5 = false, GameplayControl::ach6 = false,
-     GameplayControl::ach7 = false, GameplayControl::ach8 = false, GameplayControl::ach9 = false,
-     GameplayControl::ach10 = false;
+namespace ridgeline {
 
 namespace {
-constexpr int kLevels = 60;
 
 bool isActive(const ObjectRef& ref) {
     Object* o = ref.get();
@@ -39,7 +37,7 @@ void analytics(Component& c, const std::string& event, const services::analytics
 }  // namespace
 
 int GameplayControl::goldFor(int level) {
-    if (level < 1 || level > kLevels) return 0;
+    if (level < 1 || level > level_data::levelCount()) return 0;
     return 200 + 100 * ((level - 1) / 10);
 }
 
@@ -52,14 +50,14 @@ void GameplayControl::start() {
     clock().setTargetFrameRate(30);
     OnStartClick();
     clock().setTimeScale(1.0f);
-    levelNumber = settings().getInt("LevelCount");
-    SwitchControls(settings().getInt("FireMode"));
-    settings().setInt("EnemyKilled", 0);
-    settings().setInt("PlayerKill", 0);
-    settings().setInt("TotalEnemies", -1);
+    levelNumber = settings().getInt(keys::LevelCount);
+    SwitchControls(settings().getInt(keys::FireMode));
+    settings().setInt(keys::EnemyKilled, 0);
+    settings().setInt(keys::PlayerKill, 0);
+    settings().setInt(keys::TotalEnemies, -1);
     AdjustSound();
-    if (auto* s = mouseSlider.get()) s->setValueWithoutNotify(settings().getFloat("MouseSensitivity"));
-    analytics(*this, "GameStartv9", {{"level", settings().getInt("LevelCount")}});
+    if (auto* s = mouseSlider.get()) s->setValueWithoutNotify(settings().getFloat(keys::MouseSensitivity));
+    analytics(*this, "GameStartv9", {{"level", settings().getInt(keys::LevelCount)}});
 }
 
 void GameplayControl::OnStartClick() {
@@ -81,24 +79,25 @@ void GameplayControl::update() {
             engine::setActive(*setup, true);
         startRoutine(waitLevelStart());
         if (auto* count = levelEntry(enemiesNumber, levelNumber, "enemy count"))
-            settings().setInt("TotalEnemies", *count);
+            settings().setInt(keys::TotalEnemies, *count);
     }
 
-    playerKill = settings().getInt("PlayerKill");
+    playerKill = settings().getInt(keys::PlayerKill);
     if (playerKill == 1 && failOnce) {
         failOnce = false;
         engine::setActive(minimap, false);
         startRoutine(waitFail());
     }
 
-    enemiesKilled = settings().getInt("EnemyKilled");
+    enemiesKilled = settings().getInt(keys::EnemyKilled);
     if (auto* t = numberEnemies.get())
         t->text = std::to_string(enemiesKilled) + " / " + std::to_string(totalEnemies);
 
     if (totalEnemies == enemiesKilled && winOnce && allowUpdate) {
-        analytics(*this, "GameWinv9",
-                  {{"level", settings().getInt("LevelCount")}, {"death", settings().getInt("death")}});
-        settings().setInt("death", 0);
+        analytics(
+            *this, "GameWinv9",
+            {{"level", settings().getInt(keys::LevelCount)}, {"death", settings().getInt(keys::death)}});
+        settings().setInt(keys::death, 0);
         winOnce = false;
         engine::setActive(minimap, false);
         startRoutine(RateChance());
@@ -108,17 +107,17 @@ void GameplayControl::update() {
 Routine GameplayControl::waitLevelStart() {
     co_await EndOfFrame{};
     if (auto* setup = levelEntry(levelSpawn, levelNumber, "enemy set-up")) engine::setActive(*setup, true);
-    totalEnemies = settings().getInt("TotalEnemies");
+    totalEnemies = settings().getInt(keys::TotalEnemies);
     winOnce = true;
     allowUpdate = true;
     engine::setActive(minimap, true);
 }
 
 Routine GameplayControl::RateChance() {
-    if (levelNumber >= 1 && levelNumber <= kLevels) {
+    if (levelNumber >= 1 && levelNumber <= level_data::levelCount()) {
         goldAssign = goldFor(levelNumber);
-        settings().setInt("gold", settings().getInt("gold") + goldAssign);
-        settings().setInt("level" + std::to_string(levelNumber), 1);
+        settings().setInt(keys::gold, settings().getInt(keys::gold) + goldAssign);
+        settings().setInt(keys::level(levelNumber), 1);
     }
     if (auto* t = scoreText.get()) t->text = std::to_string(goldAssign);
     co_await WaitSeconds{4.0f};
@@ -132,7 +131,7 @@ Routine GameplayControl::RateChance() {
 
 Routine GameplayControl::waitFail() {
     co_await WaitSeconds{5.0f};
-    settings().setInt("death", settings().getInt("death") + 1);
+    settings().setInt(keys::death, settings().getInt(keys::death) + 1);
     showInterstitial();
     engine::setActive(losePanel, true);
     setFarClip(10.0f);
@@ -176,7 +175,7 @@ void GameplayControl::OnResume() {
 }
 
 void GameplayControl::AdjustSound() {
-    int sound = settings().getInt("Sound");
+    int sound = settings().getInt(keys::Sound);
     if (sound == 1) {
         engine().audio().setListenerVolume(1.0f);
         engine::setActive(soundOn, true);
@@ -186,7 +185,7 @@ void GameplayControl::AdjustSound() {
         engine::setActive(soundOn, false);
         engine::setActive(soundOff, true);
     }
-    int music = settings().getInt("Music");
+    int music = settings().getInt(keys::Music);
     if (music == 1) {
         engine::setActive(bgMusic, true);
         engine::setActive(musicOn, true);
@@ -199,28 +198,28 @@ void GameplayControl::AdjustSound() {
 }
 
 void GameplayControl::SoundOn() {
-    settings().setInt("Sound", 0);
+    settings().setInt(keys::Sound, 0);
     AdjustSound();
 }
 void GameplayControl::SoundOff() {
-    settings().setInt("Sound", 1);
+    settings().setInt(keys::Sound, 1);
     AdjustSound();
 }
 void GameplayControl::MusicOn() {
-    settings().setInt("Music", 0);
+    settings().setInt(keys::Music, 0);
     AdjustSound();
 }
 void GameplayControl::MusicOff() {
-    settings().setInt("Music", 1);
+    settings().setInt(keys::Music, 1);
     AdjustSound();
 }
 
 void GameplayControl::OnMouseSensitivity() {
-    if (auto* s = mouseSlider.get()) settings().setFloat("MouseSensitivity", s->value());
+    if (auto* s = mouseSlider.get()) settings().setFloat(keys::MouseSensitivity, s->value());
 }
 
 void GameplayControl::SwitchControls(int number) {
-    settings().setInt("FireMode", number);
+    settings().setInt(keys::FireMode, number);
     // Set without notifying: the toggles' own handler would otherwise rewrite the mode.
     bool automatic = number == 1;
     if (auto* on = autoShootOn.get()) on->setIsOnWithoutNotify(automatic);
@@ -246,8 +245,8 @@ void GameplayControl::OnRestart() {
 }
 
 void GameplayControl::OnWinNext() {
-    settings().setInt("LevelCount", levelNumber + 1);
-    if (levelNumber != kLevels) next = true;
+    settings().setInt(keys::LevelCount, levelNumber + 1);
+    if (levelNumber != level_data::levelCount()) next = true;
     startRoutine(loadingWait());
 }
 
@@ -288,3 +287,5 @@ void GameplayControl::describe(Describer& d) {
         .field("allowLoading", allowLoading)
         .field("next", next);
 }
+
+}  // namespace ridgeline

@@ -1,17 +1,20 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "game/combat/fire_mode.h"
+
+namespace ridgeline {
 
 class AdManager;
 
 // Runs a battle from the level set-up to victory or defeat, owns pausing and the battle's
 // settings controls, and leaves through the loading screen.
-class GameplayControl : public engine::Component {
+class GameplayControl : public engine::Component, public FireModeSource {
 public:
     std::vector<engine::ObjectRef> playerMain;  // entry L - 1: the player set-up of level L
     std::vector<engine::ObjectRef> levelSpawn;  // entry L - 1: the enemy set-up of level L
@@ -23,10 +26,8 @@ public:
     engine::ObjectRef minimap;
     engine::Ref<engine::ui::Slider> mouseSlider;
     engine::Ref<engine::ui::Text> scoreText;
-    engine::Ref<engine::ui::Text> totalGoldText;
-    static bool ach1, ach2, ach3, ach4, ach5, ach6, ach7, ach8, ach9, ach10;
-    engine::ObjectRef env1;
     int fireType = 2;
+    bool firesAutomatically() const override { return fireType == 1; }
     engine::Ref<engine::ui::Toggle> autoShootOn, autoShootOff;
     std::vector<int> enemiesNumber;  // entry L - 1: enemies to kill on level L
     engine::Ref<AdManager> adManager;
@@ -34,8 +35,6 @@ public:
     bool onceTimeStart = false;
     int levelNumber = 0;
     bool failOnce = true;
-    bool playerDie = false;
-    engine::Color color{1.0f};
     bool allowUpdate = false, winOnce = false;
     int goldAssign = 0;
     int totalEnemies = 0, enemiesKilled = 0, playerKill = 0;
@@ -76,3 +75,5 @@ private:
     engine::Routine waitFail();
     engine::Routine loadingWait();
 };
+
+}  // namespace ridgeline

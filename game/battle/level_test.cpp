@@ -1,8 +1,13 @@
 #include "game/battle/level_test.h"
 
 #include "engine/core/engine.h"
+#include "game/data/profile_keys.h"
+
+namespace ridgeline {
 
 void LevelTest::choose(int level) {
-    settings().setInt("LevelCount", level);
+    settings().setInt(keys::LevelCount, level);
     scenes().load(1);
 }
+
+}  // namespace ridgeline

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/component.h"
 
+namespace ridgeline {
+
 // Developer shortcut: jump to the menu with one of the first four levels chosen.
 class LevelTest : public engine::Component {
 public:
@@ -12,3 +14,5 @@ public:
 private:
     void choose(int level);
 };
+
+}  // namespace ridgeline

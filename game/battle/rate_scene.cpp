@@ -1,8 +1,11 @@
 #include "game/battle/rate_scene.h"
 
 #include "engine/core/engine.h"
+#include "game/data/profile_keys.h"
 
 using namespace engine;
+
+namespace ridgeline {
 
 void RateScene::light(int count) {
     for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i)
@@ -19,7 +22,7 @@ void RateScene::lowRating(int count) {
 void RateScene::highRating(int count) {
     light(count);
     startRoutine(waitRate());
-    settings().setInt("rated", 1);
+    settings().setInt(keys::rated, 1);
     if (Object* o = rateUS.get()) o->setActive(false);
 }
 
@@ -40,3 +43,5 @@ Routine RateScene::waitRate() {
 void RateScene::describe(Describer& d) {
     d.field("stars", stars).field("later", later).field("thanks", thanks).field("rateUS", rateUS);
 }
+
+}  // namespace ridgeline

@@ -5,6 +5,8 @@
 #include "build_config.h"
 #include "engine/core/component.h"
 
+namespace ridgeline {
+
 // A five-star rate-the-game dialog. High ratings open the store page a second later.
 // Put it on an object that stays active while the dialog (`rateUS`) is hidden, so that
 // the one-second waits outlive the dialog.
@@ -31,3 +33,5 @@ private:
     engine::Routine waiter();
     engine::Routine waitRate();
 };
+
+}  // namespace ridgeline

@@ -3,6 +3,8 @@
 
 #include "engine/core/component.h"
 
+namespace ridgeline {
+
 // Switches on the enemy set-up prepared for the chosen level (levels 1 to 30).
 class EnemiesSpawn : public engine::Component {
 public:
@@ -45,3 +47,5 @@ public:
     engine::ObjectRef player;
     void start() override;
 };
+
+}  // namespace ridgeline

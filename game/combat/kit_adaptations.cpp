@@ -1,8 +1,9 @@
 #include "game/combat/kit_adaptations.h"
 
 #include "engine/core/engine.h"
-#include "game/battle/gameplay_control.h"
-#include "game/combat/last_bullet.h"
+#include "game/combat/fire_mode.h"
+#include "game/data/profile_keys.h"
+#include "game/data/run_state.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
@@ -10,6 +11,8 @@
 #include "kits/shooter/weapon_manager.h"
 
 using namespace engine;
+
+namespace ridgeline {
 
 namespace kit_adaptations {
 
@@ -25,39 +28,53 @@ namespace {
 
 void adaptPlayer(shooter::FirstPersonController& player) {
     player.onStart.connect([](shooter::FirstPersonController& p) {
-        int level = p.settings().getInt("LevelCount");
+        int level = p.settings().getInt(keys::LevelCount);
         p.hitPoints = p.maxHitPoints = playerHitPointsFor(level);
     });
     player.onHitPointsBelowOne.connect(
-        [](shooter::FirstPersonController& p) { p.settings().setInt("PlayerKill", 1); });
+        [](shooter::FirstPersonController& p) { p.settings().setInt(keys::PlayerKill, 1); });
 }
 
 void adaptLook(shooter::LookControl& look) {
     look.onFrame.connect([](shooter::LookControl& l) {
-        l.sensitivity = l.settings().getFloat("MouseSensitivity") * 3.0f + 2.0f;
+        l.sensitivity = l.settings().getFloat(keys::MouseSensitivity) * 3.0f + 2.0f;
     });
 }
 
 void adaptWeapons(shooter::WeaponManager& weapons) {
-    // The battle controller's fire type chooses automatic fire, read every frame. A scene
-    // without the controller fires by hand.
-    Ref<shooter::WeaponManager> self(&weapons);
-    weapons.automaticFireMode = [self] {
-        auto* w = self.get();
-        if (!w) return false;
-        Object* controller = w->scene().findObjectWithTag("GameController");
-        auto* gc = controller ? controller->getComponent<GameplayControl>() : nullptr;
-        return gc && gc->fireType == 1;
+    // The battle controller's fire type chooses automatic fire, read every frame; the
+    // controller is looked up on the first frame only. A scene without it fires by hand.
+    struct Lookup {
+        Ref<shooter::WeaponManager> self;
+        bool done = false;
+        Ref<Component> controller;  // keeps `source` valid while it lives
+        const FireModeSource* source = nullptr;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    lookup->self = &weapons;
+    weapons.automaticFireMode = [lookup] {
+        if (!lookup->done) {
+            lookup->done = true;
+            auto* w = lookup->self.get();
+            Object* gc = w ? w->scene().findObjectWithTag("GameController") : nullptr;
+            for (const auto& c : gc ? gc->components() : std::vector<std::shared_ptr<Component>>{})
+                if (auto* s = dynamic_cast<const FireModeSource*>(c.get())) {
+                    lookup->controller = c.get();
+                    lookup->source = s;
+                    break;
+                }
+        }
+        return lookup->controller && lookup->source->firesAutomatically();
     };
 }
 
 void adaptEnemy(shooter::EnemyDamageReceiver& receiver) {
     receiver.onActivated.connect([](shooter::EnemyDamageReceiver& r) {
-        r.hitPoints += 4.0f * static_cast<float>(r.settings().getInt("LevelCount"));
+        r.hitPoints += 4.0f * static_cast<float>(r.settings().getInt(keys::LevelCount));
         r.initialHitPoints = r.hitPoints;
     });
     receiver.onHitPointsZero.connect([](shooter::EnemyDamageReceiver& r) {
-        r.settings().setInt("EnemyKilled", r.settings().getInt("EnemyKilled") + 1);
+        r.settings().setInt(keys::EnemyKilled, r.settings().getInt(keys::EnemyKilled) + 1);
         for (auto& part : r.pelvisBody)
             if (Object* o = part.get()) o->setTag("Untagged");
         r.clock().setTimeScale(1.0f);
@@ -65,13 +82,14 @@ void adaptEnemy(shooter::EnemyDamageReceiver& receiver) {
         Object* aim = nullptr;
         for (auto& part : r.pelvisBody)
             if ((aim = part.get())) break;
-        GunFire::bulletTarget = aim ? aim : &r.object();
+        runState(r.engine()).bulletTarget = aim ? aim : &r.object();
     });
 }
 
 void adaptAttack(shooter::EnemyAttack& attack) {
-    attack.onStart.connect(
-        [](shooter::EnemyAttack& a) { a.damage = enemyShotDamageFor(a.settings().getInt("LevelCount")); });
+    attack.onStart.connect([](shooter::EnemyAttack& a) {
+        a.damage = enemyShotDamageFor(a.settings().getInt(keys::LevelCount));
+    });
 }
 
 }  // namespace
@@ -95,3 +113,5 @@ void attach(Object& root) {
 }
 
 }  // namespace kit_adaptations
+
+}  // namespace ridgeline

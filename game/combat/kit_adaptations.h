@@ -3,6 +3,8 @@ namespace engine {
 class Object;
 }
 
+namespace ridgeline {
+
 // The game's rules attached to the shooter kit's extension points: per-level player
 // health and enemy toughness and shot damage, the death flag and kill count in the
 // profile, the saved look sensitivity and the battle's fire mode. The kit itself knows no
@@ -20,3 +22,5 @@ float playerHitPointsFor(int level);
 float enemyShotDamageFor(int level);
 
 }  // namespace kit_adaptations
+
+}  // namespace ridgeline

@@ -7,6 +7,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/data/profile_keys.h"
+#include "game/data/run_state.h"
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/kit_assets.h"
@@ -14,7 +16,7 @@
 
 using namespace engine;
 
-ObjectRef GunFire::bulletTarget;
+namespace ridgeline {
 
 namespace {
 constexpr float kStepPerFrame = 1.0f;  // world units per frame, independent of the time scale
@@ -32,8 +34,8 @@ void LastBulletFire::start() {
 
 void LastBulletFire::update() {
     if (!once) return;
-    if (settings().getInt("TotalEnemies") != settings().getInt("EnemyKilled")) return;
-    if (settings().getInt("oneshot") != 1) return;
+    if (settings().getInt(keys::TotalEnemies) != settings().getInt(keys::EnemyKilled)) return;
+    if (settings().getInt(keys::oneshot) != 1) return;
     // The player's camera appears with the player set-up, after this component started.
     if (!spawner) spawner = scene().findObjectWithTag("MainCamera");
     Object* from = spawner.get();
@@ -51,7 +53,8 @@ void GunFire::start() {
 
 void GunFire::update() {
     if (once) return;
-    Object* target = bulletTarget.get();
+    // Where every bullet flies: the last enemy killed (set by the kill count).
+    Object* target = runState(engine()).bulletTarget.get();
     if (!target) {
         // Nothing to fly to (the body was cleared away): end the shot rather than hang in
         // slow motion with a blank main camera.
@@ -106,17 +109,17 @@ void GunFire::describe(Describer& d) {
     d.field("cameraMain", cameraMain)
         .field("bulletModel", bulletModel)
         .field("once", once)
-        .field("bulletTarget", bulletTarget);
+        .field("bulletTarget", runState(engine()).bulletTarget);
 }
 
 void OneShotSwitch::start() {
     if (auto* t = object().getComponent<ui::Toggle>())
-        t->setIsOnWithoutNotify(settings().getInt("oneshot") == 1);
+        t->setIsOnWithoutNotify(settings().getInt(keys::oneshot) == 1);
 }
 
 void OneShotSwitch::OnToggle() {
     auto* t = object().getComponent<ui::Toggle>();
-    settings().setInt("oneshot", t && t->isOn() ? 1 : 0);
+    settings().setInt(keys::oneshot, t && t->isOn() ? 1 : 0);
 }
 
 namespace last_bullet {
@@ -150,3 +153,5 @@ void registerTemplate(Resources& resources) {
 }
 
 }  // namespace last_bullet
+
+}  // namespace ridgeline

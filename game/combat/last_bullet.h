@@ -8,6 +8,8 @@ class AudioSource;
 class Resources;
 }  // namespace engine
 
+namespace ridgeline {
+
 // The last-bullet camera: once every enemy is dead (and the player asked for it with
 // "oneshot" = 1) a bullet flies from the main camera to the last enemy killed in slow
 // motion, seen through the bullet's own camera.
@@ -29,8 +31,6 @@ public:
     std::string shotsound = "shot_sniper";
     std::string clipshoot = "impact_flesh";
     bool once = false;
-    // Where every bullet flies: the last enemy killed (set by the kill count).
-    static engine::ObjectRef bulletTarget;
 
     void start() override;
     void update() override;
@@ -53,3 +53,5 @@ namespace last_bullet {
 // Registers the object template "Bullet/Bullet".
 void registerTemplate(engine::Resources& resources);
 }  // namespace last_bullet
+
+}  // namespace ridgeline

@@ -6,6 +6,8 @@
 
 #include "game/data/levels_json.h"
 
+namespace ridgeline {
+
 namespace level_data {
 
 namespace {
@@ -135,3 +137,5 @@ const Campaign& campaign() {
 }
 
 }  // namespace level_data
+
+}  // namespace ridgeline

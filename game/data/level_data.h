@@ -7,6 +7,8 @@
 
 #include "engine/base/math.h"
 
+namespace ridgeline {
+
 // The 60 levels and the places they are fought in, loaded from levels.json (compiled into
 // the program) and validated on load.
 namespace level_data {
@@ -73,5 +75,11 @@ constexpr float kArenaHalfSize = 60.0f;
 Campaign parse(std::string_view json);
 // The built-in campaign, parsed once.
 const Campaign& campaign();
+// How many levels the campaign has: the last level's number.
+inline int levelCount() {
+    return static_cast<int>(campaign().levels.size());
+}
 
 }  // namespace level_data
+
+}  // namespace ridgeline

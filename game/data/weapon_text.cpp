@@ -1,5 +1,7 @@
 #include "game/data/weapon_text.h"
 
+namespace ridgeline {
+
 // Three primary and three secondary weapons. The first of each is owned, equipped and
 // free; a victory on the first ten levels pays 200 gold, so the second of each list is
 // within reach after two wins and the third after a few more.
@@ -83,3 +85,5 @@ std::string_view builtInWeaponText() {
 </WeaponStore>
 )";
 }
+
+}  // namespace ridgeline

@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 void LoadingSpinner::update() {
     auto* image = object().getComponent<engine::ui::Image>();
     if (!image) return;
@@ -13,3 +15,5 @@ void LoadingSpinner::update() {
     image->fillAmount = static_cast<float>(0.15 + 0.7 * (0.5 + 0.5 * std::sin(t * 3.14159265 * 2.0)));
     image->fillOrigin = static_cast<int>(t * 4.0) % 4;
 }
+
+}  // namespace ridgeline

@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 double ProgressFill::now() const {
     return realTime ? clock().realTime() : clock().time();
 }
@@ -20,3 +22,5 @@ void ProgressFill::update() {
     double t = seconds > 0.0f ? (now() - startedAt_) / seconds : 1.0;
     image->fillAmount = static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
+
+}  // namespace ridgeline

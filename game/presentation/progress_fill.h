@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/component.h"
 
+namespace ridgeline {
+
 // Fills its object's image from 0 to 1 over `seconds` after it becomes active: the
 // loading screens' progress bars. Real time keeps it moving while game time stands still.
 class ProgressFill : public engine::Component {
@@ -15,3 +17,5 @@ private:
     double startedAt_ = 0.0;
     double now() const;
 };
+
+}  // namespace ridgeline

@@ -22,6 +22,3 @@ void build(engine::Scene& scene, const level_data::Environment& environment, boo
 void applySky(engine::render::Camera& camera, const std::string& environment, bool night);
 
 }  // namespace ridgeline::battle_environment
-
-// Until every caller sits in namespace ridgeline.
-namespace battle_environment = ridgeline::battle_environment;

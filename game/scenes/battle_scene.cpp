@@ -1,18 +1,19 @@
 #include "game/scenes/battle_scene.h"
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
 #include "game/arsenal/battle_loadout.h"
 #include "game/battle/battle_hud.h"
+#include "game/battle/battle_screens.h"
 #include "game/battle/gameplay_control.h"
 #include "game/combat/enemies_spawn.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet.h"
 #include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
-#include "game/scenes/battle_screens.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
@@ -22,9 +23,10 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 namespace {
 
-constexpr int kLevels = 60;
 constexpr float kSoldierHitPoints = 50.0f;  // before the per-level toughness
 
 Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
@@ -35,7 +37,8 @@ Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
 void equipSoldier(Object& soldier, const std::string& weapon, int level) {
     auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true);
     if (!attack) return;
-    const float skill = std::min(1.0f, static_cast<float>(level) / kLevels);
+    const float skill =
+        std::min(1.0f, static_cast<float>(level) / static_cast<float>(level_data::levelCount()));
     attack->accuracy = 0.45f + 0.3f * skill;
     attack->burstPauseMin = 1.2f - 0.5f * skill;
     attack->burstPauseMax = 2.2f - 0.8f * skill;
@@ -116,7 +119,7 @@ void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level
 
 void buildBattleScene(Scene& scene) {
     const auto& campaign = level_data::campaign();
-    const int levelNumber = scene.engine().settings().getInt("LevelCount");
+    const int levelNumber = scene.engine().settings().getInt(keys::LevelCount);
     // A level outside the campaign still gets a place to stand in (level 1's), but no
     // set-up: the controller finds no entry for it and nothing is indexed out of range.
     const level_data::Level* level = campaign.level(levelNumber);
@@ -133,7 +136,7 @@ void buildBattleScene(Scene& scene) {
 
     BattleScreens screens = buildBattleScreens(scene, gc, levelNumber);
 
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= level_data::levelCount(); ++n) {
         Object& player = scene.createObject("PlayerMain" + std::to_string(n));
         player.setActive(false);
         Object& enemies = scene.createObject("LevelSpawn" + std::to_string(n));
@@ -165,3 +168,5 @@ void buildBattleScene(Scene& scene) {
 
     scene.createObject("LastBulletFire").addComponent<LastBulletFire>();
 }
+
+}  // namespace ridgeline

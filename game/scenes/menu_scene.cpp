@@ -9,12 +9,15 @@
 #include "game/app/loading_controller.h"
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
+#include "game/app/menu_screens.h"
 #include "game/app/mission_controller.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_data.h"
-#include "game/scenes/menu_parts.h"
+#include "game/arsenal/weapon_data_screen.h"
 
 using namespace engine;
+
+namespace ridgeline {
 
 // Scene 1: the main menu and every panel reached from it, switched on and off in one scene.
 void buildMenuScene(Scene& scene) {
@@ -52,7 +55,8 @@ void buildMenuScene(Scene& scene) {
     menu_ui::buildMainMenu(b);
     menu_ui::buildLevelMap(b);
     menu_ui::buildBriefing(b);
-    menu_ui::buildArsenal(b);
+    WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
+    Object* arsenalPanel = &arsenal.object();
     menu_ui::buildDialogs(b);
     menu_ui::buildLoadingScreen(b);
 
@@ -62,12 +66,12 @@ void buildMenuScene(Scene& scene) {
     menu.LevelPanel = b.levelPanel;
     menu.cam = &camera;
     menu.backGroundMusic = &music;
-    menu.weaponStore = b.arsenal;
+    menu.weaponStore = &arsenal;
 
-    controller.weaponStoreInit = b.arsenal;
+    controller.weaponStoreInit = &arsenal;
     controller.backMain = b.mainPanel1;
     controller.frontMain = b.mainPanel2;
-    controller.weaponBuy = b.arsenalPanel;
+    controller.weaponBuy = arsenalPanel;
     controller.missionPanel = b.missionPanel;
     controller.cam = &camera;
 
@@ -83,14 +87,15 @@ void buildMenuScene(Scene& scene) {
     mission.loadingPanel = b.loadingPanel;
     mission.LoadingCont = b.loadingScript;
     mission.levelPanel = b.levelPanel;
-    mission.weaponStore = b.arsenalPanel;
+    mission.weaponStore = arsenalPanel;
     mission.cam = &camera;
 
-    WeaponData& arsenal = *b.arsenal;
     arsenal.updater = &gold;
-    arsenal.weaponBuy = b.arsenalPanel;
+    arsenal.weaponBuy = arsenalPanel;
     arsenal.backMain = b.mainPanel1;
     arsenal.frontMain = b.mainPanel2;
     arsenal.missionSelection = b.missionPanel;
     arsenal.cam = &camera;
 }
+
+}  // namespace ridgeline

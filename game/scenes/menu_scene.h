@@ -3,4 +3,8 @@ namespace engine {
 class Scene;
 }
 
+namespace ridgeline {
+
 void buildMenuScene(engine::Scene& scene);
+
+}  // namespace ridgeline

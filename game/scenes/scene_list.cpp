@@ -8,6 +8,8 @@
 #include "game/scenes/splash_scene.h"
 #include "game/scenes/test_range_scene.h"
 
+namespace ridgeline {
+
 std::vector<engine::SceneEntry> gameScenes() {
     return {
         {"Splash", buildSplashScene},       {"Menu", buildMenuScene},
@@ -20,3 +22,5 @@ void registerGameResources(engine::Resources& resources) {
     resources.registerText("Weapon", std::string(builtInWeaponText()));
     last_bullet::registerTemplate(resources);
 }
+
+}  // namespace ridgeline

@@ -12,6 +12,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/style.h"
 
+namespace ridgeline {
+
 namespace {
 
 using namespace engine;
@@ -356,3 +358,5 @@ void buildShowcaseScene(Scene& scene, int extraMeshes, int extraUi) {
     buildWorld(scene, kit, extraMeshes);
     buildUi(scene, extraUi);
 }
+
+}  // namespace ridgeline

@@ -3,6 +3,8 @@ namespace engine {
 class Scene;
 }
 
+namespace ridgeline {
+
 // A scene that shows what the renderer draws: terrain, sky, boxes and other generated
 // meshes, soldier-like figures, a particle effect, a dissolving crate and one of each UI
 // widget. Used for manual looks, screenshot tests and the render benchmark.
@@ -14,3 +16,5 @@ void buildShowcaseScene(engine::Scene& scene, int extraMeshes, int extraUi);
 
 // Height of the showcase terrain at a world (x, z).
 float showcaseTerrainHeight(float x, float z);
+
+}  // namespace ridgeline

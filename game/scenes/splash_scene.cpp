@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 namespace {
 ui::Text& label(Scene& scene, Object& parent, const char* name, const std::string& text, float size,
                 Vec2 anchor, Vec2 pos, Vec2 box, Color color, bool bold) {
@@ -59,3 +61,5 @@ void buildSplashScene(Scene& scene) {
     Object& controller = scene.createObject("GameStart");
     controller.addComponent<GameStart>().loadingText = &loading.object();
 }
+
+}  // namespace ridgeline

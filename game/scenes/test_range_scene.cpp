@@ -24,6 +24,8 @@
 
 using namespace engine;
 
+namespace ridgeline {
+
 namespace {
 
 constexpr int gridSize = 65;
@@ -197,3 +199,5 @@ void buildTestRangeScene(Scene& scene) {
     ambience.playOnEnable = true;
     ambience.volume = 0.4f;
 }
+
+}  // namespace ridgeline

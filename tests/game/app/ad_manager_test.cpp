@@ -5,6 +5,8 @@
 #include "engine/testing/world.h"
 #include "services/ads/local_ads.h"
 
+using namespace ridgeline;
+
 using services::ads::FakeAdsService;
 
 namespace {

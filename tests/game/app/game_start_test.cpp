@@ -5,6 +5,8 @@
 #include "engine/testing/world.h"
 #include "game/scenes/splash_scene.h"
 
+using namespace ridgeline;
+
 namespace {
 void buildEmpty(engine::Scene&) {}
 }  // namespace

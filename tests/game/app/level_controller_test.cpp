@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/loading_controller.h"
+#include "game/data/profile_keys.h"
 #include "tests/game/app/menu_world.h"
+
+using namespace ridgeline;
 
 using menu_test::MenuWorld;
 
@@ -11,7 +14,7 @@ namespace {
 
 struct LevelMap : MenuWorld {
     explicit LevelMap(const std::vector<int>& won = {}) {
-        for (int level : won) settings().setInt("level" + std::to_string(level), 1);
+        for (int level : won) settings().setInt(keys::level(level), 1);
         open();
         click("MainMenuUI.OnPlay");
     }
@@ -55,7 +58,7 @@ TEST(LevelController, LocksFollowTheWonLevelsAndOnlyPlayableLevelsStart) {
         const int clicks = m.clicks();
         m.click(LevelController::handlerName(c.level));
         EXPECT_EQ(m.clicks(), clicks + 1);
-        EXPECT_EQ(m.settings().getInt("LevelCount"), c.starts ? c.level : 0);
+        EXPECT_EQ(m.settings().getInt(keys::LevelCount), c.starts ? c.level : 0);
         EXPECT_EQ(MenuWorld::active(map.loadingPanel), c.starts);
         EXPECT_EQ(MenuWorld::active(map.levelMain), !c.starts);
     }
@@ -101,7 +104,7 @@ TEST(LevelController, LevelOneSendsItsEventBeforeTheClickAndLoadsTheBattleThreeS
     EXPECT_EQ(m.analytics->events[0].name, "LevelInitv9");
     EXPECT_EQ(m.analytics->events[0].parameters, (services::analytics::Parameters{{"Count", 1}}));
     EXPECT_EQ(m.clicks(), clicks + 1);
-    EXPECT_EQ(m.settings().getInt("LevelCount"), 1);
+    EXPECT_EQ(m.settings().getInt(keys::LevelCount), 1);
 
     LoadingController& loading = m.get<LoadingController>();
     EXPECT_EQ(loading.levelNumber, 1);

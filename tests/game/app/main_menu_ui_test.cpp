@@ -4,7 +4,10 @@
 
 #include "engine/audio/audio.h"
 #include "game/app/main_ui_controller.h"
+#include "game/data/profile_keys.h"
 #include "tests/game/app/menu_world.h"
+
+using namespace ridgeline;
 
 using menu_test::MenuWorld;
 
@@ -36,11 +39,11 @@ TEST(MainMenuUI, FirstStartWritesTheDefaultsAndShowsThem) {
     MenuWorld m;
     m.open();
     auto& s = m.settings();
-    EXPECT_EQ(s.getInt("oncer"), -1);
-    EXPECT_EQ(s.getInt("Music"), 1);
-    EXPECT_EQ(s.getInt("Sound"), 1);
-    EXPECT_FLOAT_EQ(s.getFloat("MouseSensitivity"), 0.4f);
-    EXPECT_EQ(s.getInt("FireMode"), 2);
+    EXPECT_EQ(s.getInt(keys::oncer), -1);
+    EXPECT_EQ(s.getInt(keys::Music), 1);
+    EXPECT_EQ(s.getInt(keys::Sound), 1);
+    EXPECT_FLOAT_EQ(s.getFloat(keys::MouseSensitivity), 0.4f);
+    EXPECT_EQ(s.getInt(keys::FireMode), 2);
 
     MainMenuUI& ui = m.get<MainMenuUI>();
     EXPECT_TRUE(ui.soundOn && ui.musicOn);
@@ -62,17 +65,17 @@ TEST(MainMenuUI, OnlyAStoredMinusOneKeepsTheSettings) {
         SCOPED_TRACE(c.oncer);
         MenuWorld m;
         auto& s = m.settings();
-        s.setInt("oncer", c.oncer);
-        s.setInt("Music", 0);
-        s.setInt("Sound", 0);
-        s.setFloat("MouseSensitivity", 0.9f);
-        s.setInt("FireMode", 1);
+        s.setInt(keys::oncer, c.oncer);
+        s.setInt(keys::Music, 0);
+        s.setInt(keys::Sound, 0);
+        s.setFloat(keys::MouseSensitivity, 0.9f);
+        s.setInt(keys::FireMode, 1);
         m.open();
-        EXPECT_EQ(s.getInt("Music"), c.keeps ? 0 : 1);
-        EXPECT_EQ(s.getInt("Sound"), c.keeps ? 0 : 1);
-        EXPECT_FLOAT_EQ(s.getFloat("MouseSensitivity"), c.keeps ? 0.9f : 0.4f);
-        EXPECT_EQ(s.getInt("FireMode"), c.keeps ? 1 : 2);
-        EXPECT_EQ(s.getInt("oncer"), -1);
+        EXPECT_EQ(s.getInt(keys::Music), c.keeps ? 0 : 1);
+        EXPECT_EQ(s.getInt(keys::Sound), c.keeps ? 0 : 1);
+        EXPECT_FLOAT_EQ(s.getFloat(keys::MouseSensitivity), c.keeps ? 0.9f : 0.4f);
+        EXPECT_EQ(s.getInt(keys::FireMode), c.keeps ? 1 : 2);
+        EXPECT_EQ(s.getInt(keys::oncer), -1);
         EXPECT_EQ(m.get<MainMenuUI>().autoShootOn->isOn(), c.keeps);
     }
 }
@@ -87,21 +90,21 @@ TEST(MainMenuUI, SoundAndMusicSwitchesWriteTheirKeysAndSwapTheirPictures) {
     int clicks = m.clicks();
     m.click("MainMenuUI.OnSoundOn");
     EXPECT_EQ(m.clicks(), clicks + 1);
-    EXPECT_EQ(m.settings().getInt("Sound"), 0);
+    EXPECT_EQ(m.settings().getInt(keys::Sound), 0);
     EXPECT_FLOAT_EQ(m.world.engine().audio().listenerVolume(), 0.0f);
     EXPECT_TRUE(MenuWorld::active(ui.backGroundMusic)) << "silent, but still on";
     EXPECT_FALSE(MenuWorld::active(ui.soundOnImage));
     EXPECT_TRUE(MenuWorld::active(ui.soundOffImage));
 
     m.click("MainMenuUI.OnMusicOn");
-    EXPECT_EQ(m.settings().getInt("Music"), 0);
+    EXPECT_EQ(m.settings().getInt(keys::Music), 0);
     EXPECT_FALSE(MenuWorld::active(ui.backGroundMusic));
     EXPECT_TRUE(MenuWorld::active(ui.musicOffImage));
 
     m.click("MainMenuUI.OnSoundOff");
     m.click("MainMenuUI.OnMusicOff");
-    EXPECT_EQ(m.settings().getInt("Sound"), 1);
-    EXPECT_EQ(m.settings().getInt("Music"), 1);
+    EXPECT_EQ(m.settings().getInt(keys::Sound), 1);
+    EXPECT_EQ(m.settings().getInt(keys::Music), 1);
     EXPECT_FLOAT_EQ(m.world.engine().audio().listenerVolume(), 1.0f);
     EXPECT_TRUE(MenuWorld::active(ui.backGroundMusic));
     EXPECT_TRUE(MenuWorld::active(ui.soundOnImage) && MenuWorld::active(ui.musicOnImage));
@@ -115,7 +118,7 @@ TEST(MainMenuUI, SettingsShowTheStoredSwitchesWithoutTouchingMusicOrVolume) {
     MenuWorld m;
     m.open();
     MainMenuUI& ui = m.get<MainMenuUI>();
-    m.settings().setInt("Sound", 0);  // written behind the menu's back
+    m.settings().setInt(keys::Sound, 0);  // written behind the menu's back
     m.click("MainMenuUI.OnSetting");
     EXPECT_TRUE(MenuWorld::active(ui.soundOffImage));
     EXPECT_FLOAT_EQ(m.world.engine().audio().listenerVolume(), 1.0f);
@@ -131,7 +134,7 @@ TEST(MainMenuUI, FireModeTogglesWriteTheModeWithOneClickPerPress) {
 
     int clicks = m.clicks();
     ASSERT_TRUE(m.world.ui().click(m.world.scene(), *toggles[0]));  // automatic
-    EXPECT_EQ(m.settings().getInt("FireMode"), 1);
+    EXPECT_EQ(m.settings().getInt(keys::FireMode), 1);
     EXPECT_TRUE(ui.autoShootOn->isOn());
     EXPECT_FALSE(ui.autoShootOff->isOn());
     EXPECT_EQ(m.clicks(), clicks + 1);
@@ -140,23 +143,23 @@ TEST(MainMenuUI, FireModeTogglesWriteTheModeWithOneClickPerPress) {
     EXPECT_EQ(m.clicks(), clicks + 1);
 
     ASSERT_TRUE(m.world.ui().click(m.world.scene(), *toggles[1]));  // manual
-    EXPECT_EQ(m.settings().getInt("FireMode"), 2);
+    EXPECT_EQ(m.settings().getInt(keys::FireMode), 2);
     EXPECT_TRUE(ui.autoShootOff->isOn());
     EXPECT_EQ(m.clicks(), clicks + 2);
 
     ui.autoShootOff->setIsOn(false);  // a pair with neither on is put back from the store
     EXPECT_TRUE(ui.autoShootOff->isOn());
-    EXPECT_EQ(m.settings().getInt("FireMode"), 2);
+    EXPECT_EQ(m.settings().getInt(keys::FireMode), 2);
 }
 
 TEST(MainMenuUI, AStoredFireModeOfZeroSelectsManualAndIsWrittenBack) {
     MenuWorld m;
-    m.settings().setInt("oncer", -1);
-    m.settings().setInt("FireMode", 0);
+    m.settings().setInt(keys::oncer, -1);
+    m.settings().setInt(keys::FireMode, 0);
     m.open();
     EXPECT_TRUE(m.get<MainMenuUI>().autoShootOff->isOn());
     EXPECT_FALSE(m.get<MainMenuUI>().autoShootOn->isOn());
-    EXPECT_EQ(m.settings().getInt("FireMode"), 0);
+    EXPECT_EQ(m.settings().getInt(keys::FireMode), 0);
     EXPECT_TRUE(m.settings().hasKey("FireMode"));
 }
 
@@ -172,7 +175,7 @@ TEST(MainMenuUI, TheSensitivitySliderStoresItsValueInSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moved);
         ui.slider->setValue(c.moved);
-        EXPECT_FLOAT_EQ(m.settings().getFloat("MouseSensitivity"), c.stored);
+        EXPECT_FLOAT_EQ(m.settings().getFloat(keys::MouseSensitivity), c.stored);
         EXPECT_FLOAT_EQ(ui.slider->value(), c.stored);
     }
     EXPECT_EQ(ui.sensitivityValue->text, "0.40");
@@ -242,24 +245,24 @@ TEST(MainUIController, TheBriefingEntryAppearsOnlyForAStoredLevel) {
     MainUIController& c = m.get<MainUIController>();
     EXPECT_FALSE(m.canClick("MainUIController.OnMission"));
     for (int level : {1, 60}) {
-        m.settings().setInt("LevelCount", level);
+        m.settings().setInt(keys::LevelCount, level);
         m.world.frame();
         EXPECT_TRUE(m.canClick("MainUIController.OnMission"));
         EXPECT_EQ(c.missionButtonLabel->text, "BRIEFING: MISSION " + std::to_string(level));
     }
-    m.settings().setInt("LevelCount", 61);  // after the last level's next button: replay level 60
+    m.settings().setInt(keys::LevelCount, 61);  // after the last level's next button: replay level 60
     m.world.frame();
     EXPECT_TRUE(m.canClick("MainUIController.OnMission"));
     EXPECT_EQ(c.missionButtonLabel->text, "BRIEFING: MISSION 60");
-    m.settings().setInt("LevelCount", 62);  // never written by the game
+    m.settings().setInt(keys::LevelCount, 62);  // never written by the game
     m.world.frame();
     EXPECT_FALSE(m.canClick("MainUIController.OnMission"));
 }
 
 TEST(MainUIController, ShopAndSpinWheelSayComingSoonAndTheCampaignCardCountsWins) {
     MenuWorld m;
-    m.settings().setInt("level1", 1);
-    m.settings().setInt("level7", 1);
+    m.settings().setInt(keys::level(1), 1);
+    m.settings().setInt(keys::level(7), 1);
     m.open();
     MainUIController& c = m.get<MainUIController>();
     EXPECT_EQ(c.campaignText->text, "2 / 60");

@@ -17,6 +17,8 @@
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
 
+using namespace ridgeline;
+
 namespace menu_test {
 
 // A fresh directory, removed again at the end.

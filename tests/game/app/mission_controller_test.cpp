@@ -5,10 +5,13 @@
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/platform/files.h"
 #include "game/app/loading_controller.h"
-#include "game/arsenal/catalogue_storage.h"
 #include "game/arsenal/weapon_data.h"
+#include "game/data/profile_keys.h"
 #include "tests/game/app/menu_world.h"
+
+using namespace ridgeline;
 
 using menu_test::MenuWorld;
 
@@ -16,8 +19,8 @@ namespace {
 
 struct Briefing : MenuWorld {
     explicit Briefing(int level, int gold = 0) {
-        settings().setInt("LevelCount", level);
-        settings().setInt("gold", gold);
+        settings().setInt(keys::LevelCount, level);
+        settings().setInt(keys::gold, gold);
         open();
         click("MainUIController.OnMission");
     }
@@ -60,7 +63,7 @@ TEST(MissionController, ShowsTheEquippedPairAndTheGoldWithinAFrame) {
     EXPECT_EQ(b.shown(m.secondaryWeapon), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(m.primaryName->text, "Scout Carbine");
     EXPECT_EQ(m.gold->text, "250");
-    b.settings().setInt("gold", 650);
+    b.settings().setInt(keys::gold, 650);
     b.world.frame();
     EXPECT_EQ(m.gold->text, "650");
     EXPECT_EQ(m.cam->tag(), "MainCamera");
@@ -72,7 +75,7 @@ TEST(MissionController, ChangingThePrimaryInTheArsenalShowsOnlyTheNewPicture) {
     const int clicks = b.clicks();
     b.click("MissionController.OnWeaponSelectionP");
     EXPECT_EQ(b.clicks(), clicks + 1) << "the arsenal's tab switch clicks, the briefing does not";
-    EXPECT_EQ(b.settings().getInt("WeaponStore"), 1);
+    EXPECT_EQ(b.settings().getInt(keys::WeaponStore), 1);
     EXPECT_FALSE(MenuWorld::active(m.missionPanel));
     b.click("WeaponData.OnRifle2");
     b.click("WeaponData.OnBuyWeapon");
@@ -104,7 +107,7 @@ TEST(MissionController, StartGoesThroughTheLoadingScreenAndBackReturnsToTheMap) 
         EXPECT_FALSE(MenuWorld::active(b.mission().missionPanel));
         EXPECT_TRUE(MenuWorld::active(b.mission().loadingPanel));
         EXPECT_EQ(b.get<LoadingController>().levelNumber, 7);
-        EXPECT_EQ(b.settings().getInt("LevelCount"), 7);
+        EXPECT_EQ(b.settings().getInt(keys::LevelCount), 7);
         b.world.advance(3.1);
         EXPECT_EQ(b.world.sceneIndex(), 2);
     }
@@ -130,7 +133,7 @@ TEST(MissionController, PictureIndexesAreCheckedAndAnUnreadableFileLeavesThePane
     EXPECT_EQ(m.secondaryNumber, 0) << "no secondary equipped: the number stays";
 
     std::ofstream(b.catalogueFile()) << "<WeaponStore><Weap";
-    b.settings().setInt("LevelCount", 1);
+    b.settings().setInt(keys::LevelCount, 1);
     const int errors = engine::log().errorCount();
     EXPECT_FALSE(m.missionSetup());
     EXPECT_EQ(engine::log().errorCount(), errors + 1);

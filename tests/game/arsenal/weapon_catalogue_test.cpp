@@ -8,6 +8,8 @@
 
 #include "game/data/weapon_text.h"
 
+using namespace ridgeline;
+
 using arsenal::CatalogueError;
 
 namespace {

@@ -5,11 +5,15 @@
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/platform/files.h"
 #include "game/app/mission_controller.h"
-#include "game/arsenal/catalogue_storage.h"
+#include "game/arsenal/catalogue_store.h"
 #include "game/arsenal/update_gold.h"
+#include "game/data/profile_keys.h"
 #include "game/data/weapon_text.h"
 #include "tests/game/app/menu_world.h"
+
+using namespace ridgeline;
 
 namespace fs = std::filesystem;
 using menu_test::MenuWorld;
@@ -21,7 +25,7 @@ WeaponAbstract builtIn() {
 }
 
 WeaponAbstract fileCatalogue(const MenuWorld& m) {
-    return arsenal::readCatalogueXml(arsenal::readWholeFile(m.catalogueFile()));
+    return arsenal::readCatalogueXml(engine::readWholeFile(m.catalogueFile()));
 }
 
 int count(const std::vector<Weapons>& list, bool Weapons::*flag) {
@@ -33,7 +37,7 @@ int count(const std::vector<Weapons>& list, bool Weapons::*flag) {
 // The menu with the arsenal open from the main menu.
 struct Arsenal : MenuWorld {
     explicit Arsenal(int gold = 0) {
-        settings().setInt("gold", gold);
+        settings().setInt(keys::gold, gold);
         open();
         click("MainUIController.OnArsenal");
     }
@@ -45,14 +49,33 @@ struct Arsenal : MenuWorld {
 TEST(WeaponDataFile, FirstLoadCreatesTheFileFromTheBuiltInTextAndRecordsWhere) {
     MenuWorld m;
     m.open();
-    EXPECT_EQ(m.settings().getInt("FirstXML"), 1);
-    EXPECT_EQ(m.settings().getString("persistent"), m.dir.path().string());
+    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 1);
+    EXPECT_EQ(m.settings().getString(keys::persistent), m.dir.path().string());
     ASSERT_TRUE(fs::exists(m.catalogueFile()));
     EXPECT_EQ(fileCatalogue(m), builtIn());
     EXPECT_EQ(m.get<WeaponData>().weapons, builtIn());
-    const std::string bytes = arsenal::readWholeFile(m.catalogueFile());
+    const std::string bytes = engine::readWholeFile(m.catalogueFile());
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n", 0), 0u);
     EXPECT_EQ(arsenal::writeCatalogueXml(fileCatalogue(m)), bytes) << "load and save give the same bytes";
+}
+
+TEST(WeaponDataFile, ReadersSeeTheBuiltInCatalogueBeforeTheFirstRunAndTheFileAfterIt) {
+    MenuWorld m;
+    engine::testing::World& w = m.world;
+    w.loadScene([](engine::Scene& s) { s.createObject("reader").addComponent<engine::Component>(); });
+    const engine::Component& reader = *w.scene().findFirst<engine::Component>(true);
+    EXPECT_EQ(arsenal::CatalogueStore(reader).read(), builtIn());
+    EXPECT_FALSE(fs::exists(m.catalogueFile())) << "a reader never writes";
+    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 0);
+
+    WeaponAbstract changed = builtIn();
+    ASSERT_FALSE(changed.weapons.rifleWeapons.empty());
+    changed.weapons.rifleWeapons[0].price = 1234;
+    arsenal::CatalogueStore store(reader);
+    store.load();  // the first run places the file
+    store.save(changed);
+    EXPECT_EQ(arsenal::CatalogueStore(reader).read(), changed);
+    EXPECT_EQ(fileCatalogue(m), changed);
 }
 
 TEST(WeaponDataFile, ADeletedFileGivesTheBuiltInCatalogueAndIsWrittenAgainAtTheNextLoad) {
@@ -65,11 +88,11 @@ TEST(WeaponDataFile, ADeletedFileGivesTheBuiltInCatalogueAndIsWrittenAgainAtTheN
 
     data.LoadFile();
     EXPECT_EQ(data.weapons, builtIn()) << "what was bought before is not in the built-in text";
-    EXPECT_EQ(m.settings().getInt("FirstXML"), 0);
+    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 0);
     EXPECT_FALSE(fs::exists(m.catalogueFile()));
 
     data.LoadFile();
-    EXPECT_EQ(m.settings().getInt("FirstXML"), 1);
+    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 1);
     EXPECT_EQ(fileCatalogue(m), builtIn());
 }
 
@@ -84,10 +107,10 @@ TEST(WeaponDataFile, KeepsUsingTheRecordedDirectoryAndNeverTheRootWhenNoneIsReco
     ASSERT_EQ(data.weapons.weapons.rifleWeapons.size(), 1u);
     EXPECT_EQ(data.weapons.weapons.rifleWeapons[0].price, 0);
 
-    m.settings().setString("persistent", "");
+    m.settings().setString(keys::persistent, "");
     data.LoadFile();
     EXPECT_EQ(data.weapons, builtIn());
-    EXPECT_EQ(m.settings().getInt("FirstXML"), 0);
+    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 0);
     EXPECT_THROW(data.SaveFile(), arsenal::CatalogueError);
 }
 
@@ -109,7 +132,7 @@ TEST(WeaponDataFile, AnUnreadableCatalogueEndsTheSetUpWithALoggedErrorAndKeepsTh
         // The next menu start says so again, and goes on.
         m.open();
         EXPECT_EQ(engine::log().errorCount(), errors + 3) << "menu start and its companion both load";
-        EXPECT_EQ(m.settings().getInt("oncer"), -1);
+        EXPECT_EQ(m.settings().getInt(keys::oncer), -1);
         EXPECT_FLOAT_EQ(m.world.engine().clock().timeScale(), 1.0f);
     }
 }
@@ -128,7 +151,7 @@ TEST(ArsenalScreen, BuyingWithExactlyThePriceSpendsItAllAndOwnsTheWeapon) {
     a.click("WeaponData.OnYesPermission");
     EXPECT_EQ(a.clicks(), clicks + 1);
 
-    EXPECT_EQ(a.settings().getInt("gold"), 0);
+    EXPECT_EQ(a.settings().getInt(keys::gold), 0);
     EXPECT_EQ(d.goldCount->text, "0");
     EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
     EXPECT_TRUE(MenuWorld::active(d.equip));
@@ -150,7 +173,7 @@ TEST(ArsenalScreen, OneGoldShortOfThePriceShowsNothingAndChangesNothing) {
     a.click("WeaponData.OnBuyWeapon");
     EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
     EXPECT_FALSE(a.canClick("WeaponData.OnYesPermission"));
-    EXPECT_EQ(a.settings().getInt("gold"), 399);
+    EXPECT_EQ(a.settings().getInt(keys::gold), 399);
     EXPECT_EQ(fileCatalogue(a), builtIn());
 }
 
@@ -158,9 +181,9 @@ TEST(ArsenalScreen, TheConfirmationTakesNoGoldTheBalanceNoLongerHas) {
     Arsenal a(400);
     a.click("WeaponData.OnRifle2");
     a.click("WeaponData.OnBuyWeapon");
-    a.settings().setInt("gold", 100);  // spent elsewhere while the question was open
+    a.settings().setInt(keys::gold, 100);  // spent elsewhere while the question was open
     a.click("WeaponData.OnYesPermission");
-    EXPECT_EQ(a.settings().getInt("gold"), 100);
+    EXPECT_EQ(a.settings().getInt(keys::gold), 100);
     EXPECT_FALSE(fileCatalogue(a).weapons.rifleWeapons[1].buy);
 }
 
@@ -180,7 +203,7 @@ TEST(ArsenalScreen, EquippingLeavesExactlyOneEquippedRecordInTheTabAndTheOtherTa
     EXPECT_FALSE(MenuWorld::active(d.equip));
     EXPECT_TRUE(MenuWorld::active(d.rifleEquiped[2]));
     EXPECT_FALSE(MenuWorld::active(d.rifleEquiped[0]));
-    EXPECT_EQ(a.settings().getInt("gold"), 5000 - 1200);
+    EXPECT_EQ(a.settings().getInt(keys::gold), 5000 - 1200);
 
     // Going back to a weapon not owned never leaves the equip button up.
     a.click("WeaponData.OnSecondaryWeapons");
@@ -193,13 +216,13 @@ TEST(ArsenalScreen, EquippingLeavesExactlyOneEquippedRecordInTheTabAndTheOtherTa
 TEST(ArsenalScreen, ACatalogueThatCannotBeSavedCostsNoGoldAndChangesNothing) {
     Arsenal a(400);
     WeaponData& d = a.data();
-    a.settings().setString("persistent", (a.dir.path() / "gone").string());
+    a.settings().setString(keys::persistent, (a.dir.path() / "gone").string());
     a.click("WeaponData.OnRifle2");
     a.click("WeaponData.OnBuyWeapon");
     const int errors = engine::log().errorCount();
     a.click("WeaponData.OnYesPermission");
     EXPECT_EQ(engine::log().errorCount(), errors + 1);
-    EXPECT_EQ(a.settings().getInt("gold"), 400);
+    EXPECT_EQ(a.settings().getInt(keys::gold), 400);
     EXPECT_FALSE(d.weapons.weapons.rifleWeapons[1].buy);
     EXPECT_TRUE(MenuWorld::active(d.buy));
     EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
@@ -245,15 +268,15 @@ TEST(ArsenalScreen, BackReturnsToWhoeverOpenedIt) {
     EXPECT_TRUE(MenuWorld::active(a.get<WeaponData>().frontMain));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().weaponBuy));
 
-    a.settings().setInt("LevelCount", 3);
+    a.settings().setInt(keys::LevelCount, 3);
     a.world.frame();
     a.click("MainUIController.OnMission");
     a.click("MissionController.OnWeaponSelectionS");
-    EXPECT_EQ(a.settings().getInt("WeaponStore"), 1);
+    EXPECT_EQ(a.settings().getInt(keys::WeaponStore), 1);
     EXPECT_TRUE(MenuWorld::active(a.get<WeaponData>().secondaryButtonP)) << "opened on the secondary tab";
     EXPECT_EQ(a.get<WeaponData>().ActiveWeaponType(), 2);
     a.click("WeaponData.OnBack");
-    EXPECT_EQ(a.settings().getInt("WeaponStore"), 0);
+    EXPECT_EQ(a.settings().getInt(keys::WeaponStore), 0);
     EXPECT_TRUE(MenuWorld::active(a.get<MissionController>().missionPanel));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().weaponBuy));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().backMain));
@@ -263,7 +286,7 @@ TEST(UpdateGold, EveryCounterFollowsTheBalanceInTheSameFrame) {
     MenuWorld m;
     m.open();
     UpdateGold& u = m.get<UpdateGold>();
-    m.settings().setInt("gold", 1234);
+    m.settings().setInt(keys::gold, 1234);
     m.world.frame();
     EXPECT_EQ(u.gold, 1234);
     EXPECT_EQ(u.mainGold->text, "1234");

@@ -5,9 +5,12 @@
 #include "engine/testing/world.h"
 #include "game/battle/gameplay_control.h"
 #include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/scene_list.h"
 #include "kits/shooter/enemy_damage_receiver.h"
+
+using namespace ridgeline;
 
 using namespace engine;
 
@@ -16,7 +19,7 @@ TEST(AllLevels, EveryBattleHoldsExactlyTheEnemiesItsCountNeeds) {
     for (int level = 1; level <= 60; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         engine::testing::World world;
-        world.engine().settings().setInt("LevelCount", level);
+        world.engine().settings().setInt(keys::LevelCount, level);
         registerGameResources(world.engine().resources());
         world.loadScene(buildBattleScene);
         auto* gc = world.scene().findFirst<GameplayControl>();
@@ -35,7 +38,8 @@ TEST(AllLevels, EveryBattleHoldsExactlyTheEnemiesItsCountNeeds) {
             int errors = log().errorCount();
             world.advance(1.0);
             EXPECT_EQ(log().errorCount(), errors);
-            EXPECT_EQ(world.engine().settings().getInt("TotalEnemies"), campaign.level(level)->enemiesNumber);
+            EXPECT_EQ(world.engine().settings().getInt(keys::TotalEnemies),
+                      campaign.level(level)->enemiesNumber);
         }
     }
 }

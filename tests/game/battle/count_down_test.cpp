@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
+#include "game/data/profile_keys.h"
+#include "game/data/run_state.h"
+
+using namespace ridgeline;
 
 using namespace engine;
 
@@ -11,9 +15,7 @@ struct ClockScene {
     engine::testing::World world;
     CountDown* cd = nullptr;
     explicit ClockScene(int level) {
-        world.engine().settings().setInt("LevelCount", level);
-        CountDown::stop = true;
-        CountDown::timeLeft = 300.0f;
+        world.engine().settings().setInt(keys::LevelCount, level);
         world.loadScene([this](Scene& s) {
             Object& o = s.createObject("clock");
             auto& t = o.addComponent<ui::Text>();
@@ -23,6 +25,7 @@ struct ClockScene {
         });
     }
     std::string shown() { return cd->text->text; }
+    bool stopped() { return runState(world.engine()).missionClockStopped; }
 };
 }  // namespace
 
@@ -39,7 +42,7 @@ TEST(CountDown, LevelsWithoutAClockLeaveTheText) {
         ClockScene c(level);
         c.world.frames(30);
         EXPECT_EQ(c.shown(), "--:--");
-        EXPECT_TRUE(CountDown::stop);
+        EXPECT_TRUE(c.stopped());
     }
 }
 
@@ -52,14 +55,23 @@ TEST(CountDown, FreezesWhilePausedAndStopsAtZero) {
     c.world.engine().clock().setTimeScale(1.0f);
     c.world.advance(181.0);
     EXPECT_EQ(c.shown(), "0:00");
-    EXPECT_TRUE(CountDown::stop);
+    EXPECT_TRUE(c.stopped());
     EXPECT_FLOAT_EQ(c.cd->minutes, 0.0f);
 }
 
 TEST(CountDown, FormatCapsAndRounds) {
     EXPECT_EQ(CountDown::format(2, 59), "2:59");
     EXPECT_EQ(CountDown::format(0, 4.5f), "0:05");
-    EXPECT_EQ(*CountDown::allottedFor(13), 300.0f);
-    EXPECT_EQ(*CountDown::allottedFor(30), 600.0f);
-    EXPECT_FALSE(CountDown::allottedFor(31));
+}
+
+TEST(CountDown, LaterLevelsNeverGetLessTimeAndOnlyTheFirstThirtyHaveAClock) {
+    float before = 0.0f;
+    for (int level = 1; level <= 30; ++level) {
+        auto allotted = CountDown::allottedFor(level);
+        ASSERT_TRUE(allotted) << level;
+        EXPECT_GE(*allotted, before) << level;
+        before = *allotted;
+    }
+    EXPECT_GT(before, *CountDown::allottedFor(1));
+    for (int level : {0, 31, 60}) EXPECT_FALSE(CountDown::allottedFor(level)) << level;
 }

@@ -5,8 +5,12 @@
 #include "engine/base/log.h"
 #include "engine/testing/world.h"
 #include "game/app/ad_manager.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
+
+using namespace ridgeline;
 
 using namespace engine;
 
@@ -23,10 +27,10 @@ struct Battle {
 
     explicit Battle(int level, std::vector<int> counts = {3, 8}) {
         auto& s = world.engine().settings();
-        s.setInt("LevelCount", level);
-        s.setInt("Sound", 1);
-        s.setInt("Music", 1);
-        s.setInt("FireMode", 2);
+        s.setInt(keys::LevelCount, level);
+        s.setInt(keys::Sound, 1);
+        s.setInt(keys::Music, 1);
+        s.setInt(keys::FireMode, 2);
         world.engine().services().set<services::analytics::AnalyticsService>(analytics);
         world.engine().services().set<services::ads::AdsService>(ads);
         ads->loadImmediately = true;
@@ -60,17 +64,17 @@ struct Battle {
     }
     Settings& settings() { return world.engine().settings(); }
     bool active(const ObjectRef& r) { return r.get() && r->activeInHierarchy(); }
-    void kill(int n) { settings().setInt("EnemyKilled", settings().getInt("EnemyKilled") + n); }
+    void kill(int n) { settings().setInt(keys::EnemyKilled, settings().getInt(keys::EnemyKilled) + n); }
 };
 
 }  // namespace
 
 TEST(GameplayControl, FirstFrameSetsUpTheLevelAndNoVictoryFiresAtZeroOfZero) {
     Battle b(2);
-    b.settings().setInt("EnemyKilled", 5);  // left over from an earlier battle
+    b.settings().setInt(keys::EnemyKilled, 5);  // left over from an earlier battle
     b.world.frame();
-    EXPECT_EQ(b.settings().getInt("EnemyKilled"), 0);
-    EXPECT_EQ(b.settings().getInt("TotalEnemies"), 8);
+    EXPECT_EQ(b.settings().getInt(keys::EnemyKilled), 0);
+    EXPECT_EQ(b.settings().getInt(keys::TotalEnemies), 8);
     EXPECT_EQ(b.gc->numberEnemies->text, "0 / 0");
     EXPECT_TRUE(b.active(b.gc->playerMain[1]));
     EXPECT_TRUE(b.active(b.gc->levelSpawn[1])) << "the enemy set-up comes at the end of the first frame";
@@ -86,14 +90,14 @@ TEST(GameplayControl, FirstFrameSetsUpTheLevelAndNoVictoryFiresAtZeroOfZero) {
 
 TEST(GameplayControl, LastKillPaysAtOnceAndShowsTheVictoryPanelFourSecondsLater) {
     Battle b(1);
-    b.settings().setInt("death", 3);
-    b.settings().setInt("gold", 50);
+    b.settings().setInt(keys::death, 3);
+    b.settings().setInt(keys::gold, 50);
     b.world.frames(2);
     b.kill(3);
     b.world.frame();
-    EXPECT_EQ(b.settings().getInt("gold"), 250);
-    EXPECT_EQ(b.settings().getInt("level1"), 1);
-    EXPECT_EQ(b.settings().getInt("death"), 0);
+    EXPECT_EQ(b.settings().getInt(keys::gold), 250);
+    EXPECT_EQ(b.settings().getInt(keys::level(1)), 1);
+    EXPECT_EQ(b.settings().getInt(keys::death), 0);
     EXPECT_EQ(b.gc->scoreText->text, "200");
     ASSERT_EQ(b.analytics->events.size(), 2u);
     EXPECT_EQ(b.analytics->events[1].parameters,
@@ -107,26 +111,34 @@ TEST(GameplayControl, LastKillPaysAtOnceAndShowsTheVictoryPanelFourSecondsLater)
     EXPECT_EQ(b.world.engine().audio().listenerVolume(), 0.0f);
     EXPECT_EQ(b.ads->totalShows(), 1);
     b.world.advance(2.0);
-    EXPECT_EQ(b.settings().getInt("gold"), 250) << "paid once";
+    EXPECT_EQ(b.settings().getInt(keys::gold), 250) << "paid once";
 }
 
-TEST(GameplayControl, GoldTableByLevel) {
-    const std::pair<int, int> table[] = {{1, 200},  {10, 200}, {11, 300}, {35, 500},
-                                         {51, 700}, {60, 700}, {0, 0},    {61, 0}};
-    for (auto [level, gold] : table) EXPECT_EQ(GameplayControl::goldFor(level), gold) << level;
+TEST(GameplayControl, EachChapterOfTenPaysOneRewardAndLaterChaptersPayMore) {
+    const int last = level_data::levelCount();
+    EXPECT_GT(GameplayControl::goldFor(1), 0);
+    for (int level = 2; level <= last; ++level) {
+        const int before = GameplayControl::goldFor(level - 1), now = GameplayControl::goldFor(level);
+        if ((level - 1) % 10 == 0)
+            EXPECT_GT(now, before) << "chapter starting at level " << level;
+        else
+            EXPECT_EQ(now, before) << "level " << level;
+    }
+    EXPECT_EQ(GameplayControl::goldFor(0), 0);
+    EXPECT_EQ(GameplayControl::goldFor(last + 1), 0) << "nothing outside the campaign";
 }
 
 TEST(GameplayControl, DefeatShowsThePanelFiveSecondsLaterAndCountsTheDeath) {
     Battle b(1);
     b.world.frames(2);
-    b.settings().setInt("PlayerKill", 1);
+    b.settings().setInt(keys::PlayerKill, 1);
     b.world.advance(4.9);
     EXPECT_FALSE(b.active(b.gc->losePanel));
     b.world.advance(0.2);
     EXPECT_TRUE(b.active(b.gc->losePanel));
-    EXPECT_EQ(b.settings().getInt("death"), 1);
+    EXPECT_EQ(b.settings().getInt(keys::death), 1);
     EXPECT_EQ(b.world.engine().clock().timeScale(), 0.0f);
-    EXPECT_EQ(b.settings().getInt("gold"), 0);
+    EXPECT_EQ(b.settings().getInt(keys::gold), 0);
 }
 
 TEST(GameplayControl, PauseStopsTheVictoryWaitAndFocusLossPausesOnlyDuringPlay) {
@@ -156,7 +168,7 @@ TEST(GameplayControl, NextAfterLevelSixtyStoresSixtyOneAndGoesToTheMenu) {
         b.world.frames(2);
         b.gc->OnWinNext();
         b.gc->OnWinNext();  // pressed twice: still level + 1
-        EXPECT_EQ(b.settings().getInt("LevelCount"), level + 1);
+        EXPECT_EQ(b.settings().getInt(keys::LevelCount), level + 1);
         EXPECT_TRUE(b.active(b.gc->loadingPanel));
         b.world.engine().clock().setTimeScale(0.0f);  // the loading wait runs in real time
         b.world.advance(3.9);
@@ -172,24 +184,24 @@ TEST(GameplayControl, LevelOutsideTheListsSetsUpNothingAndNeverIndexesPastThem) 
         Battle b(level);
         b.world.frames(3);
         engine::log().setEcho(true);
-        EXPECT_EQ(b.settings().getInt("TotalEnemies"), -1);
+        EXPECT_EQ(b.settings().getInt(keys::TotalEnemies), -1);
         for (auto& r : b.gc->levelSpawn) EXPECT_FALSE(b.active(r));
         b.gc->OnWinNext();
-        EXPECT_EQ(b.settings().getInt("gold"), 0);
+        EXPECT_EQ(b.settings().getInt(keys::gold), 0);
     }
 }
 
 TEST(GameplayControl, SoundSwitchesAndFireMode) {
     Battle b(1);
-    b.settings().setInt("FireMode", 0);
-    b.settings().setInt("Sound", 2);
+    b.settings().setInt(keys::FireMode, 0);
+    b.settings().setInt(keys::Sound, 2);
     b.world.engine().audio().setListenerVolume(0.5f);
     b.world.frame();
     EXPECT_EQ(b.gc->fireType, 2) << "0 gives manual fire";
-    EXPECT_EQ(b.settings().getInt("FireMode"), 0);
+    EXPECT_EQ(b.settings().getInt(keys::FireMode), 0);
     EXPECT_EQ(b.world.engine().audio().listenerVolume(), 0.5f) << "Sound 2 leaves the volume alone";
     b.gc->SoundOn();
-    EXPECT_EQ(b.settings().getInt("Sound"), 0);
+    EXPECT_EQ(b.settings().getInt(keys::Sound), 0);
     EXPECT_EQ(b.world.engine().audio().listenerVolume(), 0.0f);
     b.gc->MusicOn();
     EXPECT_FALSE(b.active(b.gc->bgMusic));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
+#include "game/data/profile_keys.h"
+
+using namespace ridgeline;
 
 using namespace engine;
 
@@ -56,7 +59,7 @@ TEST(RateScene, HighRatingRemembersClosesAndOpensTheStoreOnlyWhileTimeRuns) {
     Dialog d;
     d.world.engine().clock().setTimeScale(0.0f);
     d.rate->OnStar5();
-    EXPECT_EQ(d.world.engine().settings().getInt("rated"), 1);
+    EXPECT_EQ(d.world.engine().settings().getInt(keys::rated), 1);
     EXPECT_FALSE(d.rate->rateUS->activeSelf());
     d.world.advance(5.0);
     EXPECT_TRUE(d.world.platform().openedUrls().empty());

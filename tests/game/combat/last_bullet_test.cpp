@@ -4,7 +4,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/testing/world.h"
+#include "game/data/profile_keys.h"
+#include "game/data/run_state.h"
 #include "kits/shooter/enemy_damage_receiver.h"
+
+using namespace ridgeline;
 
 using namespace engine;
 
@@ -16,9 +20,9 @@ struct BulletScene {
     Object* target = nullptr;
     explicit BulletScene(int oneshot) {
         auto& s = world.engine().settings();
-        s.setInt("TotalEnemies", 5);
-        s.setInt("EnemyKilled", 5);
-        if (oneshot) s.setInt("oneshot", oneshot);
+        s.setInt(keys::TotalEnemies, 5);
+        s.setInt(keys::EnemyKilled, 5);
+        if (oneshot) s.setInt(keys::oneshot, oneshot);
         last_bullet::registerTemplate(world.engine().resources());
         world.loadScene([this](Scene& sc) {
             Object& cam = sc.createObject("MainCamera");
@@ -28,7 +32,7 @@ struct BulletScene {
             target->local().position = {0, 1, -30};
             sc.createObject("LastBulletFire").addComponent<LastBulletFire>();
         });
-        GunFire::bulletTarget = target;
+        runState(world.engine()).bulletTarget = target;
     }
     int bullets() { return static_cast<int>(world.scene().findAll<GunFire>(true).size()); }
 };

@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace ridgeline;
+
 using namespace level_data;
 
 TEST(LevelData, EveryLevelCanBeWonExactlyAtItsCount) {

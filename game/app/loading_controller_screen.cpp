@@ -1,8 +1,10 @@
 // The loading screen between a chosen mission and the battle.
 #include "engine/ui/style.h"
 #include "game/app/loading_controller.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/app/menu_screens.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -46,3 +48,5 @@ void buildLoadingScreen(MenuBuild& b) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

@@ -1,9 +1,13 @@
 #pragma once
-class GameplayControl;
-class BattleHud;
+
 namespace engine {
 class Scene;
 }
+
+namespace ridgeline {
+
+class GameplayControl;
+class BattleHud;
 
 // The battle's UI: the HUD over the fight (crosshair, health, ammunition, weapon, kill
 // counter, mission clock, mini-map, touch controls, pause) and the pause, victory, defeat
@@ -16,3 +20,5 @@ BattleScreens buildBattleScreens(engine::Scene& scene, GameplayControl& control,
 
 // Levels whose victory panel offers the rating dialog: a few milestones, never twice in a row.
 bool offersRating(int level);
+
+}  // namespace ridgeline

@@ -1,16 +1,18 @@
-#include "game/arsenal/catalogue_storage.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/platform/data_directories.h"
+#include "engine/platform/files.h"
 #include "game/arsenal/weapon_catalogue.h"
 #include "tests/game/app/menu_world.h"
 
+using namespace ridgeline;
+
 namespace fs = std::filesystem;
-using arsenal::PersistentDataPaths;
-using arsenal::StorageEnvironment;
+using engine::PersistentDataPaths;
+using engine::StorageEnvironment;
 
 namespace {
 
@@ -96,15 +98,14 @@ TEST(PersistentDataPaths, TheSecondInternalCandidateStandsInForABlockedFirst) {
 TEST(CatalogueFile, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     menu_test::TempDir dir;
     const fs::path file = dir.path() / "Weapons.xml";
-    arsenal::writeFileAtomically(file, "old");
-    arsenal::writeFileAtomically(file, "new content");
-    EXPECT_EQ(arsenal::readWholeFile(file), "new content");
+    engine::writeFileAtomically(file, "old");
+    engine::writeFileAtomically(file, "new content");
+    EXPECT_EQ(engine::readWholeFile(file), "new content");
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 
-    EXPECT_THROW(arsenal::writeFileAtomically(dir.path() / "missing" / "Weapons.xml", "x"),
-                 arsenal::CatalogueError);
-    EXPECT_THROW(arsenal::readWholeFile(dir.path() / "missing.xml"), arsenal::CatalogueError);
-    EXPECT_EQ(arsenal::readWholeFile(file), "new content");
+    EXPECT_THROW(engine::writeFileAtomically(dir.path() / "missing" / "Weapons.xml", "x"), engine::FileError);
+    EXPECT_THROW(engine::readWholeFile(dir.path() / "missing.xml"), engine::FileError);
+    EXPECT_EQ(engine::readWholeFile(file), "new content");
 }

@@ -1,16 +1,16 @@
 #pragma once
-// Where "Weapons.xml" lives and how it is read and replaced.
-#include <filesystem>
+// The search for a writable directory to keep an app's own files in: on a phone the
+// external and internal app directories in a fixed order, elsewhere the platform's data
+// directory.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace arsenal {
+namespace engine {
 
-// What the directory search depends on. On a device the root is "/"; tests point it at a
-// scratch directory and set installedOnDevice, so the phone's candidate directories can be
-// exercised on a desktop.
+// What the search depends on. On a device the root is "/"; tests point it at a scratch
+// directory and set installedOnDevice, so the phone's candidates can be exercised on a
+// desktop.
 struct StorageEnvironment {
     std::string root = "/";
     bool installedOnDevice = false;
@@ -20,8 +20,8 @@ struct StorageEnvironment {
     bool operator==(const StorageEnvironment&) const = default;
 };
 
-// The search for a writable directory. Two log lines are its only reports: "creating
-// directory: PATH" and the warning "persistent data path not writable: PATH".
+// Two log lines are the search's only reports: "creating directory: PATH" and the warning
+// "persistent data path not writable: PATH".
 class PersistentDataPaths {
 public:
     explicit PersistentDataPaths(StorageEnvironment environment) : env_(std::move(environment)) {}
@@ -44,12 +44,4 @@ private:
     std::optional<std::vector<std::string>> paths_;
 };
 
-// The whole file as bytes. Throws CatalogueError when it cannot be read.
-std::string readWholeFile(const std::filesystem::path& path);
-// Writes a temporary file next to `path`, flushes it to disk and renames it over `path`,
-// so a crash leaves either the old or the new content. Throws CatalogueError.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view content);
-// A directory path without trailing separators ("/" stays "/").
-std::string withoutTrailingSeparator(std::string path);
-
-}  // namespace arsenal
+}  // namespace engine

@@ -2,8 +2,10 @@
 #include "engine/ui/style.h"
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/app/menu_screens.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -124,3 +126,5 @@ void buildDialogs(MenuBuild& b) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

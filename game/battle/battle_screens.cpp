@@ -1,4 +1,4 @@
-#include "game/scenes/battle_screens.h"
+#include "game/battle/battle_screens.h"
 
 #include "engine/core/scene.h"
 #include "engine/ui/style.h"
@@ -15,6 +15,8 @@
 using namespace engine;
 using namespace engine::ui;
 namespace st = engine::ui::style;
+
+namespace ridgeline {
 
 bool offersRating(int level) {
     return level == 3 || level == 10 || level == 25 || level == 40 || level == 60;
@@ -267,3 +269,5 @@ BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, int level) {
     buildLoading(scene, root, gc);
     return {&hud};
 }
+
+}  // namespace ridgeline

@@ -1,9 +1,11 @@
 // The mission briefing: what the mission asks and pays, and the equipped pair with the
 // way into the arsenal to change either weapon.
 #include "engine/ui/style.h"
+#include "game/app/menu_screens.h"
 #include "game/app/mission_controller.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -92,3 +94,5 @@ void buildBriefing(MenuBuild& b) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

@@ -1,4 +1,4 @@
-#include "game/app/game_setup.h"
+#include "game/game_setup.h"
 
 #include "engine/audio/built_in_clips.h"
 #include "engine/core/engine.h"
@@ -6,6 +6,8 @@
 #include "game/scenes/scene_list.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
+
+namespace ridgeline {
 
 void installGame(engine::Engine& engine, const GameOptions& options) {
     engine.scenes().setBuildList(gameScenes());
@@ -21,3 +23,5 @@ void installGame(engine::Engine& engine, const GameOptions& options) {
     engine.services().set<services::analytics::AnalyticsService>(
         std::make_shared<services::analytics::LocalAnalytics>(engine.platform().dataDirectory()));
 }
+
+}  // namespace ridgeline

@@ -2,9 +2,11 @@
 #include "engine/ui/style.h"
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
+#include "game/app/menu_screens.h"
 #include "game/arsenal/update_gold.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -109,3 +111,5 @@ void buildMainMenu(MenuBuild& b) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

@@ -8,6 +8,8 @@
 #include "engine/ui/style.h"
 #include "engine/ui/ui.h"
 
+namespace ridgeline {
+
 namespace menu_ui {
 
 namespace style = engine::ui::style;
@@ -74,3 +76,5 @@ WeaponLook rifleLook(int index);
 WeaponLook shotGunLook(int index);
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

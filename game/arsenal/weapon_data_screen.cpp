@@ -1,10 +1,13 @@
 // The arsenal: two tabs of three weapons, the selected weapon large with its name and
 // price, buy (after a confirmation) or equip, and a strip of the tab's three weapons.
+#include "game/arsenal/weapon_data_screen.h"
+
 #include "engine/ui/style.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_data.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -90,19 +93,19 @@ Object& strip(Scene& scene, Object& parent, WeaponData& data, bool primary) {
 
 }  // namespace
 
-void buildArsenal(MenuBuild& b) {
-    Scene& scene = b.scene;
-    Object& panel = screen(scene, b.canvas, "WeaponBuy", false);
-    b.arsenalPanel = &panel;
+}  // namespace menu_ui
+
+WeaponData& buildArsenalScreen(engine::Scene& scene, engine::Object& canvas, UpdateGold& goldCounters) {
+    using namespace menu_ui;
+    Object& panel = screen(scene, canvas, "WeaponBuy", false);
     WeaponData& data = panel.addComponent<WeaponData>();
-    b.arsenal = &data;
 
     screenHeader(scene, panel, "ARSENAL");
     style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
         .bind(data, &WeaponData::OnBack, "WeaponData.OnBack");
     Text& gold = goldCounter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {210, 56}, {1.0f, 0.0f}));
     data.goldCount = &gold;
-    b.gold->weaponGold = &gold;
+    goldCounters.weaponGold = &gold;
 
     Tab primary = tab(scene, panel, "PRIMARY", -260, data, &WeaponData::OnPrimaryWeapons,
                       "WeaponData.OnPrimaryWeapons");
@@ -185,6 +188,7 @@ void buildArsenal(MenuBuild& b) {
         .bind(data, &WeaponData::OnNoPermission, "WeaponData.OnNoPermission");
     permission.setActive(false);
     data.permissionPanel = &permission;
+    return data;
 }
 
-}  // namespace menu_ui
+}  // namespace ridgeline

@@ -1,6 +1,8 @@
-#include "game/scenes/menu_widgets.h"
+#include "game/presentation/menu_widgets.h"
 
 #include <vector>
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -242,3 +244,5 @@ WeaponLook shotGunLook(int index) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

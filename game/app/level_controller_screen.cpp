@@ -4,9 +4,12 @@
 
 #include "engine/ui/style.h"
 #include "game/app/level_controller.h"
+#include "game/app/menu_screens.h"
 #include "game/arsenal/update_gold.h"
-#include "game/scenes/menu_parts.h"
-#include "game/scenes/menu_widgets.h"
+#include "game/data/level_data.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline {
 
 namespace menu_ui {
 
@@ -48,7 +51,7 @@ void buildLevelMap(MenuBuild& b) {
     b.gold->levelGold = &goldCounter(scene, map, at({1.0f, 0.0f}, {-40, 28}, {210, 56}, {1.0f, 0.0f}));
 
     std::array<Object*, LevelController::pageCount> pages{};
-    levels.locks.assign(LevelController::levelCount, {});
+    levels.locks.assign(static_cast<std::size_t>(level_data::levelCount()), {});
     const Vec2 tile{150.0f, 140.0f};
     const float gap = 28.0f;
     const float gridWidth = 5 * tile.x + 4 * gap;
@@ -111,15 +114,19 @@ void buildLevelMap(MenuBuild& b) {
             // The last lock guards the campaign's end.
             Image& banner = shape(scene, footer, Place::filling(), palette::oliveDark,
                                   style::spacing::buttonCorner, "CampaignComplete");
-            style::text(scene, banner.object(), "CAMPAIGN COMPLETE: ALL 60 MISSIONS WON", Place::filling(),
-                        style::font::body, palette::accentLight, Align::Center, true)
+            style::text(
+                scene, banner.object(),
+                "CAMPAIGN COMPLETE: ALL " + std::to_string(level_data::levelCount()) + " MISSIONS WON",
+                Place::filling(), style::font::body, palette::accentLight, Align::Center, true)
                 .wrap = false;
             Object& lock = lockOverlay(scene, footer, "", 0.0f);
             lock.getComponent<Image>()->color = palette::slateLight;  // hides the banner whole
-            style::text(scene, lock, "Win mission 60 to complete the campaign", Place::filling(),
-                        style::font::body, palette::textMuted, Align::Center)
+            style::text(
+                scene, lock,
+                "Win mission " + std::to_string(level_data::levelCount()) + " to complete the campaign",
+                Place::filling(), style::font::body, palette::textMuted, Align::Center)
                 .wrap = false;
-            levels.locks[static_cast<std::size_t>(LevelController::levelCount - 1)] = &lock;
+            levels.locks[static_cast<std::size_t>(level_data::levelCount() - 1)] = &lock;
         }
     }
     levels.chapter1 = pages[0];
@@ -141,3 +148,5 @@ void buildLevelMap(MenuBuild& b) {
 }
 
 }  // namespace menu_ui
+
+}  // namespace ridgeline

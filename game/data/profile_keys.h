@@ -1,0 +1,73 @@
+#pragma once
+// Every key the game keeps in the settings store. Stored profiles and automation scripts
+// depend on these exact strings (spellings included), so call sites use these names and
+// never a literal.
+#include <string>
+
+namespace ridgeline::keys {
+
+// Settings, written once on the first menu start.
+inline constexpr const char* oncer = "oncer";
+inline constexpr const char* Music = "Music";
+inline constexpr const char* Sound = "Sound";
+inline constexpr const char* MouseSensitivity = "MouseSensitivity";
+inline constexpr const char* FireMode = "FireMode";
+
+// Level progress and the running battle.
+inline constexpr const char* LevelCount = "LevelCount";
+inline constexpr const char* EnemyKilled = "EnemyKilled";
+inline constexpr const char* TotalEnemies = "TotalEnemies";
+inline constexpr const char* PlayerKill = "PlayerKill";
+inline constexpr const char* death = "death";
+inline constexpr const char* oneshot = "oneshot";
+inline constexpr const char* rated = "rated";
+inline constexpr const char* RatePending = "RatePending";
+// "level" + N: 1 once level N has been won.
+inline std::string level(int n) {
+    return "level" + std::to_string(n);
+}
+
+// Currencies and consumables.
+inline constexpr const char* gold = "gold";
+inline constexpr const char* cash = "cash";
+inline constexpr const char* energy = "energy";
+inline constexpr const char* gernade = "gernade";
+inline constexpr const char* health = "health";
+
+// Weapons: the catalogue file, the shop's ownership, slots and upgrade levels.
+inline constexpr const char* FirstXML = "FirstXML";
+inline constexpr const char* persistent = "persistent";
+inline constexpr const char* WeaponStore = "WeaponStore";
+inline constexpr const char* PrimaryWeapon = "PrimaryWeapon";
+inline constexpr const char* SecondaryWeapon = "SecondaryWeapon";
+inline constexpr const char* Rifle = "Rifle";
+// "rifle" + k and "sniper" + k (k = 2 to 5): 1 once that weapon is owned.
+inline std::string rifleOwned(int k) {
+    return "rifle" + std::to_string(k);
+}
+inline std::string sniperOwned(int k) {
+    return "sniper" + std::to_string(k);
+}
+// Upgrade level: letter 'R' (assault rifle) or 'S' (sniper rifle), k = 1 to 5, and the stat
+// "D" damage, "Bu" bullets, "R" range or "B" burst; for example "R3Bu", "S5R".
+inline std::string upgrade(char letter, int k, const char* stat) {
+    return std::string(1, letter) + std::to_string(k) + stat;
+}
+
+// Timers.
+inline constexpr const char* spin = "spin";
+inline constexpr const char* spinTime = "spinTime";
+inline constexpr const char* roze = "roze";
+inline constexpr const char* energyTime = "energyTime";
+inline constexpr const char* StaticAllow = "StaticAllow";
+inline constexpr const char* VideoAllow = "VideoAllow";
+
+// Screen resolution.
+inline constexpr const char* GotOriginals = "GotOriginals";
+inline constexpr const char* OriginalResolutionWidth = "OriginalResolutionWidth";
+inline constexpr const char* OriginalResolutionHeight = "OriginalResolutionHeight";
+inline constexpr const char* ScreenResolutionWidth = "ScreenResolutionWidth";
+inline constexpr const char* ScreenResolutionHeight = "ScreenResolutionHeight";
+inline constexpr const char* ScreenResolutionCounter = "ScreenResolutionCounter";
+
+}  // namespace ridgeline::keys
