@@ -1,0 +1,244 @@
+#include "game/arsenal/weapon_controller.h"
+
+#include <cstddef>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/settings/settings.h"
+#include "game/app/menu_click.h"
+#include "game/app/profile_keys.h"
+#include "game/arsenal/shop_weapons.h"
+
+namespace ridgeline {
+
+using engine::ObjectRef;
+
+namespace {
+
+// Scene lists come from the builder: an index it did not fill is skipped, never read.
+void setAt(const std::vector<ObjectRef>& list, int index, bool active) {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) engine::setActive(list[index], active);
+}
+
+void setText(const engine::Ref<engine::ui::Text>& t, int value) {
+    if (auto* p = t.get()) {
+        std::string s = std::to_string(value);
+        if (p->text != s) p->text = std::move(s);
+    }
+}
+
+bool inSlot(const engine::Settings& s, int number) {
+    return s.getInt(keys::PrimaryWeapon) == number || s.getInt(keys::SecondaryWeapon) == number;
+}
+
+}  // namespace
+
+void WeaponController::start() {
+    cam = scene().findObjectWithTag("MainCamera");
+    showBalances();
+    refreshMarkers();
+}
+
+void WeaponController::update() {
+    refreshMarkers();
+    showBalances();
+}
+
+void WeaponController::showBalances() {
+    setText(cash, settings().getInt(keys::cash));
+    setText(gold, settings().getInt(keys::gold));
+}
+
+void WeaponController::setEquipped(const shop::ShopWeapon& w, bool equipped) {
+    const auto& equipButtons = w.sniper() ? sniperEquip : rifleEquip;
+    const auto& equippedMarks = w.sniper() ? sniperEquiped : rifleEquiped;
+    setAt(equippedMarks, w.index - 1, equipped);
+    setAt(equipButtons, w.index - 1, !equipped);
+}
+
+void WeaponController::refreshMarkers() {
+    const engine::Settings& s = settings();
+    for (const shop::ShopWeapon& w : shop::shopWeapons()) {
+        if (w.starter()) {
+            setEquipped(w, inSlot(s, w.number));
+            continue;
+        }
+        // Weapons not owned keep the buttons the scene gave them.
+        if (!shop::isOwned(s, w.number)) continue;
+        setAt(w.sniper() ? sniperBuy : rifleBuy, w.index - 2, false);
+        setAt(w.sniper() ? sniperUpgrade : rifleUpgrade, w.index - 2, true);
+        setEquipped(w, inSlot(s, w.number));
+    }
+}
+
+void WeaponController::click() {
+    playMenuClick(cam, clickSound);
+}
+
+void WeaponController::showTab(const ObjectRef& content, const ObjectRef& highlight) {
+    click();
+    for (const ObjectRef* o : {&rifles, &snipers, &packages}) engine::setActive(*o, o == &content);
+    for (const ObjectRef* o : {&rifles2, &sniper2, &packages2}) engine::setActive(*o, o == &highlight);
+}
+
+void WeaponController::OnRifle() {
+    showTab(rifles, rifles2);
+}
+void WeaponController::OnSniper() {
+    showTab(snipers, sniper2);
+}
+void WeaponController::OnPackages() {
+    showTab(packages, packages2);
+}
+
+void WeaponController::buy(int number) {
+    click();
+    const shop::ShopWeapon* w = shop::shopWeapon(number);
+    if (!w || w->starter()) return;
+    engine::Settings& s = settings();
+    const char* currency = shop::currencyKey(w->price.currency);
+    const int balance = s.getInt(currency);
+    if (balance < w->price.amount) {
+        engine::setActive(w->price.currency == shop::Currency::Gold ? goldPanel : cashPanel, true);
+        return;
+    }
+    s.setInt(currency, balance - w->price.amount);
+    playMenuClick(cam, bonusSound);
+    setAt(w->sniper() ? sniperBuy : rifleBuy, w->index - 2, false);
+    setAt(w->sniper() ? sniperUpgrade : rifleUpgrade, w->index - 2, true);
+    shop::grantWeapon(s, *w);
+    setAt(w->sniper() ? sniperEquip : rifleEquip, w->index - 1, true);
+}
+
+void WeaponController::buyPackage(const shop::Package& package, bool isElite) {
+    click();
+    engine::Settings& s = settings();
+    const int balance = s.getInt(keys::gold);
+    if (balance < package.gold) {
+        engine::setActive(goldPanel, true);
+        return;
+    }
+    s.setInt(keys::gold, balance - package.gold);
+    s.setInt(keys::gernade, s.getInt(keys::gernade) + package.grenades);
+    s.setInt(keys::health, s.getInt(keys::health) + package.healthKits);
+    // A weapon the player already has keeps the upgrades paid for it.
+    for (int number : package.weapons)
+        if (const shop::ShopWeapon* w = shop::shopWeapon(number); w && !shop::isOwned(s, number))
+            shop::grantWeapon(s, *w);
+    engine::setActive(fresher, !isElite);
+    engine::setActive(elite, isElite);
+    engine::setActive(rewardedPanel, true);
+}
+
+void WeaponController::FresherPackage() {
+    buyPackage(shop::fresherPackage(), false);
+}
+void WeaponController::LuxuryPackage() {
+    buyPackage(shop::luxuryPackage(), true);
+}
+
+void WeaponController::BigCollection() {
+    playMenuClick(cam, bonusSound);
+    engine::setActive(particles, true);
+    startRoutine(BigBuy());
+}
+
+engine::Routine WeaponController::BigBuy() {
+    co_await engine::WaitSeconds{1.0f};
+    engine::setActive(rewardedPanel, false);
+    engine::setActive(particles, false);
+}
+
+void WeaponController::equip(int number) {
+    click();
+    const shop::ShopWeapon* w = shop::shopWeapon(number);
+    if (!w) return;
+    const engine::Settings& s = settings();
+    primaryNum = s.getInt(w->sniper() ? keys::SecondaryWeapon : keys::PrimaryWeapon);
+    setEquipped(*w, true);
+    for (const shop::ShopWeapon& other : shop::shopWeapons())
+        if (other.sniper() == w->sniper() && other.number != number && shop::isOwned(s, other.number))
+            setEquipped(other, false);
+    // A rifle takes the primary slot unless a sniper rifle holds it; a sniper rifle takes
+    // the secondary slot only when a sniper rifle is already there.
+    settings().setInt(primaryNum > 5 ? keys::SecondaryWeapon : keys::PrimaryWeapon, number);
+}
+
+void WeaponController::openUpgrade(int number) {
+    click();
+    settings().setInt(keys::Rifle, number);
+    engine::setActive(RupgradePanel, true);
+    engine::setActive(weaponBuyPanel, false);
+}
+
+void WeaponController::OnBackUpgrade() {
+    click();
+    engine::setActive(weaponBuyPanel, true);
+    engine::setActive(weaponUpgrade, false);
+}
+
+void WeaponController::OnBackBuy() {
+    click();
+    engine::Settings& s = settings();
+    if (s.getInt(keys::WeaponStore) == 1) {
+        s.setInt(keys::WeaponStore, 0);
+        engine::setActive(missionSelection, true);
+        engine::setActive(weaponBuyPanel, false);
+        return;
+    }
+    click();
+    engine::setActive(weaponBuyPanel, false);
+    engine::setActive(main1, true);
+    engine::setActive(main2, true);
+    engine::setActive(mainS, true);
+}
+
+void WeaponController::OnCashBuy() {
+    click();
+    engine::setActive(cashPanel, true);
+}
+void WeaponController::OnGoldBuy() {
+    click();
+    engine::setActive(goldPanel, true);
+}
+void WeaponController::OnEnergy() {
+    click();
+    engine::setActive(energyPanel, true);
+}
+
+void WeaponController::describe(engine::Describer& d) {
+    d.field("rifleEquip", rifleEquip)
+        .field("rifleEquiped", rifleEquiped)
+        .field("sniperEquip", sniperEquip)
+        .field("sniperEquiped", sniperEquiped)
+        .field("rifleBuy", rifleBuy)
+        .field("rifleUpgrade", rifleUpgrade)
+        .field("sniperBuy", sniperBuy)
+        .field("sniperUpgrade", sniperUpgrade)
+        .field("rifles", rifles)
+        .field("snipers", snipers)
+        .field("packages", packages)
+        .field("rifles2", rifles2)
+        .field("sniper2", sniper2)
+        .field("packages2", packages2)
+        .field("cashPanel", cashPanel)
+        .field("goldPanel", goldPanel)
+        .field("energyPanel", energyPanel)
+        .field("rewardedPanel", rewardedPanel)
+        .field("fresher", fresher)
+        .field("elite", elite)
+        .field("particles", particles)
+        .field("cash", cash)
+        .field("gold", gold)
+        .field("weaponBuyPanel", weaponBuyPanel)
+        .field("RupgradePanel", RupgradePanel)
+        .field("weaponUpgrade", weaponUpgrade)
+        .field("main1", main1)
+        .field("main2", main2)
+        .field("mainS", mainS)
+        .field("missionSelection", missionSelection)
+        .field("cam", cam)
+        .field("primaryNum", primaryNum);
+}
+
+}  // namespace ridgeline
