@@ -82,7 +82,12 @@ void MainUIController::comingSoon(const std::string& what) {
 }
 
 void MainUIController::OnShop() {
-    comingSoon("The weapon shop opens in a coming update.");
+    click();
+    // Back from here goes to the main menu, whatever an earlier visit left behind.
+    settings().setInt(keys::WeaponStore, 0);
+    engine::setActive(backMain, false);
+    engine::setActive(frontMain, false);
+    engine::setActive(weaponShop, true);
 }
 void MainUIController::OnSpinWheel() {
     comingSoon("The spin wheel arrives in a coming update.");
@@ -100,6 +105,7 @@ void MainUIController::describe(engine::Describer& d) {
         .field("frontMain", frontMain)
         .field("weaponBuy", weaponBuy)
         .field("missionPanel", missionPanel)
+        .field("weaponShop", weaponShop)
         .field("missionButton", missionButton)
         .field("missionButtonLabel", missionButtonLabel)
         .field("comingSoonPanel", comingSoonPanel)

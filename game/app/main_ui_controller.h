@@ -20,6 +20,7 @@ public:
     engine::ObjectRef backMain, frontMain;  // the two halves of the main menu
     engine::ObjectRef weaponBuy;            // the arsenal panel
     engine::ObjectRef missionPanel;         // the briefing panel
+    engine::ObjectRef weaponShop;           // the weapon shop panel
     engine::ObjectRef missionButton;        // shown while "LevelCount" holds a level
     engine::Ref<engine::ui::Text> missionButtonLabel;
     engine::ObjectRef comingSoonPanel;
@@ -38,6 +39,7 @@ public:
     void OnArsenal();
     // Opens the briefing of the level in "LevelCount".
     void OnMission();
+    // Opens the weapon shop; its back button returns to the main menu.
     void OnShop();
     void OnSpinWheel();
     void OnCloseComingSoon();

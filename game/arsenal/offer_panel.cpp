@@ -1,7 +1,7 @@
 #include "game/arsenal/offer_panel.h"
 
 #include "engine/ui/style.h"
-#include "game/app/menu_click.h"
+#include "game/presentation/menu_click.h"
 
 namespace ridgeline {
 
@@ -85,8 +85,8 @@ OfferPanel& buildOfferPanel(engine::Scene& scene, Object& parent, const OfferPan
         well.cornerRadius = style::spacing::corner;
         well.raycastTarget = false;
         Text& text = style::text(scene, row, offers[i].text,
-                                 box({0.0f, 0.5f}, {22, 0}, {width - 320, 70}, {0.0f, 0.5f}),
-                                 style::font::body, palette::text, Align::Start);
+                                 box({0.0f, 0.5f}, {22, 0}, {width - 320, 70}, {0.0f, 0.5f}), 20.0f,
+                                 palette::text, Align::Start);
         engine::ui::Button& button =
             style::button(scene, row, offers[i].label, box({1.0f, 0.5f}, {-14, 0}, {200, 56}, {1.0f, 0.5f}),
                           style::ButtonKind::Accent);

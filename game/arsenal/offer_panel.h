@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"

@@ -5,9 +5,9 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/settings/settings.h"
-#include "game/app/menu_click.h"
-#include "game/app/profile_keys.h"
 #include "game/arsenal/shop_weapons.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 
 namespace ridgeline {
 
@@ -47,6 +47,7 @@ void WeaponController::update() {
 void WeaponController::showBalances() {
     setText(cash, settings().getInt(keys::cash));
     setText(gold, settings().getInt(keys::gold));
+    setText(energyCount, settings().getInt(keys::energy));
 }
 
 void WeaponController::setEquipped(const shop::ShopWeapon& w, bool equipped) {
@@ -230,6 +231,7 @@ void WeaponController::describe(engine::Describer& d) {
         .field("particles", particles)
         .field("cash", cash)
         .field("gold", gold)
+        .field("energyCount", energyCount)
         .field("weaponBuyPanel", weaponBuyPanel)
         .field("RupgradePanel", RupgradePanel)
         .field("weaponUpgrade", weaponUpgrade)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 
 namespace ridgeline {
@@ -27,6 +27,7 @@ public:
     engine::ObjectRef cashPanel, goldPanel, energyPanel;
     engine::ObjectRef rewardedPanel, fresher, elite, particles;
     engine::Ref<engine::ui::Text> cash, gold;
+    engine::Ref<engine::ui::Text> energyCount;  // the energy balance beside its "+" button
     engine::ObjectRef weaponBuyPanel, RupgradePanel, weaponUpgrade;
     engine::ObjectRef main1, main2, mainS, missionSelection;
     std::string clickSound = "click";

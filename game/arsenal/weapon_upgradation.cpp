@@ -5,8 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/settings/settings.h"
-#include "game/app/menu_click.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
+#include "game/presentation/menu_click.h"
 
 namespace ridgeline {
 

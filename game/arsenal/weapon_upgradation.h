@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 #include "game/arsenal/shop_weapons.h"
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/style.h"
 #include "game/app/ad_manager.h"
 #include "game/app/level_controller.h"
@@ -11,13 +12,74 @@
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/app/mission_controller.h"
+#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/update_gold.h"
+#include "game/arsenal/weapon_controller.h"
 #include "game/arsenal/weapon_data.h"
 #include "game/arsenal/weapon_data_screen.h"
+#include "game/arsenal/weapon_upgradation.h"
+#include "game/battle/gameplay_control.h"
+#include "game/data/level_data.h"
+#include "game/data/profile_keys.h"
 
 using namespace engine;
 
 namespace ridgeline {
+
+namespace {
+
+// The first level not yet won (the last one once all are), and what its victory pays.
+std::string nextMissionLine(const Settings& s) {
+    const int count = level_data::levelCount();
+    int next = count;
+    for (int k = 1; k <= count; ++k)
+        if (s.getInt(keys::level(k)) != 1) {
+            next = k;
+            break;
+        }
+    return "Win Mission " + std::to_string(next) + ": its victory pays " +
+           std::to_string(GameplayControl::goldFor(next)) + " gold.";
+}
+
+// Where the shop's panels send a player who is short: gold is earned by winning the next
+// mission, cash and energy on the spin wheel. Each way is one entry of these lists.
+ShopOffers shopOffers(MainMenuUI& menu, MainUIController& controller) {
+    Ref<MainUIController> main(&controller);
+    Ref<MainMenuUI> levels(&menu);
+    auto spin = [main] {
+        if (MainUIController* c = main.get()) c->OnSpinWheel();
+    };
+    ShopOffers offers;
+    offers.cash.push_back({.text = "Turn the spin wheel: it pays cash, gold, energy or grenades.",
+                           .label = "SPIN WHEEL",
+                           .handler = "OfferPanel.OnSpinWheel",
+                           .take = spin,
+                           .leaves = true});
+    offers.energy.push_back({.text = "Turn the spin wheel: energy is one of its prizes.",
+                             .label = "SPIN WHEEL",
+                             .handler = "OfferPanel.OnSpinWheel",
+                             .take = spin,
+                             .leaves = true});
+    offers.gold.push_back({.text = "Win your next mission for gold.",
+                           .label = "MISSIONS",
+                           .handler = "OfferPanel.OnMissions",
+                           .take =
+                               [levels] {
+                                   if (MainMenuUI* m = levels.get()) m->OnPlay();
+                               },
+                           .leaves = true,
+                           .refresh =
+                               [levels](OfferRow& row) {
+                                   MainMenuUI* m = levels.get();
+                                   auto* t = row.text.get();
+                                   if (!m || !t) return;
+                                   std::string line = nextMissionLine(m->settings());
+                                   if (t->text != line) t->text = std::move(line);
+                               }});
+    return offers;
+}
+
+}  // namespace
 
 // Scene 1: the main menu and every panel reached from it, switched on and off in one scene.
 void buildMenuScene(Scene& scene) {
@@ -57,6 +119,7 @@ void buildMenuScene(Scene& scene) {
     menu_ui::buildBriefing(b);
     WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
     Object* arsenalPanel = &arsenal.object();
+    ShopScreens shop = buildShopScreens(scene, canvas.object(), shopOffers(menu, controller));
     menu_ui::buildDialogs(b);
     menu_ui::buildLoadingScreen(b);
 
@@ -73,6 +136,7 @@ void buildMenuScene(Scene& scene) {
     controller.frontMain = b.mainPanel2;
     controller.weaponBuy = arsenalPanel;
     controller.missionPanel = b.missionPanel;
+    controller.weaponShop = shop.shopPanel;
     controller.cam = &camera;
 
     levels.backMain = b.mainPanel1;
@@ -96,6 +160,17 @@ void buildMenuScene(Scene& scene) {
     arsenal.frontMain = b.mainPanel2;
     arsenal.missionSelection = b.missionPanel;
     arsenal.cam = &camera;
+
+    shop.shop->main1 = b.mainPanel1;
+    shop.shop->main2 = b.mainPanel2;
+    shop.shop->missionSelection = b.missionPanel;
+    shop.shop->cam = &camera;
+    shop.upgrades->cam = &camera;
+    // An offer that leads elsewhere goes there from the main menu, as its own button would.
+    for (OfferPanel* p : shop.offerPanels) {
+        p->leaveTo = {b.mainPanel1, b.mainPanel2};
+        p->cam = &camera;
+    }
 }
 
 }  // namespace ridgeline

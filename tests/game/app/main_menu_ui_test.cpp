@@ -259,14 +259,14 @@ TEST(MainUIController, TheBriefingEntryAppearsOnlyForAStoredLevel) {
     EXPECT_FALSE(m.canClick("MainUIController.OnMission"));
 }
 
-TEST(MainUIController, ShopAndSpinWheelSayComingSoonAndTheCampaignCardCountsWins) {
+TEST(MainUIController, SpinWheelSaysComingSoonAndTheCampaignCardCountsWins) {
     MenuWorld m;
     m.settings().setInt(keys::level(1), 1);
     m.settings().setInt(keys::level(7), 1);
     m.open();
     MainUIController& c = m.get<MainUIController>();
     EXPECT_EQ(c.campaignText->text, "2 / 60");
-    for (const char* entry : {"MainUIController.OnShop", "MainUIController.OnSpinWheel"}) {
+    for (const char* entry : {"MainUIController.OnSpinWheel"}) {
         SCOPED_TRACE(entry);
         m.click(entry);
         EXPECT_TRUE(MenuWorld::active(c.comingSoonPanel));

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/audio/audio.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/settings/settings.h"
 #include "engine/testing/world.h"
 

@@ -1,0 +1,112 @@
+#include "game/arsenal/shop_screen_parts.h"
+
+namespace ridgeline::shop_ui {
+
+namespace style = engine::ui::style;
+namespace palette = style::palette;
+using engine::Color;
+using engine::Object;
+using engine::ui::Align;
+using style::Place;
+
+namespace {
+
+Place box(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f}) {
+    Place p;
+    p.anchor = anchor;
+    p.position = position;
+    p.size = size;
+    p.pivot = pivot;
+    return p;
+}
+
+engine::ui::Image& part(engine::Scene& scene, Object& parent, float x0, float y0, float x1, float y1,
+                        const Color& color, float radius) {
+    Object& o = scene.createObject("Part", &parent);
+    auto& r = o.addComponent<engine::ui::Rect>();
+    r.anchorMin = {x0, y0};
+    r.anchorMax = {x1, y1};
+    auto& img = o.addComponent<engine::ui::Image>();
+    img.color = color;
+    img.cornerRadius = radius;
+    img.raycastTarget = false;
+    return img;
+}
+
+const Color cashGreen{0.333f, 0.600f, 0.353f, 1.0f};
+const Color cashLight{0.545f, 0.780f, 0.541f, 1.0f};
+const Color energyBlue{0.353f, 0.706f, 0.894f, 1.0f};
+
+}  // namespace
+
+Object& moneyIcon(engine::Scene& scene, Object& parent, const Place& place, Money money) {
+    Object& icon = style::node(scene, parent,
+                               money == Money::Cash   ? "CashIcon"
+                               : money == Money::Gold ? "GoldIcon"
+                                                      : "EnergyIcon",
+                               place);
+    const float s = place.size.y;
+    switch (money) {
+        case Money::Gold:  // a coin, ringed so that it shows on amber buttons too
+            part(scene, icon, 0.0f, 0.0f, 1.0f, 1.0f, Color(0.47f, 0.29f, 0.06f, 1.0f), s * 0.5f);
+            part(scene, icon, 0.09f, 0.09f, 0.91f, 0.91f, palette::accent, s * 0.41f);
+            part(scene, icon, 0.25f, 0.25f, 0.75f, 0.75f, palette::accentLight, s * 0.25f);
+            break;
+        case Money::Cash:  // a banknote
+            part(scene, icon, 0.0f, 0.18f, 1.0f, 0.82f, cashGreen, s * 0.08f);
+            part(scene, icon, 0.08f, 0.28f, 0.92f, 0.72f, cashLight, s * 0.05f);
+            part(scene, icon, 0.36f, 0.30f, 0.64f, 0.70f, cashGreen, s * 0.2f);
+            break;
+        case Money::Energy:  // a charged cell
+            part(scene, icon, 0.14f, 0.10f, 0.86f, 1.0f, energyBlue, s * 0.1f);
+            part(scene, icon, 0.36f, 0.0f, 0.64f, 0.12f, energyBlue, s * 0.04f);
+            part(scene, icon, 0.24f, 0.22f, 0.76f, 0.90f, palette::slate, s * 0.06f);
+            part(scene, icon, 0.30f, 0.58f, 0.70f, 0.84f, energyBlue, s * 0.03f);
+            part(scene, icon, 0.30f, 0.30f, 0.70f, 0.54f, energyBlue, s * 0.03f);
+            break;
+    }
+    return icon;
+}
+
+Counter counter(engine::Scene& scene, Object& parent, const Place& place, Money money) {
+    Object& pill = style::node(scene, parent, "Counter", place);
+    auto& back = pill.addComponent<engine::ui::Image>();
+    back.color = palette::slateLight;
+    back.cornerRadius = place.size.y * 0.5f;
+    back.raycastTarget = false;
+    const float c = place.size.y - 22.0f;
+    moneyIcon(scene, pill, box({0.0f, 0.5f}, {12.0f, 0.0f}, {c, c}, {0.0f, 0.5f}), money);
+    engine::ui::Text& t =
+        style::text(scene, pill, "0", Place::filling(), style::font::body * 1.1f,
+                    money == Money::Gold ? palette::accentLight : palette::text, Align::Center, true);
+    auto* r = t.object().getComponent<engine::ui::Rect>();
+    r->offsetMin.x = c + 14.0f;
+    r->offsetMax.x = -(place.size.y - 4.0f);
+    t.wrap = false;
+    t.object().setName("Value");
+    const float plus = place.size.y - 12.0f;
+    engine::ui::Button& more =
+        style::button(scene, pill, "+", box({1.0f, 0.5f}, {-6.0f, 0.0f}, {plus, plus}, {1.0f, 0.5f}),
+                      style::ButtonKind::Accent, style::font::large);
+    return {&t, &more};
+}
+
+Object& price(engine::Scene& scene, Object& parent, const Place& place, Money money, int amount,
+              const Color& color) {
+    Object& row = style::node(scene, parent, "Price", place);
+    const float h = place.size.y;
+    const std::string digits = std::to_string(amount);
+    // Centre icon and number together: digits of the bold face run about 0.6 of its size.
+    const float textWidth = static_cast<float>(digits.size()) * h * 0.62f * 0.8f;
+    const float total = h * 0.8f + 8.0f + textWidth;
+    const float x0 = (place.size.x - total) * 0.5f;
+    moneyIcon(scene, row, box({0.0f, 0.5f}, {x0, 0.0f}, {h * 0.8f, h * 0.8f}, {0.0f, 0.5f}), money);
+    engine::ui::Text& t =
+        style::text(scene, row, digits,
+                    box({0.0f, 0.5f}, {x0 + h * 0.8f + 8.0f, 0.0f}, {textWidth + 20.0f, h}, {0.0f, 0.5f}),
+                    h * 0.8f, color, Align::Start, true);
+    t.wrap = false;
+    return row;
+}
+
+}  // namespace ridgeline::shop_ui
