@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 
 #include "engine/base/log.h"
@@ -38,30 +39,45 @@ struct MenuBench {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    void open(const std::string& handler) {
-        world->click(handler);
-        world->frames(2);
+    // False when a screen could not be opened: the figure would measure the wrong screen.
+    bool open(std::initializer_list<const char*> handlers) {
+        for (const char* handler : handlers) {
+            if (!world->click(handler)) return false;
+            world->frames(2);
+        }
+        return true;
     }
 };
 
-void run(benchmark::State& state, const char* handler) {
+void run(benchmark::State& state, std::initializer_list<const char*> handlers) {
     MenuBench m;
-    if (handler) m.open(handler);
+    if (!m.open(handlers)) {
+        state.SkipWithError("a screen did not open");
+        return;
+    }
     // Time per iteration is the time per frame.
     for (auto _ : state) m.world->frame();
 }
 
 void BM_MenuFrame_MainMenu(benchmark::State& state) {
-    run(state, nullptr);
+    run(state, {});
 }
 void BM_MenuFrame_LevelMap(benchmark::State& state) {
-    run(state, "MainMenuUI.OnPlay");
+    run(state, {"MainMenuUI.OnPlay"});
 }
 void BM_MenuFrame_Briefing(benchmark::State& state) {
-    run(state, "MainUIController.OnMission");
+    run(state, {"MainUIController.OnMission"});
 }
 void BM_MenuFrame_Arsenal(benchmark::State& state) {
-    run(state, "MainUIController.OnArsenal");
+    run(state, {"MainUIController.OnArsenal"});
+}
+// The shop re-reads ownership and both slots for ten weapons; the upgrade screen a
+// weapon's four levels, both slots and its neighbours' ownership.
+void BM_MenuFrame_Shop(benchmark::State& state) {
+    run(state, {"MainUIController.OnShop"});
+}
+void BM_MenuFrame_UpgradeScreen(benchmark::State& state) {
+    run(state, {"MainUIController.OnShop", "WeaponController.Rifle1Upgrade"});
 }
 
 }  // namespace
@@ -70,5 +86,7 @@ BENCHMARK(BM_MenuFrame_MainMenu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame_LevelMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame_Briefing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame_Arsenal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrame_Shop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrame_UpgradeScreen)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -54,6 +54,8 @@ public:
     std::string clickSound = "click";
 
     void start() override;
+    // Rows are right from the frame the panel opens in.
+    void enabled() override { update(); }
     void update() override;
     void describe(engine::Describer& d) override;
 
