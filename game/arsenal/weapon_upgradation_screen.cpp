@@ -162,9 +162,10 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
                                 style::font::large);
     buy.bind(up, &WeaponUpgradation::OnUpgrade, "WeaponUpgradation.OnUpgrade");
     up.buyUpgrade = &buy.object();
-    // Wide enough to cover the last price as well.
-    Object& full = badge(scene, r, "FULLY UPGRADED", topLeft({28, 390}, {544, 72}), palette::oliveDark,
+    // Over the whole price row: the last price shown has no meaning once the stat is full.
+    Object& full = badge(scene, r, "FULLY UPGRADED", topLeft({28, 366}, {544, 96}), palette::oliveDark,
                          palette::accentLight, "FullyUpgraded");
+    if (auto* label = full.getComponentInChildren<Text>(true)) label->fontSize = style::font::large;
     full.setActive(false);
     up.fullyUpgraded = &full;
     up.particleEffect =
