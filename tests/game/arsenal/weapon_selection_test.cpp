@@ -4,6 +4,8 @@
 #include "engine/testing/world.h"
 #include "game/arsenal/battle_loadout.h"
 
+using ridgeline::WeaponSelection;
+
 TEST(WeaponSelection, ShowsOnlyTheWeaponInRifle) {
     const struct {
         int rifle;
