@@ -102,6 +102,13 @@ void MissionController::OnWeaponSelectionS() {
     openArsenal(ArsenalTab::Secondary);
 }
 
+void MissionController::OnWeaponShop() {
+    click();
+    settings().setInt(keys::WeaponStore, 1);
+    engine::setActive(missionPanel, false);
+    engine::setActive(weaponShop, true);
+}
+
 void MissionController::OnStart() {
     click();
     // After the last level "LevelCount" holds one past it, which no battle sets up: replay
@@ -122,6 +129,7 @@ void MissionController::OnBack() {
 void MissionController::describe(engine::Describer& d) {
     d.field("missionPanel", missionPanel)
         .field("loadingPanel", loadingPanel)
+        .field("weaponShop", weaponShop)
         .field("LoadingCont", LoadingCont)
         .field("levelPanel", levelPanel)
         .field("gold", gold)

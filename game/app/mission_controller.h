@@ -28,6 +28,7 @@ public:
     std::string clickSound = "click";
     engine::ObjectRef cam;
     engine::ObjectRef weaponStore;  // the arsenal panel, carrying its ArsenalEntrance
+    engine::ObjectRef weaponShop;   // the weapon shop's panel
     WeaponAbstract weapons;
     int primaryNumber = 0;
     int secondaryNumber = 0;
@@ -50,6 +51,8 @@ public:
 
     void OnWeaponSelectionP();
     void OnWeaponSelectionS();
+    // Opens the weapon shop; its way back returns here.
+    void OnWeaponShop();
     void OnStart();
     void OnBack();
 

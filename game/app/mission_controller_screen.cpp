@@ -88,6 +88,9 @@ void buildBriefing(MenuBuild& b) {
     style::button(scene, panel, "BACK", at({0.0f, 1.0f}, {60, -36}, {200, 64}, {0.0f, 1.0f}),
                   ButtonKind::Secondary)
         .bind(mission, &MissionController::OnBack, "MissionController.OnBack");
+    style::button(scene, panel, "WEAPON SHOP", at({0.5f, 1.0f}, {-40, -36}, {300, 64}, {0.5f, 1.0f}),
+                  ButtonKind::Secondary)
+        .bind(mission, &MissionController::OnWeaponShop, "MissionController.OnWeaponShop");
     style::button(scene, panel, "START MISSION", at({1.0f, 1.0f}, {-60, -36}, {360, 72}, {1.0f, 1.0f}),
                   ButtonKind::Accent, style::font::large)
         .bind(mission, &MissionController::OnStart, "MissionController.OnStart");

@@ -152,6 +152,7 @@ void buildMenuScene(Scene& scene) {
     mission.LoadingCont = b.loadingScript;
     mission.levelPanel = b.levelPanel;
     mission.weaponStore = arsenalPanel;
+    mission.weaponShop = shop.shopPanel;
     mission.cam = &camera;
 
     arsenal.updater = &gold;
