@@ -3,7 +3,8 @@
 // missing, one row per way of getting it, and a close button.
 //
 // Each way is one `Offer` in the list the panel is built from, so adding an offer to the
-// shop's panels is adding one entry where the menu scene lists them:
+// shop's panels is adding one entry where the menu scene lists them (`shopOffers` in
+// game/scenes/menu_scene.cpp: the cash, gold and energy lists):
 //
 //   offers.push_back({.text = "Free bonus: 100 cash",
 //                     .label = "CLAIM",
