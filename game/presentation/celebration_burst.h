@@ -3,9 +3,9 @@
 // while the object is shown. Each showing starts the burst again. It only decorates.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/ui/style.h"
 #include "engine/ui/ui.h"
