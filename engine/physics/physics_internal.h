@@ -11,6 +11,7 @@ namespace engine::physics {
 
 class Collider;
 class RigidBody;
+class Joint;
 struct BodyEntry;
 
 struct Pose {
@@ -54,6 +55,16 @@ struct BodyEntry {
     Pose written;             // where we last put the object, to tell a teleport from our own write
     float appliedMass = -1.0f;
     bool appliedKinematic = false;
+};
+
+struct JointEntry {
+    Joint* joint = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    // What the constraint was built against: a change of either rebuilds it.
+    BodyEntry* a = nullptr;
+    BodyEntry* b = nullptr;
+    Vec3 comA{0.0f}, comB{0.0f};
 };
 
 }  // namespace engine::physics

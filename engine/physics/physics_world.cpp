@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigid_body.h"
 
@@ -182,6 +183,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), parts_(std::make_uniqu
 
 PhysicsWorld::~PhysicsWorld() {
     auto& world = parts_->world;
+    for (auto& [id, j] : joints_) {
+        dropJoint(*j);
+        j->joint->world_ = nullptr;
+        j->joint->entry_ = nullptr;
+    }
+    joints_.clear();
     for (auto& [id, b] : bodies_) {
         if (b->inWorld) world.removeRigidBody(b->body.get());
         b->rigidBody->world_ = nullptr;
@@ -271,6 +278,9 @@ void PhysicsWorld::add(RigidBody& b) {
 void PhysicsWorld::remove(RigidBody& b) {
     BodyEntry* e = b.entry_;
     if (!e) return;
+    // A constraint must leave the world before the Bullet body it holds is freed.
+    for (auto& [id, j] : joints_)
+        if (j->a == e || j->b == e) dropJoint(*j);
     if (e->inWorld) parts_->world.removeRigidBody(e->body.get());
     for (auto* child : e->children) {
         child->body = nullptr;
@@ -279,6 +289,91 @@ void PhysicsWorld::remove(RigidBody& b) {
     b.entry_ = nullptr;
     bodies_.erase(e->id);
     assignmentDirty_ = true;
+}
+
+void PhysicsWorld::add(Joint& j) {
+    if (j.entry_) return;
+    auto entry = std::make_unique<JointEntry>();
+    entry->joint = &j;
+    entry->id = nextId_++;
+    j.world_ = this;
+    j.entry_ = entry.get();
+    joints_[entry->id] = std::move(entry);
+}
+
+void PhysicsWorld::remove(Joint& j) {
+    JointEntry* e = j.entry_;
+    if (!e) return;
+    dropJoint(*e);
+    j.entry_ = nullptr;
+    joints_.erase(e->id);
+}
+
+bool PhysicsWorld::jointActive(const Joint& j) const {
+    return j.entry_ && j.entry_->constraint;
+}
+
+std::size_t PhysicsWorld::activeJointCount() const {
+    std::size_t n = 0;
+    for (auto& [id, j] : joints_) n += j->constraint ? 1 : 0;
+    return n;
+}
+
+void PhysicsWorld::dropJoint(JointEntry& j) {
+    if (!j.constraint) return;
+    parts_->world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    if (j.a && j.a->inWorld) j.a->body->activate(true);
+    if (j.b && j.b->inWorld) j.b->body->activate(true);
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::buildJoint(JointEntry& j) {
+    Joint& joint = *j.joint;
+    RigidBody* own = joint.object().getComponent<RigidBody>();
+    RigidBody* other = joint.connectedBody.get();
+    BodyEntry* a = own ? own->entry_ : nullptr;
+    BodyEntry* b = other ? other->entry_ : nullptr;
+    if (!a || !a->inWorld || (other && (!b || !b->inWorld)) || a == b) return;
+    if (!other && joint.restB_ && joint.restOnBody_) return;
+    // Two bodies that cannot move give the solver nothing to do but divide by zero mass.
+    if (own->isKinematic && (!other || other->isKinematic)) return;
+    if (!joint.restB_) joint.captureRestPose();
+
+    Joint::Frame fa = joint.frameInOwn();
+    btTransform frameA = btTransform(btQuaternion::getIdentity(), toBullet(-a->centreOfMass)) *
+                         toBullet(fa.position, fa.rotation);
+    const Joint::Frame& rest = *joint.restB_;
+    btTransform frameB = toBullet(rest.position, rest.rotation);
+    if (b) frameB = btTransform(btQuaternion::getIdentity(), toBullet(-b->centreOfMass)) * frameB;
+    j.constraint = joint.makeConstraint(*a->body, b ? b->body.get() : nullptr, frameA, frameB);
+    if (!j.constraint) return;
+    parts_->world.addConstraint(j.constraint.get(), !joint.enableCollision);
+    j.a = a;
+    j.b = b;
+    j.comA = a->centreOfMass;
+    j.comB = b ? b->centreOfMass : Vec3(0.0f);
+    a->body->activate(true);
+    if (b) b->body->activate(true);
+}
+
+void PhysicsWorld::updateJoints() {
+    for (auto& [id, j] : joints_) {
+        Joint& joint = *j->joint;
+        if (j->constraint) {
+            RigidBody* own = joint.object().getComponent<RigidBody>();
+            RigidBody* other = joint.connectedBody.get();
+            BodyEntry* a = own ? own->entry_ : nullptr;
+            BodyEntry* b = other ? other->entry_ : nullptr;
+            bool still = a == j->a && b == j->b && a && a->inWorld && (!b || b->inWorld) &&
+                         !(own->isKinematic && (!other || other->isKinematic)) &&
+                         near(a->centreOfMass, j->comA, 1e-5f) &&
+                         (!b || near(b->centreOfMass, j->comB, 1e-5f));
+            if (still) continue;
+            dropJoint(*j);
+        }
+        buildJoint(*j);
+    }
 }
 
 BodyEntry* PhysicsWorld::entryOf(const RigidBody& b) {
@@ -431,6 +526,10 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     const bool kinematic = rb.isKinematic;
     const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
     if (mass != b.appliedMass || kinematic != b.appliedKinematic) {
+        // Bullet files a body as static, kinematic or dynamic when it joins the world, so a
+        // body that starts or stops being kinematic (a ragdoll coming alive) joins again.
+        const bool rejoin = b.inWorld && kinematic != b.appliedKinematic && b.appliedMass >= 0.0f;
+        if (rejoin) parts_->world.removeRigidBody(&body);
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
             if (b.children.empty())
@@ -453,6 +552,10 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
         }
         b.appliedMass = mass;
         b.appliedKinematic = kinematic;
+        if (rejoin) {
+            parts_->world.addRigidBody(&body);
+            body.activate(true);
+        }
     }
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity && !kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
@@ -526,8 +629,18 @@ void PhysicsWorld::syncBodiesIn() {
 }
 
 void PhysicsWorld::writeBodiesOut() {
+    // Parents first: placing a parent moves its children, so a body below another one
+    // (a ragdoll's forearm under its upper arm) is written after it.
+    std::vector<std::pair<int, BodyEntry*>> order;
+    order.reserve(bodies_.size());
     for (auto& [id, b] : bodies_) {
         if (!b->inWorld || b->rigidBody->isKinematic) continue;
+        int depth = 0;
+        for (const Object* o = b->rigidBody->object().parent(); o; o = o->parent()) ++depth;
+        order.emplace_back(depth, b.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : order) {
         const btTransform& t = b->body->getWorldTransform();
         Object& o = b->rigidBody->object();
         Quat q = fromBullet(t.getRotation());
@@ -566,6 +679,7 @@ void PhysicsWorld::fixedStep(Scene&, float dt) {
         applySettings(*b);
         applyPending(*b->rigidBody);
     }
+    updateJoints();
     parts_->world.stepSimulation(dt, 0);
     ++steps_;
     writeBodiesOut();

@@ -22,8 +22,10 @@ namespace engine::physics {
 
 class Collider;
 class RigidBody;
+class Joint;
 struct ColliderEntry;
 struct BodyEntry;
+struct JointEntry;
 struct WorldParts;
 
 // Bit n selects layer n.
@@ -99,6 +101,11 @@ public:
     void refresh(Collider& c);
     void add(RigidBody& b);
     void remove(RigidBody& b);
+    // Called by joints from their enabled/disabled hooks.
+    void add(Joint& j);
+    void remove(Joint& j);
+    bool jointActive(const Joint& j) const;
+    std::size_t activeJointCount() const;
     // Applies a body's queued forces and velocities at once (the body is in the world).
     void applyPending(RigidBody& b);
     static BodyEntry* entryOf(const RigidBody& b);
@@ -127,12 +134,16 @@ private:
     void updateTriggers();
     void deliver(Object* target, Object& other, bool enter);
     void applySettings(BodyEntry& b);
+    void updateJoints();
+    void buildJoint(JointEntry& j);
+    void dropJoint(JointEntry& j);
 
     Scene& scene_;
     std::unique_ptr<WorldParts> parts_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders_;
     std::map<std::uint64_t, std::unique_ptr<BodyEntry>> bodies_;
+    std::map<std::uint64_t, std::unique_ptr<JointEntry>> joints_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> triggerPairs_;
     std::uint64_t nextId_ = 1;
     std::uint64_t steps_ = 0;
