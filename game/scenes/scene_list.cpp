@@ -2,6 +2,8 @@
 
 #include "game/combat/last_bullet.h"
 #include "game/data/weapon_text.h"
+#include "game/gore/demo_scenes.h"
+#include "game/gore/gore_character.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/showcase_scene.h"
@@ -12,15 +14,24 @@ namespace ridgeline {
 
 std::vector<engine::SceneEntry> gameScenes() {
     return {
-        {"Splash", buildSplashScene},       {"Menu", buildMenuScene},
-        {"Battle", buildBattleScene},       {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
+        {"Splash", buildSplashScene},
+        {"Menu", buildMenuScene},
+        {"Battle", buildBattleScene},
+        {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
         {"TestRange", buildTestRangeScene},
+        // The gore demonstrations and their hub.
+        {"MainMenu", ridgeline::buildDemoHubScene},
+        {"MineLevel", ridgeline::buildMineLevelScene},
+        {"ShootingRange", ridgeline::buildShootingRangeScene},
+        {"Healing", ridgeline::buildHealingScene},
+        {"Dissolve", ridgeline::buildDissolveScene},
     };
 }
 
 void registerGameResources(engine::Resources& resources) {
     resources.registerText("Weapon", std::string(builtInWeaponText()));
     last_bullet::registerTemplate(resources);
+    ridgeline::registerGoreTemplates(resources);
 }
 
 }  // namespace ridgeline

@@ -1,0 +1,33 @@
+#pragma once
+// A small pool of gore characters for scenes that reuse them instead of making new ones.
+// Each pooled character comes with its own ragdoll and severed pieces as scene objects,
+// made once and kept out of sight. Take() brings a character into play as good as new;
+// GiveBack() puts it and whatever it left behind away again.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "game/gore/character_setup.h"
+
+namespace ridgeline {
+
+class GorePool : public engine::Component {
+public:
+    int size = 3;
+
+    // An idle character placed at `position`, or nullptr when all are in play.
+    CharacterSetup* Take(engine::Vec3 position, engine::Quat rotation);
+    void GiveBack(CharacterSetup& character);
+    int available() const;
+    const std::vector<engine::Ref<CharacterSetup>>& characters() const { return characters_; }
+
+    void created() override;
+    void describe(engine::Describer& d) override { d.field("size", size).field("available", available()); }
+
+private:
+    void equip(CharacterSetup& character);
+    std::vector<engine::Ref<CharacterSetup>> characters_;
+};
+
+}  // namespace ridgeline

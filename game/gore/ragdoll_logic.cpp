@@ -1,0 +1,193 @@
+#include "game/gore/ragdoll_logic.h"
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+using namespace engine;
+
+namespace ridgeline {
+
+namespace {
+
+enum class Kind { Limb, Upper, Lower, Extra };
+
+struct CopyPart {
+    Kind kind;
+    ObjectList RagdollLogic::*objects;
+    ColliderList RagdollLogic::*colliders;  // nullptr: the hands have none
+    ObjectRef RagdollLogic::*blood;         // nullptr: the lower body has none
+    bool CharacterSetup::*off;
+};
+
+using R = RagdollLogic;
+using C = CharacterSetup;
+// In the order the copy mirrors them.
+const CopyPart parts[] = {
+    {Kind::Limb, &R::head, &R::headColliders, &R::headBlood, &C::headOff},
+    {Kind::Limb, &R::rightHand, nullptr, &R::rightHandBlood, &C::rightHandOff},
+    {Kind::Limb, &R::leftHand, nullptr, &R::leftHandBlood, &C::leftHandOff},
+    {Kind::Limb, &R::rightLeg, &R::rightLegColliders, &R::rightLegBlood, &C::rightLegOff},
+    {Kind::Limb, &R::leftLeg, &R::leftLegColliders, &R::leftLegBlood, &C::leftLegOff},
+    {Kind::Limb, &R::rightUpperArm, &R::rightUpperArmColliders, &R::rightUpperBlood, &C::rightUpperOff},
+    {Kind::Limb, &R::leftUpperArm, &R::leftUpperArmColliders, &R::leftUpperBlood, &C::leftUpperOff},
+    {Kind::Limb, &R::rightForArm, &R::rightForArmColliders, &R::rightForArmBlood, &C::rightForArmOff},
+    {Kind::Limb, &R::leftForArm, &R::leftForArmColliders, &R::leftForArmBlood, &C::leftForArmOff},
+    {Kind::Upper, &R::upperBody, &R::upperBodyColliders, &R::upperBodyBlood, &C::upperBodyOff},
+    {Kind::Lower, &R::lowerBody, &R::lowerBodyColliders, nullptr, &C::lowerBodyOff},
+    {Kind::Extra, &R::extra1, &R::extra1Colliders, &R::extra1Blood, &C::extra1Off},
+    {Kind::Extra, &R::extra2, &R::extra2Colliders, &R::extra2Blood, &C::extra2Off},
+    {Kind::Extra, &R::extra3, &R::extra3Colliders, &R::extra3Blood, &C::extra3Off},
+    {Kind::Extra, &R::extra4, &R::extra4Colliders, &R::extra4Blood, &C::extra4Off},
+};
+
+// Blood shows at the cut nearest the body on each side: a hand's stump bleeds only while
+// the forearm and upper arm on that side are still there.
+bool bloodShown(const CopyPart& p, const CharacterSetup& c, bool isUpperBody) {
+    if (!(c.*p.off)) return false;
+    if (p.off == &C::rightHandOff) return !c.rightForArmOff && !c.rightUpperOff;
+    if (p.off == &C::leftHandOff) return !c.leftForArmOff && !c.leftUpperOff;
+    if (p.off == &C::rightForArmOff) return !c.rightUpperOff;
+    if (p.off == &C::leftForArmOff) return !c.leftUpperOff;
+    if (p.kind == Kind::Upper) return !isUpperBody;
+    return p.kind != Kind::Lower;
+}
+
+void showAll(const ObjectList& list, bool show) {
+    for (const auto& o : list) engine::setActive(o, show);
+}
+
+void enableAll(const ColliderList* list, bool enable) {
+    if (!list) return;
+    for (const auto& c : *list)
+        if (auto* collider = c.get()) collider->setEnabled(enable);
+}
+
+}  // namespace
+
+void RagdollLogic::start() {
+    CharacterSetup* c = parent.get();
+    if (!c) return;  // placed by hand without a character: nothing to mirror or time
+    if (c->rightLegOff || c->leftLegOff) legOff = true;
+    if (usePooling) return;
+    if (c->destroyRagdolls && !removalStarted_) {
+        removalStarted_ = true;
+        startRoutine(DestroyRagdolls());
+    }
+    if (isSoloMesh) return;
+    for (const auto& p : parts) {
+        if (!(c->*p.off)) continue;
+        const ObjectList& list = this->*p.objects;
+        const ColliderList* colliders = p.colliders ? &(this->*p.colliders) : nullptr;
+        if (p.kind == Kind::Upper && isUpperBody) continue;
+        if (list.empty()) continue;
+        showAll(list, false);
+        if (p.blood && bloodShown(p, *c, isUpperBody)) engine::setActive(this->*p.blood, true);
+        if (p.kind == Kind::Upper || p.kind == Kind::Lower || !isUpperBody) enableAll(colliders, false);
+    }
+}
+
+void RagdollLogic::enabled() {
+    if (!usePooling) return;
+    CharacterSetup* c = parent.get();
+    if (!c) return;
+    if (!isSoloMesh) {
+        for (const auto& p : parts) {
+            if (p.kind == Kind::Extra) continue;
+            if (p.kind == Kind::Upper && isUpperBody) continue;
+            const bool lost = c->*p.off;
+            const ObjectList& list = this->*p.objects;
+            const ColliderList* colliders = p.colliders ? &(this->*p.colliders) : nullptr;
+            if (p.kind == Kind::Lower) {
+                if (lost) {
+                    showAll(list, false);
+                    enableAll(colliders, false);
+                }
+                continue;
+            }
+            const bool touchColliders = !isUpperBody || p.kind == Kind::Upper;
+            showAll(list, !lost);
+            if (p.blood) engine::setActive(this->*p.blood, lost && bloodShown(p, *c, isUpperBody));
+            if (touchColliders) enableAll(colliders, !lost);
+        }
+    }
+    for (const auto& p : parts) {
+        if (p.kind != Kind::Extra || !(c->*p.off)) continue;
+        showAll(this->*p.objects, false);
+        engine::setActive(this->*p.blood, true);
+        if (!isUpperBody) enableAll(&(this->*p.colliders), false);
+    }
+    if (c->destroyRagdolls) {
+        removalStarted_ = true;
+        startRoutine(DestroyRagdolls());
+    }
+}
+
+Routine RagdollLogic::DestroyRagdolls() {
+    // Read now: the character is usually gone before its ragdoll.
+    const float stay = parent ? parent->bodyStayTime : 15.0f;
+    co_await WaitSeconds{stay};
+    scene().destroy(object(), 0.01f);
+}
+
+void RagdollLogic::describe(Describer& d) {
+    d.field("parent", parent)
+        .field("usePooling", usePooling)
+        .field("isUpperBody", isUpperBody)
+        .field("isSoloMesh", isSoloMesh)
+        .field("legOff", legOff);
+}
+
+void LimbBloodFX::OnLimbDeath(int /*limbID*/, Object* /*spawnedLimb*/, Object* removedLimb,
+                              Vec3 /*attackerPosition*/, Vec3 /*attackerDirection*/) {
+    if (!removedLimb) return;
+    const std::string& tag = removedLimb->tag();
+    struct Row {
+        const char* tag;
+        ObjectRef LimbBloodFX::*shown;
+        ObjectRef LimbBloodFX::*hidden1;
+        ObjectRef LimbBloodFX::*hidden2;
+    };
+    using L = LimbBloodFX;
+    static const Row table[] = {
+        {"Head", &L::headBlood, nullptr, nullptr},
+        {"RightHand", &L::rightHandBlood, nullptr, nullptr},
+        {"LeftHand", &L::leftHandBlood, nullptr, nullptr},
+        {"RightForeArm", &L::rightForArmBlood, &L::rightHandBlood, nullptr},
+        {"LeftForeArm", &L::leftForArmBlood, &L::leftHandBlood, nullptr},
+        {"RightUpper", &L::rightUpperBlood, &L::rightForArmBlood, &L::rightHandBlood},
+        {"LeftUpper", &L::leftUpperBlood, &L::leftForArmBlood, &L::leftHandBlood},
+        {"RightLeg", &L::rightLegBlood, nullptr, nullptr},
+        {"LeftLeg", &L::leftLegBlood, nullptr, nullptr},
+        {"UpperBody", &L::upperBodyBlood, nullptr, nullptr},
+        {"Extra1", &L::extra1Blood, nullptr, nullptr},
+        {"Extra2", &L::extra2Blood, nullptr, nullptr},
+        {"Extra3", &L::extra3Blood, nullptr, nullptr},
+        {"Extra4", &L::extra4Blood, nullptr, nullptr},
+    };
+    for (const auto& row : table) {
+        if (tag != row.tag) continue;
+        Object* shown = (this->*row.shown).get();
+        if (!shown) return;
+        shown->setActive(true);
+        if (row.hidden1) engine::setActive(this->*row.hidden1, false);
+        if (row.hidden2) engine::setActive(this->*row.hidden2, false);
+        return;
+    }
+}
+
+void LimbBloodFX::OnDeath(Object* /*ragdoll*/) {}
+
+void LimbBloodFX::describe(Describer& d) {
+    d.field("headBlood", headBlood)
+        .field("rightHandBlood", rightHandBlood)
+        .field("rightForArmBlood", rightForArmBlood)
+        .field("rightUpperBlood", rightUpperBlood);
+}
+
+void DestroyLimb::start() {
+    scene().destroy(object(), limbDestroyTimer);
+}
+
+}  // namespace ridgeline

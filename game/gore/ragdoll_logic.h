@@ -1,0 +1,59 @@
+#pragma once
+// The ragdoll and severed pieces a character leaves behind. A copy made when the
+// character died or lost a part looks as the character did then: the parts it had already
+// lost are hidden, blood shows at the outermost cut on each side, and the copy goes away
+// after the character's bodyStayTime. DestroyLimb removes a loose piece after its own time.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/gore/character_setup.h"
+#include "game/gore/gore_events.h"
+
+namespace ridgeline {
+
+class RagdollLogic : public engine::Component {
+public:
+    engine::Ref<CharacterSetup> parent;  // weak: the character may be gone before the copy
+    bool usePooling = false;
+    bool isUpperBody = false;
+    bool isSoloMesh = false;
+    bool legOff = false;
+
+    ObjectList head, rightHand, leftHand, rightLeg, leftLeg, rightUpperArm, leftUpperArm, rightForArm,
+        leftForArm, upperBody, lowerBody, extra1, extra2, extra3, extra4;
+    ColliderList headColliders, rightLegColliders, leftLegColliders, rightUpperArmColliders,
+        leftUpperArmColliders, rightForArmColliders, leftForArmColliders, upperBodyColliders,
+        lowerBodyColliders, extra1Colliders, extra2Colliders, extra3Colliders, extra4Colliders;
+    engine::ObjectRef headBlood, rightHandBlood, leftHandBlood, rightLegBlood, leftLegBlood, rightUpperBlood,
+        leftUpperBlood, rightForArmBlood, leftForArmBlood, upperBodyBlood, extra1Blood, extra2Blood,
+        extra3Blood, extra4Blood;
+
+    engine::Routine DestroyRagdolls();
+
+    void enabled() override;
+    void start() override;
+    void describe(engine::Describer& d) override;
+
+private:
+    bool removalStarted_ = false;
+};
+
+// Switches on the stump blood of the living character at a fresh cut.
+class LimbBloodFX : public engine::Component, public IGoreEventHandler {
+public:
+    engine::ObjectRef headBlood, rightHandBlood, leftHandBlood, rightLegBlood, leftLegBlood, rightUpperBlood,
+        leftUpperBlood, rightForArmBlood, leftForArmBlood, upperBodyBlood, extra1Blood, extra2Blood,
+        extra3Blood, extra4Blood;
+
+    void OnLimbDeath(int limbID, engine::Object* spawnedLimb, engine::Object* removedLimb,
+                     engine::Vec3 attackerPosition, engine::Vec3 attackerDirection) override;
+    void OnDeath(engine::Object* ragdoll) override;
+    void describe(engine::Describer& d) override;
+};
+
+class DestroyLimb : public engine::Component {
+public:
+    float limbDestroyTimer = 15.0f;
+    void start() override;
+};
+
+}  // namespace ridgeline
