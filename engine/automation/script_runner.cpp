@@ -204,10 +204,23 @@ std::string ScriptRunner::execute(const std::string& line) {
         return "";
     }
     if (cmd == "pointer") {
-        if (auto u = need(3, "pointer X Y"); !u.empty()) return u;
+        if (t.size() != 3 && t.size() != 4) return "usage: pointer X Y [down|up|tap]";
         double x, y;
         if (!parseDouble(t[1], x) || !parseDouble(t[2], y)) return "pointer needs two numbers 0..1";
         engine_.input().setPointer({static_cast<float>(x), static_cast<float>(y)});
+        if (t.size() > 3) {
+            // The primary pointer button or finger, as a scene reads it (pressed, released).
+            if (t[3] == "down") {
+                engine_.input().setPointerHeld(true);
+            } else if (t[3] == "up") {
+                engine_.input().setPointerHeld(false);
+            } else if (t[3] == "tap") {
+                engine_.input().setPointerHeld(true);
+                engine_.input().setPointerHeld(false);
+            } else {
+                return "pointer state must be down, up or tap, not '" + t[3] + "'";
+            }
+        }
         return "";
     }
     if (cmd == "focus") {

@@ -63,7 +63,7 @@ void ground(Scene& scene, float size, float bumps, Color colour) {
     g.setLayer(groundLayer);
     auto mat = render::Material::lit(colour);
     mat->setTexture("_MainTex", render::texture("Noise"));
-    mat->setTextureScale("_MainTex", Vec2(size / 4.0f));
+    mat->setTextureScale("_MainTex", Vec2(size / 14.0f));
     g.addComponent<render::MeshRenderer>(render::Mesh::terrain(heights, grid, grid, Vec2(size)), mat);
     auto& field = g.addComponent<physics::HeightFieldCollider>();
     field.columns = field.rows = grid;
@@ -120,13 +120,15 @@ ui::Button& button(Scene& scene, Object& parent, const std::string& label, const
 // A panel that says how a mine-field run ended; hidden until then.
 Object& outcomePanel(Scene& scene, Object& canvasRoot, const std::string& name, const std::string& title,
                      const std::string& line, Color colour) {
-    auto& panel = style::panel(scene, canvasRoot, {.size = {560, 200}}, name);
+    // Low on the screen, so that what happened stays in view.
+    auto& panel = style::panel(scene, canvasRoot,
+                               {.anchor = {0.5f, 1.0f}, .position = {0, -130}, .size = {620, 180}}, name);
     panel.raycastTarget = false;
     Object& o = panel.object();
-    auto& t = style::title(scene, o, title, {.anchor = {0.5f, 0.0f}, .position = {0, 70}, .size = {520, 70}},
+    auto& t = style::title(scene, o, title, {.anchor = {0.5f, 0.0f}, .position = {0, 60}, .size = {580, 70}},
                            style::font::heading);
     t.color = colour;
-    style::text(scene, o, line, {.anchor = {0.5f, 1.0f}, .position = {0, -55}, .size = {520, 40}});
+    style::text(scene, o, line, {.anchor = {0.5f, 1.0f}, .position = {0, -45}, .size = {580, 40}});
     o.setActive(false);
     return o;
 }
@@ -231,7 +233,7 @@ void buildMineLevelScene(Scene& scene) {
                               "Steer with the stick (or W A S D) to the green strip; keep off the mines.");
     touch::addJoystick(root, {0.0f, 1.0f}, {190.0f, -190.0f}, 260.0f);
     manager.deadObj = &outcomePanel(scene, root, "DeadPanel", "BOOM!",
-                                    "You stepped on a mine. Again in 3 seconds...", style::palette::danger);
+                                    "You stepped on a mine. Again in 3 seconds.", style::palette::danger);
     manager.winObj = &outcomePanel(scene, root, "WinPanel", "YOU MADE IT", "Across the field in one piece.",
                                    style::palette::accent);
     button(scene, root, "DEMOS", {.anchor = {1.0f, 0.0f}, .position = {-110, 140}, .size = {180, 56}},
