@@ -1,0 +1,236 @@
+#include "game/gore/ragdoll_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/resources.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "tests/game/gore/gore_fixture.h"
+
+using namespace engine;
+using namespace ridgeline;
+using gore_test::GoreWorld;
+
+namespace {
+
+// A copy of a template, made for the character the way the character makes it.
+Object* copyFor(GoreWorld& w, const std::string& path) {
+    Object* copy = w.world.engine().resources().instantiate(w.scene(), path, w.character->worldPosition(),
+                                                            w.character->worldRotation());
+    if (copy) copy->getComponent<RagdollLogic>()->parent = &w.setup();
+    return copy;
+}
+
+bool shown(const ObjectRef& o) {
+    return o && o->activeSelf();
+}
+
+}  // namespace
+
+// What a copy shows of the character's earlier cuts: the parts it lost are hidden, blood
+// shows at the cut nearest the body, and the upper-body piece never touches colliders.
+TEST(RagdollLogic, CopiesMirrorTheCharactersCuts) {
+    {
+        SCOPED_TRACE("lost forearm and hand: both hidden, blood only at the elbow");
+        GoreWorld w;
+        w.setup().rightForArmOff = w.setup().rightHandOff = true;
+        Object* copy = copyFor(w, gore_templates::ragdoll);
+        w.world.frame();
+        auto& r = *copy->getComponent<RagdollLogic>();
+        EXPECT_FALSE(r.rightForArm.front()->activeSelf());
+        EXPECT_FALSE(r.rightHand.front()->activeSelf());
+        EXPECT_TRUE(shown(r.rightForArmBlood));
+        EXPECT_FALSE(shown(r.rightHandBlood));
+        EXPECT_FALSE(r.rightForArmColliders.front()->isEnabled());
+        EXPECT_TRUE(r.rightUpperArm.front()->activeSelf());
+        EXPECT_FALSE(r.legOff);
+    }
+    {
+        SCOPED_TRACE("a lost leg and upper body on the ragdoll");
+        GoreWorld w;
+        w.setup().leftLegOff = w.setup().upperBodyOff = true;
+        Object* copy = copyFor(w, gore_templates::ragdoll);
+        w.world.frame();
+        auto& r = *copy->getComponent<RagdollLogic>();
+        EXPECT_TRUE(r.legOff);
+        EXPECT_FALSE(r.leftLeg.front()->activeSelf());
+        EXPECT_TRUE(shown(r.leftLegBlood));
+        EXPECT_FALSE(r.upperBody.front()->activeSelf());
+        EXPECT_TRUE(shown(r.upperBodyBlood));
+        EXPECT_FALSE(r.upperBodyColliders.front()->isEnabled());
+        EXPECT_TRUE(r.lowerBody.front()->activeSelf());
+    }
+    {
+        SCOPED_TRACE("the severed upper body of a beheaded character");
+        GoreWorld w;
+        w.setup().headOff = w.setup().upperBodyOff = true;
+        Object* copy = copyFor(w, "Gore/Zombie/UpperBodyModel");
+        w.world.frame();
+        auto& r = *copy->getComponent<RagdollLogic>();
+        ASSERT_TRUE(r.isUpperBody);
+        EXPECT_FALSE(r.head.front()->activeSelf());
+        EXPECT_TRUE(shown(r.headBlood));
+        EXPECT_TRUE(r.headColliders.front()->isEnabled());
+        EXPECT_TRUE(GoreWorld::find(copy, "Chest")->activeSelf());  // its own upper body stays
+    }
+    {
+        SCOPED_TRACE("a solo piece mirrors nothing but still goes after bodyStayTime");
+        GoreWorld w;
+        w.setup().headOff = true;
+        w.setup().bodyStayTime = 2.0f;
+        Object* copy = copyFor(w, "Gore/Zombie/HeadModel");
+        ObjectRef ref = copy;
+        w.world.frame();
+        EXPECT_TRUE(GoreWorld::find(copy, "Head")->activeSelf());
+        w.world.advance(1.9);
+        EXPECT_TRUE(ref);
+        w.world.advance(0.2);
+        EXPECT_FALSE(ref);
+    }
+}
+
+TEST(RagdollLogic, ACopyStaysWhileTimeStandsStill) {
+    GoreWorld w;
+    Object* copy = copyFor(w, gore_templates::ragdoll);
+    ObjectRef ref = copy;
+    w.world.frame();
+    w.world.engine().clock().setTimeScale(0.0f);
+    w.world.advance(30.0);
+    EXPECT_TRUE(ref);
+    w.world.engine().clock().setTimeScale(1.0f);
+    w.world.advance(15.1);
+    EXPECT_FALSE(ref);
+}
+
+// A pooled copy brings itself in line with the character each time it is enabled.
+TEST(RagdollLogic, APooledCopyRemirrorsWhenEnabled) {
+    GoreWorld w;
+    Object* copy = copyFor(w, gore_templates::ragdoll);
+    auto& r = *copy->getComponent<RagdollLogic>();
+    r.usePooling = true;
+    copy->setActive(false);
+    w.setup().rightUpperOff = true;
+    w.setup().extra1Off = true;
+    copy->setActive(true);
+    w.world.frame();
+    EXPECT_FALSE(r.rightUpperArm.front()->activeSelf());
+    EXPECT_TRUE(shown(r.rightUpperBlood));
+    EXPECT_FALSE(r.rightUpperArmColliders.front()->isEnabled());
+    copy->setActive(false);
+    w.setup().rightUpperOff = false;
+    w.setup().headOff = true;
+    copy->setActive(true);
+    w.world.frame();
+    EXPECT_TRUE(r.rightUpperArm.front()->activeSelf());
+    EXPECT_FALSE(shown(r.rightUpperBlood));
+    EXPECT_TRUE(r.rightUpperArmColliders.front()->isEnabled());
+    EXPECT_FALSE(r.head.front()->activeSelf());
+    EXPECT_TRUE(r.lowerBody.front()->activeSelf());  // present: not touched
+}
+
+// The living character's stump blood: a fresh cut nearer the body takes over from the
+// blood further out.
+TEST(LimbBloodFX, AFreshCutShowsItsBloodAndHidesTheOuterOnes) {
+    struct Case {
+        const char* cut;  // the tag of the struck collider
+        bool upper, fore, hand;
+    };
+    const Case cases[] = {
+        {"RightUpper", true, false, false},
+        {"RightForeArm", false, true, false},
+        {"RightHand", false, true, true},  // nothing further in is hidden
+        {"Gear", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut);
+        GoreWorld w;
+        auto& fx = *w.character->getComponent<LimbBloodFX>();
+        fx.rightForArmBlood->setActive(true);
+        fx.rightHandBlood->setActive(true);
+        Object& struck = w.scene().createObject("Struck");
+        struck.setTag(c.cut);
+        fx.OnLimbDeath(5, nullptr, &struck, Vec3(0), Vec3(0));
+        EXPECT_EQ(shown(fx.rightUpperBlood), c.upper);
+        EXPECT_EQ(shown(fx.rightForArmBlood), c.fore);
+        EXPECT_EQ(shown(fx.rightHandBlood), c.hand);
+    }
+}
+
+// Stump blood comes up on the character when a real cut happens.
+TEST(LimbBloodFX, ShowsBloodAtACutMadeByHits) {
+    GoreWorld w;
+    auto& fx = *w.character->getComponent<LimbBloodFX>();
+    EXPECT_FALSE(shown(fx.headBlood));
+    w.setup().useHeadDismember = true;
+    w.hit(10, "Head");
+    w.hit(10, "Head");
+    EXPECT_TRUE(w.setup().headOff);
+    EXPECT_TRUE(shown(fx.headBlood));
+}
+
+TEST(DestroyLimb, RemovesItsObjectAfterItsTime) {
+    engine::testing::World world;
+    Object& piece = world.scene().createObject("Piece");
+    piece.addComponent<DestroyLimb>().limbDestroyTimer = 2.0f;
+    ObjectRef ref = &piece;
+    world.advance(1.9);
+    EXPECT_TRUE(ref);
+    world.advance(0.2);
+    EXPECT_FALSE(ref);
+}
+
+// A jointed ragdoll dropped on rolling ground comes to rest in one piece: every body slows
+// to a stop, every joint still holds, nothing sinks through the ground.
+TEST(RagdollLogic, ARagdollSettlesOnUnevenGround) {
+    engine::testing::World world;
+    registerGoreTemplates(world.engine().resources());
+    Scene& s = world.scene();
+    constexpr int grid = 21;
+    std::vector<float> heights(grid * grid);
+    auto heightAt = [](float x, float z) { return 0.25f * std::sin(x * 1.7f) * std::cos(z * 1.3f); };
+    for (int r = 0; r < grid; ++r)
+        for (int c = 0; c < grid; ++c)
+            heights[static_cast<std::size_t>(r * grid + c)] =
+                heightAt((static_cast<float>(c) / (grid - 1) - 0.5f) * 10.0f,
+                         (static_cast<float>(r) / (grid - 1) - 0.5f) * 10.0f);
+    Object& ground = s.createObject("Ground");
+    auto& field = ground.addComponent<physics::HeightFieldCollider>();
+    field.columns = field.rows = grid;
+    field.size = Vec2(10.0f);
+    field.heights = heights;
+    Object* ragdoll = world.engine().resources().instantiate(
+        s, gore_templates::ragdoll, Vec3(0.3f, 0.4f, 0.2f), eulerDegrees(0.0f, 30.0f, 0.0f));
+    ASSERT_NE(ragdoll, nullptr);
+    std::vector<physics::RigidBody*> bodies;
+    ragdoll->getComponentsInChildren(bodies);
+    ASSERT_EQ(bodies.size(), 13u);
+    // A shove, so that it falls over instead of standing.
+    bodies.front()->addForce(Vec3(0.0f, 0.0f, -25.0f), physics::ForceMode::Impulse);
+    world.advance(8.0);
+
+    float fastest = 0.0f;
+    for (auto* b : bodies) fastest = std::max(fastest, glm::length(b->velocity()));
+    EXPECT_LT(fastest, 0.15f);
+    std::vector<physics::Joint*> joints;
+    ragdoll->getComponentsInChildren(joints);
+    ASSERT_EQ(joints.size(), 12u);
+    for (auto* j : joints) {
+        EXPECT_TRUE(j->isActive());
+        Object& child = j->object();
+        Object& parent = j->connectedBody->object();
+        // The child's joint point, seen from its parent, is still where the template put it.
+        Vec3 inParent =
+            glm::inverse(parent.worldRotation()) * (child.worldPosition() - parent.worldPosition());
+        EXPECT_LT(glm::length(inParent - child.local().position), 0.06f) << child.name();
+    }
+    for (auto* b : bodies) {
+        Vec3 p = b->object().worldPosition();
+        EXPECT_GT(p.y, heightAt(p.x, p.z) - 0.15f) << b->object().name();
+    }
+    // Lying down, not standing.
+    EXPECT_LT(GoreWorld::find(ragdoll, "Head")->worldPosition().y, 0.8f);
+}
