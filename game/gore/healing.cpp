@@ -1,6 +1,6 @@
 #include "game/gore/healing.h"
 
-#include <charconv>
+#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
@@ -99,11 +99,11 @@ void HealingStarterScript::AddLimbHealthSelective(float amount, int limbID) {
 }
 
 std::string CharacterHealingUIExample::percentText(const std::string& label, float value) {
-    // The shortest text that reads back as the same float: 85 prints as "85", 62.5 as "62.5".
+    // Seven significant digits, the way the game has always printed a float: 85 reads "85",
+    // 62.5 "62.5", a third "33.33333", and 30 stays "30" where float division gives 30.000002.
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    std::string number = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-    return label + number + "%";
+    std::snprintf(buffer, sizeof(buffer), "%.7g", static_cast<double>(value));
+    return label + buffer + "%";
 }
 
 namespace {
