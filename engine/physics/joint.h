@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 
 class btRigidBody;
 class btTypedConstraint;

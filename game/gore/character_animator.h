@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 
 namespace ridgeline {
 

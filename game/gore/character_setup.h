@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "engine/physics/collider.h"
 #include "game/gore/object_template.h"
 

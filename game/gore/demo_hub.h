@@ -1,9 +1,9 @@
 #pragma once
 // Getting around the gore demonstration scenes: the hub "MainMenu" lists them and leads
 // back to the game; every demo has a way back to the hub.
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 
 namespace ridgeline {
 

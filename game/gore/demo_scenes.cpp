@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/input/cross_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/height_field_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -23,7 +24,6 @@
 #include "game/gore/healing.h"
 #include "game/gore/limb.h"
 #include "game/gore/mine_level.h"
-#include "kits/touch/cross_input.h"
 #include "kits/touch/touch_button.h"
 #include "kits/touch/touch_layout.h"
 
@@ -106,7 +106,7 @@ void tapToShoot(Scene& scene, Object& canvasRoot) {
     auto& img = o.addComponent<ui::Image>();
     img.color = Color(0.0f);
     auto& button = o.addComponent<touch::TouchButton>();
-    button.buttonName = touch::names::fire1;
+    button.buttonName = engine::input_names::fire1;
     button.normalColor = button.pressedColor = Color(0.0f);
 }
 

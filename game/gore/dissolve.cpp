@@ -3,15 +3,15 @@
 #include <charconv>
 #include <functional>
 
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/input/cross_input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "kits/touch/cross_input.h"
 
 using namespace engine;
 
@@ -76,7 +76,7 @@ void DissolveAfterSeconds::update() {
                 log().info(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
         }
         if (timeToDissolve <= 0.0f) timerOver = true;
-    } else if (touch::CrossInput(input()).pointerReleased()) {
+    } else if (engine::CrossInput(input()).pointerReleased()) {
         if (auto* r = ownRenderer(object()))
             dissolve::prepare(*r, dissolveShader, dissolvePattern, dissolveEmissionColor, &rng_);
         dissolve = true;
@@ -105,7 +105,7 @@ void DissolveOnClick::trackPointer() {
     mouseOver = false;
     render::Camera* cam = render::Camera::main(scene());
     if (!cam) return;
-    render::Ray ray = cam->viewportPointToRay(touch::CrossInput(input()).pointerPosition());
+    render::Ray ray = cam->viewportPointToRay(engine::CrossInput(input()).pointerPosition());
     physics::RaycastHit hit;
     if (!physics::PhysicsWorld::of(scene()).raycast(ray.origin, ray.direction, cam->farClip, hit)) return;
     for (Object* o = hit.object(); o; o = o->parent())
@@ -114,7 +114,7 @@ void DissolveOnClick::trackPointer() {
 
 void DissolveOnClick::update() {
     trackPointer();
-    if (mouseOver && touch::CrossInput(input()).pointerReleased()) {
+    if (mouseOver && engine::CrossInput(input()).pointerReleased()) {
         if (auto* r = ownRenderer(object()))
             dissolve::prepare(*r, dissolveShader, dissolvePattern, dissolveEmissionColor, &rng_);
         dissolve = true;

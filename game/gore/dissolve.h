@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 

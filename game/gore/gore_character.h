@@ -6,7 +6,7 @@
 // for every part that has a model, and the chunks of an explosion.
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Object;

@@ -2,7 +2,7 @@
 // The handler interfaces of the gore model. A character sends its events to every enabled
 // component of its `target` object that implements one (engine::sendEvent); the healing
 // sender does the same with IHealingEventHandler.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Object;

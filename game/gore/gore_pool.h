@@ -5,9 +5,9 @@
 // GiveBack() puts it and whatever it left behind away again.
 #include <vector>
 
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "game/gore/character_setup.h"
 
 namespace ridgeline {

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
 #include "engine/core/object.h"
-#include "kits/touch/cross_input.h"
+#include "engine/input/cross_input.h"
 
 using namespace engine;
 
@@ -206,7 +206,7 @@ void CharacterHealingUIExample::describe(Describer& d) {
 }
 
 void MenuHealing::start() {
-    touch::CrossInput in(input());
+    engine::CrossInput in(input());
     in.setCursorVisible(true);
     in.setCursorLocked(false);
     healing = object().getComponent<HealingEvents>();

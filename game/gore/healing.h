@@ -5,8 +5,8 @@
 //
 // Two limb numberings meet here: AddLimbHealthSelective numbers limbs by their health
 // fields (healing_limb), which from 9 on differs from the damage numbering (limb_id).
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/ui/ui.h"
 #include "game/gore/character_setup.h"
 #include "game/gore/gore_events.h"

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 
 namespace ridgeline {
 

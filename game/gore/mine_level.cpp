@@ -6,10 +6,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/input/cross_input.h"
 #include "engine/render/camera.h"
 #include "game/gore/character_setup.h"
 #include "game/gore/limb.h"
-#include "kits/touch/cross_input.h"
 
 using namespace engine;
 
@@ -74,9 +74,9 @@ void CharacterMovement::start() {
 }
 
 void CharacterMovement::update() {
-    touch::CrossInput in(input());
-    const float h = in.getAxis(touch::names::horizontal);
-    const float v = in.getAxis(touch::names::vertical);
+    engine::CrossInput in(input());
+    const float h = in.getAxis(engine::input_names::horizontal);
+    const float v = in.getAxis(engine::input_names::vertical);
     moveDirection = Vec3(h, 0.0f, v);
     CharacterAnimator* a = anim.get();
     if (v <= -0.5f || h <= -0.5f || h >= 0.5f || v >= 0.5f) {
@@ -102,8 +102,8 @@ void Shoot::start() {
 }
 
 void Shoot::update() {
-    touch::CrossInput in(input());
-    if (!in.getButtonDown(touch::names::fire1)) return;
+    engine::CrossInput in(input());
+    if (!in.getButtonDown(engine::input_names::fire1)) return;
     weaponType = 0;
     Object* camObject = mainCamTransform.get();
     render::Camera* cam = camObject ? camObject->getComponent<render::Camera>() : nullptr;
@@ -130,7 +130,7 @@ void Shoot::describe(Describer& d) {
 }
 
 void Spawn::update() {
-    if (touch::CrossInput(input()).getKeyDown("J")) SpawnRightZombie();
+    if (engine::CrossInput(input()).getKeyDown("J")) SpawnRightZombie();
 }
 
 void Spawn::SpawnRightZombie() {

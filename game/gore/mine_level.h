@@ -4,8 +4,8 @@
 // spawned with a key. Every outcome ends in a reload of the scene.
 #include <string>
 
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/physics/physics_world.h"
 #include "game/gore/character_animator.h"
 #include "game/gore/gore_events.h"

@@ -4,8 +4,8 @@
 // is reused instead of copied.
 #include <string>
 
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Object;

@@ -3,8 +3,8 @@
 // character died or lost a part looks as the character did then: the parts it had already
 // lost are hidden, blood shows at the outermost cut on each side, and the copy goes away
 // after the character's bodyStayTime. DestroyLimb removes a loose piece after its own time.
+#include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "game/gore/character_setup.h"
 #include "game/gore/gore_events.h"
 

@@ -20,18 +20,18 @@ std::vector<engine::SceneEntry> gameScenes() {
         {"Showcase", [](engine::Scene& s) { buildShowcaseScene(s); }},
         {"TestRange", buildTestRangeScene},
         // The gore demonstrations and their hub.
-        {"MainMenu", ridgeline::buildDemoHubScene},
-        {"MineLevel", ridgeline::buildMineLevelScene},
-        {"ShootingRange", ridgeline::buildShootingRangeScene},
-        {"Healing", ridgeline::buildHealingScene},
-        {"Dissolve", ridgeline::buildDissolveScene},
+        {"MainMenu", buildDemoHubScene},
+        {"MineLevel", buildMineLevelScene},
+        {"ShootingRange", buildShootingRangeScene},
+        {"Healing", buildHealingScene},
+        {"Dissolve", buildDissolveScene},
     };
 }
 
 void registerGameResources(engine::Resources& resources) {
     resources.registerText("Weapon", std::string(builtInWeaponText()));
     last_bullet::registerTemplate(resources);
-    ridgeline::registerGoreTemplates(resources);
+    registerGoreTemplates(resources);
 }
 
 }  // namespace ridgeline
