@@ -18,6 +18,7 @@ namespace engine::physics {
 namespace {
 
 constexpr int standaloneKind = 1;
+constexpr int jointSolverIterations = 24;
 constexpr int bodyKind = 2;
 
 bool finite(const Vec3& v) {
@@ -348,6 +349,9 @@ void PhysicsWorld::buildJoint(JointEntry& j) {
     if (b) frameB = btTransform(btQuaternion::getIdentity(), toBullet(-b->centreOfMass)) * frameB;
     j.constraint = joint.makeConstraint(*a->body, b ? b->body.get() : nullptr, frameA, frameB);
     if (!j.constraint) return;
+    // Chains of light and heavy bodies (a hand on a forearm on a torso) need more solver
+    // passes than contacts do, or they never come to rest; only joints get them.
+    j.constraint->setOverrideNumSolverIterations(jointSolverIterations);
     parts_->world.addConstraint(j.constraint.get(), !joint.enableCollision);
     j.a = a;
     j.b = b;
@@ -505,8 +509,16 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
     b.children = kept;
     b.childShapes = std::move(shapes);
     b.appliedMass = -1.0f;  // inertia follows the new shape
+    const btTransform lone =
+        b.children.size() == 1 ? compound->getChildTransform(0) : btTransform::getIdentity();
     if (b.children.empty()) {
         b.shape = std::make_unique<btEmptyShape>();
+    } else if (b.children.size() == 1 && lone.getOrigin().length2() < 1e-10f &&
+               lone.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-5f) {
+        // A single collider centred on the body needs no compound around it; Bullet's
+        // compound algorithms cost a lot more per contact (ragdolls are all such bodies).
+        b.shape = std::move(b.childShapes.front());
+        b.childShapes.clear();
     } else {
         b.shape = std::move(compound);
     }
@@ -560,6 +572,7 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity && !kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
     body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+    body.setSleepingThresholds(std::max(rb.sleepSpeed, 0.0f), std::max(rb.sleepAngularSpeed, 0.0f));
     const std::uint32_t k = rb.constraints;
     body.setLinearFactor(btVector3(k & freeze::positionX ? 0 : 1, k & freeze::positionY ? 0 : 1,
                                    k & freeze::positionZ ? 0 : 1));

@@ -42,6 +42,10 @@ public:
     float drag = 0.0f;              // fraction of linear speed lost per second
     float angularDrag = 0.05f;      // fraction of angular speed lost per second
     std::uint32_t constraints = 0;  // freeze:: bits, world axes
+    // Below both speeds (m/s, rad/s) for two seconds, a body (with everything jointed or
+    // resting on it) goes to sleep and costs nothing until something wakes it.
+    float sleepSpeed = 0.8f;
+    float sleepAngularSpeed = 1.0f;
 
     ~RigidBody() override;
 

@@ -1,6 +1,7 @@
 #include "game/gore/gore_character.h"
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -60,191 +61,26 @@ struct BoneSpec {
     const char* look;              // "skin", "shirt" or "pants"
 };
 
-// Standing, facing -Z, arms hanging: the character's right side is +X.
+// Standing, facing -Z, arms hanging: the character's right side is +X. A hinge about +X
+// measures a bend forward (towards -Z) as a positive angle: elbows bend that way, knees back.
+// clang-format off
 const std::array<BoneSpec, BoneCount> bones = {{
-    {"Hips",
-     -1,
-     {0, 0.95f, 0},
-     "LowerBody",
-     Shape::Box,
-     {0.34f, 0.22f, 0.2f},
-     {0, 0.02f, 0},
-     8,
-     JointKind::None,
-     {0, 1, 0},
-     0,
-     0,
-     0,
-     "pants"},
-    {"Chest",
-     Hips,
-     {0, 0.12f, 0},
-     "UpperBody",
-     Shape::Box,
-     {0.40f, 0.46f, 0.22f},
-     {0, 0.24f, 0},
-     10,
-     JointKind::Cone,
-     {0, 1, 0},
-     25,
-     25,
-     20,
-     "shirt"},
-    {"Head",
-     Chest,
-     {0, 0.50f, 0},
-     "Head",
-     Shape::Sphere,
-     {0.125f, 0, 0},
-     {0, 0.15f, 0},
-     4,
-     JointKind::Cone,
-     {0, 1, 0},
-     35,
-     35,
-     40,
-     "skin"},
-    {"RightUpperArm",
-     Chest,
-     {0.27f, 0.42f, 0},
-     "RightUpper",
-     Shape::Capsule,
-     {0.065f, 0.34f, 0},
-     {0, -0.15f, 0},
-     2,
-     JointKind::Cone,
-     {0, -1, 0},
-     80,
-     80,
-     30,
-     "shirt"},
-    {"RightForeArm",
-     RightUpperArm,
-     {0, -0.30f, 0},
-     "RightForeArm",
-     Shape::Capsule,
-     {0.055f, 0.30f, 0},
-     {0, -0.13f, 0},
-     1.5f,
-     JointKind::Hinge,
-     {1, 0, 0},
-     -130,
-     5,
-     0,
-     "skin"},
-    {"RightHand",
-     RightForeArm,
-     {0, -0.27f, 0},
-     "RightHand",
-     Shape::Box,
-     {0.08f, 0.15f, 0.05f},
-     {0, -0.07f, 0},
-     0.5f,
-     JointKind::Cone,
-     {0, -1, 0},
-     30,
-     30,
-     15,
-     "skin"},
-    {"LeftUpperArm",
-     Chest,
-     {-0.27f, 0.42f, 0},
-     "LeftUpper",
-     Shape::Capsule,
-     {0.065f, 0.34f, 0},
-     {0, -0.15f, 0},
-     2,
-     JointKind::Cone,
-     {0, -1, 0},
-     80,
-     80,
-     30,
-     "shirt"},
-    {"LeftForeArm",
-     LeftUpperArm,
-     {0, -0.30f, 0},
-     "LeftForeArm",
-     Shape::Capsule,
-     {0.055f, 0.30f, 0},
-     {0, -0.13f, 0},
-     1.5f,
-     JointKind::Hinge,
-     {1, 0, 0},
-     -130,
-     5,
-     0,
-     "skin"},
-    {"LeftHand",
-     LeftForeArm,
-     {0, -0.27f, 0},
-     "LeftHand",
-     Shape::Box,
-     {0.08f, 0.15f, 0.05f},
-     {0, -0.07f, 0},
-     0.5f,
-     JointKind::Cone,
-     {0, -1, 0},
-     30,
-     30,
-     15,
-     "skin"},
-    {"RightThigh",
-     Hips,
-     {0.11f, -0.06f, 0},
-     "RightLeg",
-     Shape::Capsule,
-     {0.085f, 0.44f, 0},
-     {0, -0.21f, 0},
-     5,
-     JointKind::Cone,
-     {0, -1, 0},
-     60,
-     35,
-     15,
-     "pants"},
-    {"RightShin",
-     RightThigh,
-     {0, -0.42f, 0},
-     "RightLeg",
-     Shape::Capsule,
-     {0.07f, 0.44f, 0},
-     {0, -0.21f, 0},
-     3,
-     JointKind::Hinge,
-     {1, 0, 0},
-     -5,
-     130,
-     0,
-     "pants"},
-    {"LeftThigh",
-     Hips,
-     {-0.11f, -0.06f, 0},
-     "LeftLeg",
-     Shape::Capsule,
-     {0.085f, 0.44f, 0},
-     {0, -0.21f, 0},
-     5,
-     JointKind::Cone,
-     {0, -1, 0},
-     60,
-     35,
-     15,
-     "pants"},
-    {"LeftShin",
-     LeftThigh,
-     {0, -0.42f, 0},
-     "LeftLeg",
-     Shape::Capsule,
-     {0.07f, 0.44f, 0},
-     {0, -0.21f, 0},
-     3,
-     JointKind::Hinge,
-     {1, 0, 0},
-     -5,
-     130,
-     0,
-     "pants"},
+    // name            parent         joint at            tag             shape           size                    centre              mass  joint             axis        limits         look
+    {"Hips",          -1,             {0, 0.95f, 0},      "LowerBody",    Shape::Box,     {0.34f, 0.22f, 0.2f},   {0, 0.02f, 0},      8,    JointKind::None,  {0, 1, 0},  0, 0, 0,       "pants"},
+    {"Chest",         Hips,           {0, 0.12f, 0},      "UpperBody",    Shape::Box,     {0.40f, 0.46f, 0.22f},  {0, 0.24f, 0},      10,   JointKind::Cone,  {0, 1, 0},  25, 25, 20,    "shirt"},
+    {"Head",          Chest,          {0, 0.50f, 0},      "Head",         Shape::Sphere,  {0.125f, 0, 0},         {0, 0.15f, 0},      4,    JointKind::Cone,  {0, 1, 0},  35, 35, 40,    "skin"},
+    {"RightUpperArm", Chest,          {0.27f, 0.42f, 0},  "RightUpper",   Shape::Capsule, {0.065f, 0.34f, 0},     {0, -0.15f, 0},     2,    JointKind::Cone,  {0, -1, 0}, 80, 80, 30,    "shirt"},
+    {"RightForeArm",  RightUpperArm,  {0, -0.30f, 0},     "RightForeArm", Shape::Capsule, {0.055f, 0.30f, 0},     {0, -0.13f, 0},     1.5f, JointKind::Hinge, {1, 0, 0},  -5, 130, 0,    "skin"},
+    {"RightHand",     RightForeArm,   {0, -0.27f, 0},     "RightHand",    Shape::Box,     {0.09f, 0.16f, 0.07f},  {0, -0.07f, 0},     0.7f, JointKind::Hinge, {1, 0, 0},  -50, 50, 0,     "skin"},
+    {"LeftUpperArm",  Chest,          {-0.27f, 0.42f, 0}, "LeftUpper",    Shape::Capsule, {0.065f, 0.34f, 0},     {0, -0.15f, 0},     2,    JointKind::Cone,  {0, -1, 0}, 80, 80, 30,    "shirt"},
+    {"LeftForeArm",   LeftUpperArm,   {0, -0.30f, 0},     "LeftForeArm",  Shape::Capsule, {0.055f, 0.30f, 0},     {0, -0.13f, 0},     1.5f, JointKind::Hinge, {1, 0, 0},  -5, 130, 0,    "skin"},
+    {"LeftHand",      LeftForeArm,    {0, -0.27f, 0},     "LeftHand",     Shape::Box,     {0.09f, 0.16f, 0.07f},  {0, -0.07f, 0},     0.7f, JointKind::Hinge, {1, 0, 0},  -50, 50, 0,     "skin"},
+    {"RightThigh",    Hips,           {0.11f, -0.06f, 0}, "RightLeg",     Shape::Capsule, {0.085f, 0.44f, 0},     {0, -0.21f, 0},     5,    JointKind::Cone,  {0, -1, 0}, 60, 35, 15,    "pants"},
+    {"RightShin",     RightThigh,     {0, -0.42f, 0},     "RightLeg",     Shape::Capsule, {0.07f, 0.44f, 0},      {0, -0.21f, 0},     3,    JointKind::Hinge, {1, 0, 0},  -130, 5, 0,    "pants"},
+    {"LeftThigh",     Hips,           {-0.11f, -0.06f, 0},"LeftLeg",      Shape::Capsule, {0.085f, 0.44f, 0},     {0, -0.21f, 0},     5,    JointKind::Cone,  {0, -1, 0}, 60, 35, 15,    "pants"},
+    {"LeftShin",      LeftThigh,      {0, -0.42f, 0},     "LeftLeg",      Shape::Capsule, {0.07f, 0.44f, 0},      {0, -0.21f, 0},     3,    JointKind::Hinge, {1, 0, 0},  -130, 5, 0,    "pants"},
 }};
+// clang-format on
 
 // The bones of each cut part, the part's own bone first.
 const std::vector<int> partBones[] = {
@@ -282,7 +118,7 @@ render::MaterialPtr look(const std::string& name) {
     return flesh;
 }
 
-render::MeshPtr meshFor(const BoneSpec& b) {
+render::MeshPtr makeMesh(const BoneSpec& b) {
     switch (b.shape) {
         case Shape::Box:
             return render::Mesh::box(b.size);
@@ -292,6 +128,35 @@ render::MeshPtr meshFor(const BoneSpec& b) {
             return render::Mesh::sphere(b.size.x, 16, 10);
     }
     return render::Mesh::box(Vec3(0.1f));
+}
+
+// Made once and shared: an explosion copies in hundreds of pieces in one frame, and the
+// renderer batches what shares a mesh.
+render::MeshPtr meshFor(int bone) {
+    static std::array<render::MeshPtr, BoneCount> meshes{};
+    auto& m = meshes[static_cast<std::size_t>(bone)];
+    if (!m) m = makeMesh(bones[static_cast<std::size_t>(bone)]);
+    return m;
+}
+
+Vec3 chunkSize(int index) {
+    return Vec3(0.07f + 0.02f * static_cast<float>(index % 3), 0.06f, 0.09f);
+}
+
+render::MeshPtr sharedMesh(const std::string& name) {
+    static std::map<std::string, render::MeshPtr> meshes;
+    auto& m = meshes[name];
+    if (!m) {
+        if (name == "eye")
+            m = render::Mesh::sphere(0.022f, 8, 6);
+        else if (name == "foot")
+            m = render::Mesh::box(Vec3(0.11f, 0.07f, 0.24f));
+        else if (name.rfind("chunk", 0) == 0)
+            m = render::Mesh::box(chunkSize(std::stoi(name.substr(5))));
+        else
+            m = render::Mesh::box(Vec3(0.1f));
+    }
+    return m;
 }
 
 physics::Collider& addCollider(Object& o, const BoneSpec& b) {
@@ -312,21 +177,21 @@ void addBoneMeshes(Scene& scene, Object& parent, int bone, int layer) {
     Object& mesh = scene.createObject("Mesh", &parent);
     mesh.setLayer(layer);
     mesh.local().position = b.centre;
-    mesh.addComponent<render::MeshRenderer>(meshFor(b), look(b.look)).castShadows =
+    mesh.addComponent<render::MeshRenderer>(meshFor(bone), look(b.look)).castShadows =
         bone == Chest || bone == Hips;
     if (bone == Head) {
         for (float side : {-1.0f, 1.0f}) {
             Object& e = scene.createObject(side > 0 ? "REye" : "LEye", &parent);
             e.setLayer(layer);
             e.local().position = b.centre + Vec3(0.045f * side, 0.02f, -0.11f);
-            e.addComponent<render::MeshRenderer>(render::Mesh::sphere(0.022f, 8, 6), look("eye"));
+            e.addComponent<render::MeshRenderer>(sharedMesh("eye"), look("eye"));
         }
     }
     if (bone == RightShin || bone == LeftShin) {
         Object& foot = scene.createObject("Foot", &parent);
         foot.setLayer(layer);
         foot.local().position = Vec3(0.0f, -0.45f, -0.05f);
-        foot.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(0.11f, 0.07f, 0.24f)), look("pants"));
+        foot.addComponent<render::MeshRenderer>(sharedMesh("foot"), look("pants"));
     }
 }
 
@@ -421,8 +286,12 @@ BuiltBones buildBodyBones(Scene& scene, Object& root, const std::vector<int>& wa
         auto& body = o.addComponent<physics::RigidBody>();
         body.mass = b.mass;
         body.isKinematic = kinematic;
+        // Well damped, and asleep as soon as it is nearly still: a ragdoll on rough ground
+        // rests instead of twitching, and costs nothing once it lies there.
         body.drag = 0.05f;
-        body.angularDrag = 0.5f;
+        body.angularDrag = 0.85f;
+        body.sleepSpeed = 1.6f;
+        body.sleepAngularSpeed = 2.5f;
         physics::RigidBody* parentBody = nullptr;
         if (b.parent >= 0 && want[static_cast<std::size_t>(b.parent)])
             parentBody = out.bone[static_cast<std::size_t>(b.parent)]->getComponent<physics::RigidBody>();
@@ -583,8 +452,9 @@ Object& buildChunk(Scene& scene, int index) {
         Vec3(0.18f * std::cos(a), 1.0f + 0.08f * static_cast<float>(index % 4), 0.18f * std::sin(a));
     piece.local().rotation =
         eulerDegrees(37.0f * static_cast<float>(index), 53.0f * static_cast<float>(index), 0.0f);
-    Vec3 size(0.07f + 0.02f * static_cast<float>(index % 3), 0.06f, 0.09f);
-    piece.addComponent<render::MeshRenderer>(render::Mesh::box(size), look(index % 2 ? "flesh" : "shirt"));
+    Vec3 size = chunkSize(index);
+    piece.addComponent<render::MeshRenderer>(sharedMesh("chunk" + std::to_string(index)),
+                                             look(index % 2 ? "flesh" : "shirt"));
     piece.addComponent<physics::BoxCollider>(size).friction = 0.9f;
     auto& body = piece.addComponent<physics::RigidBody>();
     body.mass = 0.8f;

@@ -184,7 +184,7 @@ TEST(DestroyLimb, RemovesItsObjectAfterItsTime) {
 }
 
 // A jointed ragdoll dropped on rolling ground comes to rest in one piece: every body slows
-// to a stop, every joint still holds, nothing sinks through the ground.
+// to a stop and falls asleep, every joint still holds, nothing sinks through the ground.
 TEST(RagdollLogic, ARagdollSettlesOnUnevenGround) {
     engine::testing::World world;
     registerGoreTemplates(world.engine().resources());
@@ -215,6 +215,8 @@ TEST(RagdollLogic, ARagdollSettlesOnUnevenGround) {
     float fastest = 0.0f;
     for (auto* b : bodies) fastest = std::max(fastest, glm::length(b->velocity()));
     EXPECT_LT(fastest, 0.15f);
+    // Still enough to fall asleep: nothing twitches at rest.
+    for (auto* b : bodies) EXPECT_TRUE(b->isSleeping()) << b->object().name();
     std::vector<physics::Joint*> joints;
     ragdoll->getComponentsInChildren(joints);
     ASSERT_EQ(joints.size(), 12u);

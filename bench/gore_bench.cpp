@@ -1,0 +1,159 @@
+// The gore model's worst moments, headless: 20 jointed ragdolls falling onto rolling ground
+// and settling together, and 20 characters blown apart in one frame (their pieces, blood
+// and ragdolls flying for the seconds after). Prints the milliseconds each frame took for
+// physics and game logic. The target is at most 2 ms per frame on a Release build.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/core/resources.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/testing/world.h"
+#include "game/gore/character_setup.h"
+#include "game/gore/gore_character.h"
+
+using namespace engine;
+using namespace ridgeline;
+
+namespace {
+
+constexpr int count = 20;
+
+void rollingGround(Scene& scene) {
+    constexpr int grid = 41;
+    constexpr float size = 40.0f;
+    Object& ground = scene.createObject("Ground");
+    auto& field = ground.addComponent<physics::HeightFieldCollider>();
+    field.columns = field.rows = grid;
+    field.size = Vec2(size);
+    for (int r = 0; r < grid; ++r)
+        for (int c = 0; c < grid; ++c) {
+            float x = (static_cast<float>(c) / (grid - 1) - 0.5f) * size;
+            float z = (static_cast<float>(r) / (grid - 1) - 0.5f) * size;
+            field.heights.push_back(0.3f * std::sin(x * 1.1f) * std::cos(z * 0.9f));
+        }
+}
+
+Vec3 spot(int i) {
+    return Vec3(-8.0f + 4.0f * static_cast<float>(i % 5), 0.4f, -6.0f + 4.0f * static_cast<float>(i / 5));
+}
+
+struct Figures {
+    std::vector<double> ms;
+    double mean() const {
+        return std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    }
+    double quantile(double q) const {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        return s[static_cast<std::size_t>(q * static_cast<double>(s.size() - 1))];
+    }
+    double max() const { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+Figures run(engine::testing::World& world, double seconds, const std::function<void(int)>& beforeFrame = {}) {
+    Figures f;
+    const int frames = static_cast<int>(std::lround(seconds / world.frameTime()));
+    for (int i = 0; i < frames; ++i) {
+        if (beforeFrame) beforeFrame(i);
+        auto t0 = std::chrono::steady_clock::now();
+        world.frame();
+        auto t1 = std::chrono::steady_clock::now();
+        f.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return f;
+}
+
+void print(const char* what, const Figures& f) {
+    std::printf("  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f  -> %s\n", what,
+                f.ms.size(), f.mean(), f.quantile(0.5), f.quantile(0.95), f.max(),
+                f.mean() <= 2.0 ? "target met" : "target NOT met");
+}
+
+}  // namespace
+
+int main() {
+    log().setEcho(false);
+    std::printf("gore_bench: headless, frames of 1/60 s\n");
+
+    {
+        engine::testing::World world;
+        registerGoreTemplates(world.engine().resources());
+        world.loadScene(rollingGround);
+        world.frame();
+        std::vector<physics::RigidBody*> bodies;
+        for (int i = 0; i < count; ++i) {
+            Object* r = world.engine().resources().instantiate(
+                world.scene(), gore_templates::ragdoll, spot(i),
+                eulerDegrees(0.0f, 37.0f * static_cast<float>(i), 0.0f));
+            r->getComponentsInChildren(bodies);
+            r->getComponent<physics::RigidBody>();
+        }
+        // A shove each, so that they fall over rather than stand.
+        for (std::size_t i = 0; i < bodies.size(); i += 13)
+            bodies[i]->addForce(Vec3(0.0f, 0.0f, -20.0f), physics::ForceMode::Impulse);
+        int settledAt = -1;
+        Figures f = run(world, 8.0, [&](int frame) {
+            if (settledAt >= 0) return;
+            float fastest = 0.0f;
+            for (auto* b : bodies) fastest = std::max(fastest, glm::length(b->velocity()));
+            if (frame > 30 && fastest < 0.1f) settledAt = frame;
+        });
+        std::printf("20 jointed ragdolls (%zu bodies, %zu joints) falling and settling for 8 s\n",
+                    bodies.size(), physics::PhysicsWorld::of(world.scene()).activeJointCount());
+        print("falling and settling", f);
+        if (std::getenv("GORE_BENCH_DEBUG"))
+            for (auto* b : bodies)
+                if (glm::length(b->velocity()) > 0.1f || !b->isSleeping())
+                    std::printf("    moving: %s/%s %.3f m/s sleeping %d\n",
+                                b->object().parent()->name().c_str(), b->object().name().c_str(),
+                                glm::length(b->velocity()), b->isSleeping());
+        int asleep = 0;
+        for (auto* b : bodies) asleep += b->isSleeping() ? 1 : 0;
+        if (settledAt >= 0)
+            std::printf("  all bodies below 0.1 m/s after %.2f s; %d of %zu bodies asleep at the end\n",
+                        static_cast<double>(settledAt) * world.frameTime(), asleep, bodies.size());
+        else
+            std::printf("  not every body below 0.1 m/s within 8 s; %d of %zu bodies asleep at the end\n",
+                        asleep, bodies.size());
+    }
+
+    {
+        engine::testing::World world;
+        registerGoreTemplates(world.engine().resources());
+        world.loadScene(rollingGround);
+        std::vector<Object*> characters;
+        for (int i = 0; i < count; ++i) {
+            Vec3 at = spot(i);
+            at.y = 0.0f;
+            characters.push_back(&buildGoreCharacter(world.scene(), {.name = "Zombie" + std::to_string(i),
+                                                                     .position = at,
+                                                                     .yaw = 20.0f * static_cast<float>(i)}));
+        }
+        world.frame();
+        Figures standing = run(world, 2.0);
+        std::printf("20 characters exploding in one frame\n");
+        print("standing (animated, 13 hittable limbs each)", standing);
+        Figures blast = run(world, 3.0, [&](int frame) {
+            if (frame != 0) return;
+            for (auto* c : characters)
+                c->getComponent<CharacterSetup>()->ExplodeBody(c->worldPosition(), Vec3(0.3f, 0.0f, 0.4f));
+        });
+        std::printf("  the frame of the blasts (20 x ExplodeBody, %zu pieces copied in): %.3f ms\n",
+                    static_cast<std::size_t>(count) *
+                        characters.front()->getComponent<CharacterSetup>()->explosionParts.size(),
+                    blast.ms.front());
+        print("3 s after the blasts, pieces flying", blast);
+        std::printf("  objects in the scene now: %zu\n", world.scene().objects().size());
+    }
+    return 0;
+}
