@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -47,10 +48,22 @@ Vec3 spot(int i) {
     return Vec3(-8.0f + 4.0f * static_cast<float>(i % 5), 0.4f, -6.0f + 4.0f * static_cast<float>(i / 5));
 }
 
+// CPU time of this thread, in milliseconds: on a busy machine the wall clock also counts the
+// time other programs held the core, so both are printed.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct Figures {
     std::vector<double> ms;
+    std::vector<double> cpu;
     double mean() const {
         return std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    }
+    double cpuMean() const {
+        return std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size());
     }
     double quantile(double q) const {
         std::vector<double> s = ms;
@@ -66,17 +79,21 @@ Figures run(engine::testing::World& world, double seconds, const std::function<v
     for (int i = 0; i < frames; ++i) {
         if (beforeFrame) beforeFrame(i);
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = threadMs();
         world.frame();
+        double c1 = threadMs();
         auto t1 = std::chrono::steady_clock::now();
         f.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        f.cpu.push_back(c1 - c0);
     }
     return f;
 }
 
 void print(const char* what, const Figures& f) {
-    std::printf("  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f  -> %s\n", what,
-                f.ms.size(), f.mean(), f.quantile(0.5), f.quantile(0.95), f.max(),
-                f.mean() <= 2.0 ? "target met" : "target NOT met");
+    std::printf(
+        "  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f  (cpu mean %.3f)  -> %s\n",
+        what, f.ms.size(), f.mean(), f.quantile(0.5), f.quantile(0.95), f.max(), f.cpuMean(),
+        f.mean() <= 2.0 ? "target met" : "target NOT met");
 }
 
 }  // namespace
@@ -111,12 +128,6 @@ int main() {
         std::printf("20 jointed ragdolls (%zu bodies, %zu joints) falling and settling for 8 s\n",
                     bodies.size(), physics::PhysicsWorld::of(world.scene()).activeJointCount());
         print("falling and settling", f);
-        if (std::getenv("GORE_BENCH_DEBUG"))
-            for (auto* b : bodies)
-                if (glm::length(b->velocity()) > 0.1f || !b->isSleeping())
-                    std::printf("    moving: %s/%s %.3f m/s sleeping %d\n",
-                                b->object().parent()->name().c_str(), b->object().name().c_str(),
-                                glm::length(b->velocity()), b->isSleeping());
         int asleep = 0;
         for (auto* b : bodies) asleep += b->isSleeping() ? 1 : 0;
         if (settledAt >= 0)

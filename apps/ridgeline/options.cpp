@@ -26,7 +26,8 @@ const char* usageText() {
            "  --frames N           stop after N frames\n"
            "  --fixed-dt DT        simulated frame time in seconds (default 1/60)\n"
            "  --screenshot FILE    write a PNG of the window when the run ends\n"
-           "  --scene NAME         start in the named scene (Splash, Menu, Battle, Showcase, TestRange)\n"
+           "  --scene NAME         start in the named scene (Splash, Menu, Battle, Showcase, TestRange;\n"
+           "                       the gore demos MainMenu, MineLevel, ShootingRange, Healing, Dissolve)\n"
            "  --fullscreen         start in full screen\n"
            "  --ad-delay S         seconds until a test advertisement has loaded (negative: never)\n"
            "  --help               this text\n";

@@ -2,9 +2,9 @@
 
 #include "game/combat/last_bullet.h"
 #include "game/data/weapon_text.h"
-#include "game/gore/demo_scenes.h"
 #include "game/gore/gore_character.h"
 #include "game/scenes/battle_scene.h"
+#include "game/scenes/gore_demo_scenes.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/showcase_scene.h"
 #include "game/scenes/splash_scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The gore demonstration scenes, reachable by name: the hub "MainMenu", the mine field
-// "MineLevel", "ShootingRange", "Healing" and "Dissolve".
+// "MineLevel", "ShootingRange", "Healing" and "Dissolve" (one source file each).
 namespace engine {
 class Scene;
 }

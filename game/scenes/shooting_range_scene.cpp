@@ -1,0 +1,60 @@
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/style.h"
+#include "game/gore/character_setup.h"
+#include "game/gore/demo_hub.h"
+#include "game/gore/demo_parts.h"
+#include "game/gore/dissolve.h"
+#include "game/gore/gore_character.h"
+#include "game/gore/healing.h"
+#include "game/gore/limb.h"
+#include "game/gore/mine_level.h"
+#include "game/scenes/gore_demo_scenes.h"
+#include "kits/touch/touch_layout.h"
+
+using namespace engine;
+using namespace ridgeline::gore_demo;
+namespace style = engine::ui::style;
+
+namespace ridgeline {
+
+void buildShootingRangeScene(Scene& scene) {
+    scene.engine().clock().setTimeScale(1.0f);
+    scene.engine().input().setCursorLocked(false);
+    sun(scene);
+    ground(scene, 40.0f, 0.12f, Color(0.38f, 0.42f, 0.30f, 1.0f));
+    auto& cam = camera(scene, Vec3(0.0f, 1.6f, 4.6f), Vec3(0.0f, 1.0f, 0.0f));
+    auto& shoot = cam.object().addComponent<Shoot>();
+    shoot.hitMask = shotMask;
+
+    for (int i = 0; i < 3; ++i) {
+        float x = -1.6f + 1.6f * static_cast<float>(i);
+        buildGoreCharacter(
+            scene,
+            {.name = "Zombie" + std::to_string(i + 1), .position = Vec3(x, 0.0f, 0.0f), .yaw = 180.0f});
+    }
+    Object& spawnPoint = scene.createObject("SpawnPoint");
+    spawnPoint.local().position = Vec3(2.6f, 0.0f, -2.0f);
+    spawnPoint.local().rotation = eulerDegrees(0.0f, 200.0f, 0.0f);
+    Object& spawner = scene.createObject("Spawner");
+    auto& spawn = spawner.addComponent<Spawn>();
+    spawn.zombie = gore_templates::character;
+    spawn.spawnPoint = &spawnPoint;
+
+    Object& root =
+        demoCanvas(scene, "SHOOTING RANGE", "Tap a limb to shoot it off. J (or SPAWN) brings another one.");
+    tapToShoot(scene, root);
+    touch::addTouchButton(root, "J", "SPAWN", {0.0f, 1.0f}, {110.0f, -110.0f}, 130.0f,
+                          touch::ButtonMode::Tap);
+    rangeControls(scene, root, shoot);
+}
+
+}  // namespace ridgeline
