@@ -490,7 +490,51 @@ Object& buildBurst(Scene& scene) {
     return root;
 }
 
-constexpr int chunkCount = 6;
+// Where a bone's joint sits on the standing character, in the character's space.
+Vec3 restPosition(int bone) {
+    Vec3 p(0.0f);
+    for (int b = bone; b >= 0; b = bones[static_cast<std::size_t>(b)].parent)
+        p += bones[static_cast<std::size_t>(b)].position;
+    return p;
+}
+
+// A chunk of an explosion: one part of the body as a single loose body (an arm is one
+// piece here, not three jointed ones), so that a blast of many characters stays cheap.
+Object& buildGib(Scene& scene, const std::string& name, const std::vector<int>& list, Shape shape, Vec3 size,
+                 Vec3 centre) {
+    Object& root = scene.createObject(name);
+    root.setLayer(gore::debrisLayer);
+    const int own = list.front();
+    Object& gib = scene.createObject("Gib", &root);
+    gib.setLayer(gore::debrisLayer);
+    gib.local().position = restPosition(own);
+    float mass = 0.0f;
+    for (int b : list) {
+        Object& at = scene.createObject(bones[static_cast<std::size_t>(b)].name, &gib);
+        at.setLayer(gore::debrisLayer);
+        at.local().position = restPosition(b) - restPosition(own);
+        addBoneMeshes(scene, at, b, gore::debrisLayer);
+        mass += bones[static_cast<std::size_t>(b)].mass;
+    }
+    BoneSpec collider = bones[static_cast<std::size_t>(own)];
+    collider.shape = shape;
+    collider.size = size;
+    collider.centre = centre;
+    addCollider(gib, collider).friction = 0.8f;
+    auto& body = gib.addComponent<physics::RigidBody>();
+    body.mass = mass;
+    body.drag = 0.05f;
+    body.angularDrag = 0.6f;
+    body.sleepSpeed = 1.2f;
+    body.sleepAngularSpeed = 2.0f;
+    const BoneSpec& b = bones[static_cast<std::size_t>(own)];
+    Vec3 inward = glm::length(b.centre) > 1e-4f ? -glm::normalize(b.centre) : Vec3(0.0f, -1.0f, 0.0f);
+    addBlood(scene, gib, "WoundBlood", Vec3(0.0f), inward, true, gore::debrisLayer);
+    root.addComponent<RagdollLogic>().isSoloMesh = true;
+    return root;
+}
+
+constexpr int chunkCount = 4;
 
 }  // namespace
 
@@ -604,25 +648,33 @@ void registerGoreTemplates(Resources& resources) {
     for (int part = 0; part < 10; ++part)
         resources.registerTemplate(
             modelPath(part), [part](Scene& scene) -> Object& { return buildPiece(scene, part, false); });
-    struct Blast {
+    struct Gib {
         const char* name;
-        int part;
+        std::vector<int> list;
+        Shape shape;
+        Vec3 size, centre;
     };
-    const Blast blasts[] = {{"Head", 0},     {"RightArm", 5}, {"LeftArm", 6},
-                            {"RightLeg", 3}, {"LeftLeg", 4},  {"Chest", -1}};
-    for (const auto& b : blasts) {
-        const int part = b.part;
-        resources.registerTemplate(std::string("Gore/Zombie/Explosion/") + b.name,
-                                   [part](Scene& scene) -> Object& {
-                                       if (part >= 0) return buildPiece(scene, part, true);
-                                       // The chest alone, without the head and arms of the upper-body piece.
-                                       Object& root = scene.createObject("ChestPiece");
-                                       root.setLayer(gore::debrisLayer);
-                                       buildBodyBones(scene, root, {Chest}, gore::debrisLayer, false);
-                                       root.addComponent<RagdollLogic>().isSoloMesh = true;
-                                       return root;
-                                   });
-    }
+    const Gib gibs[] = {
+        {"Head", {Head}, Shape::Sphere, {0.125f, 0, 0}, {0, 0.15f, 0}},
+        {"RightArm",
+         {RightUpperArm, RightForeArm, RightHand},
+         Shape::Capsule,
+         {0.065f, 0.74f, 0},
+         {0, -0.36f, 0}},
+        {"LeftArm",
+         {LeftUpperArm, LeftForeArm, LeftHand},
+         Shape::Capsule,
+         {0.065f, 0.74f, 0},
+         {0, -0.36f, 0}},
+        {"RightLeg", {RightThigh, RightShin}, Shape::Capsule, {0.085f, 0.9f, 0}, {0, -0.43f, 0}},
+        {"LeftLeg", {LeftThigh, LeftShin}, Shape::Capsule, {0.085f, 0.9f, 0}, {0, -0.43f, 0}},
+        {"Chest", {Chest}, Shape::Box, {0.40f, 0.46f, 0.22f}, {0, 0.24f, 0}},
+    };
+    for (const auto& g : gibs)
+        resources.registerTemplate(
+            std::string("Gore/Zombie/Explosion/") + g.name, [g](Scene& scene) -> Object& {
+                return buildGib(scene, std::string(g.name) + "Gib", g.list, g.shape, g.size, g.centre);
+            });
     for (int i = 0; i < chunkCount; ++i)
         resources.registerTemplate("Gore/Zombie/Explosion/Chunk" + std::to_string(i),
                                    [i](Scene& scene) -> Object& { return buildChunk(scene, i); });

@@ -276,9 +276,9 @@ TEST(CharacterSetup, ExplodeBodyBlowsThePiecesApart) {
                   physics::freeze::position | physics::freeze::rotation);
         EXPECT_FALSE(s.renderers->activeSelf());
         w.world.frames(2);
-        Object* head = w.scene().findObject("HeadModel");
+        Object* head = w.scene().findObject("HeadGib");
         ASSERT_NE(head, nullptr);
-        velocity = GoreWorld::find(head, "Head")->getComponent<physics::RigidBody>()->velocity();
+        velocity = GoreWorld::find(head, "Gib")->getComponent<physics::RigidBody>()->velocity();
         w.world.advance(0.2);
         EXPECT_EQ(w.count("ZombieRagdoll"), 1);  // the death routine ran
     };
