@@ -1,5 +1,6 @@
 #include "game/gore/gore_character.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -522,7 +523,8 @@ Object& buildGib(Scene& scene, const std::string& name, const std::vector<int>& 
     collider.centre = centre;
     addCollider(gib, collider).friction = 0.8f;
     auto& body = gib.addComponent<physics::RigidBody>();
-    body.mass = mass;
+    // Lighter than the living limbs: the blast's fixed impulses should throw them about.
+    body.mass = std::clamp(mass * 0.25f, 0.6f, 2.5f);
     body.drag = 0.05f;
     body.angularDrag = 0.6f;
     body.sleepSpeed = 1.2f;
