@@ -648,6 +648,8 @@ void PhysicsWorld::writeBodiesOut() {
     order.reserve(bodies_.size());
     for (auto& [id, b] : bodies_) {
         if (!b->inWorld || b->rigidBody->isKinematic) continue;
+        // A sleeping body has not moved since it was last written.
+        if (!b->body->isActive()) continue;
         int depth = 0;
         for (const Object* o = b->rigidBody->object().parent(); o; o = o->parent()) ++depth;
         order.emplace_back(depth, b.get());
