@@ -77,7 +77,8 @@ void LocalQualityChooser::sample(float unscaledDelta, engine::RenderQuality& qua
         if (settings_.forceBestQualityOnStart) applyLevel(quality, highestLevel());
     }
     if (!meter_.sample(unscaledDelta) || !choosing_) return;
-    if (meter_.rate() >= settings_.minAcceptableFramerate) {
+    // A hair of tolerance: a steady 20 frames a second must not measure as 19.9999.
+    if (meter_.rate() + 0.01f >= settings_.minAcceptableFramerate) {
         low_ = 0.0f;
         return;
     }

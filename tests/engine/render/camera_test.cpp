@@ -277,7 +277,8 @@ TEST_F(CameraScene, RenderQualityCapsDistanceDropsShadowsAndThinsParticles) {
     near.castShadows = true;
     boxAt({0.0f, 2.0f, -150.0f});
     Object& ground = world.scene().createObject("Ground");
-    ground.addComponent<MeshRenderer>(Mesh::terrain([](float, float) { return 0.0f; }, {400.0f, 400.0f}, 8), mat);
+    ground.addComponent<MeshRenderer>(Mesh::terrain([](float, float) { return 0.0f; }, {400.0f, 400.0f}, 8),
+                                      mat);
     Object& fx = world.scene().createObject("Effect");
     auto& ps = fx.addComponent<ParticleSystem>();
     ps.rateOverTime = 0.0f;
