@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/clock.h"
+#include "engine/base/clock.h"
 #include "engine/core/object.h"
+#include "game/presentation/first_person_cam.h"
 #include "game/presentation/fly_over_cam_script.h"
 
 namespace ridgeline {
@@ -51,6 +52,13 @@ void FlyOverPath::update() {
     finished_ = true;
     if (auto* script = object().getComponent<FlyOverCamScript>()) script->enabledSettingsEnable = true;
     engine::setActive(reveal, true);
+    // Once it has landed, the player may look around from there until play starts.
+    if (auto* look = object().getComponent<FirstPersonCam>()) {
+        const engine::Vec3 f = object().forward();
+        look->yaw = glm::degrees(std::atan2(f.x, -f.z));
+        look->pitch = glm::degrees(std::asin(std::clamp(-f.y, -1.0f, 1.0f)));
+        look->setEnabled(true);
+    }
 }
 
 }  // namespace ridgeline

@@ -2,15 +2,16 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-#include "engine/core/math.h"
+#include "engine/base/handle.h"
+#include "engine/base/math.h"
 
 namespace ridgeline {
 
 // Flies its camera along a smooth curve through `points`, looking at `lookAt`, on real
 // time (the battle waits at time scale 0 while it flies). Switches the quality adjuster
 // off for the flight through the fly-over script on the same object and back on at the
-// end, then shows `reveal` (the objective and the start button).
+// end, then shows `reveal` (the objective and the start button) and hands the camera to a
+// free-look camera on the same object, if there is one.
 class FlyOverPath : public engine::Component {
 public:
     std::vector<engine::Vec3> points;

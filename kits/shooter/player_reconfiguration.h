@@ -5,7 +5,8 @@ namespace shooter {
 
 // Puts the player back into a clean state for play when it is enabled (after a cut scene
 // or a camera hand-over): the view levelled on its current heading, so play starts looking
-// at the horizon. Scenes add it disabled and enable it when play begins.
+// at the horizon, and the player's HUD shown. Scenes add it disabled and enable it when
+// play begins.
 class PlayerReconfiguration : public engine::Component {
 public:
     int reconfigured = 0;  // how often it has run
