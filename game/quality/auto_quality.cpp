@@ -1,6 +1,7 @@
 #include "game/quality/auto_quality.h"
 
 #include "engine/base/clock.h"
+#include "engine/core/display.h"
 #include "engine/core/engine.h"
 #include "services/quality/quality.h"
 
@@ -47,6 +48,8 @@ void AutoQuality::describe(engine::Describer& d) {
     const auto& q = engine().quality();
     d.field("autoAdjusting", autoAdjusting()).field("qualityLevel", q.level);
     d.field("renderScale", q.effectiveRenderScale());
+    // The 3-D view's resolution, which the resolution adjuster steps down.
+    d.field("viewWidth", display().width()).field("viewHeight", display().height());
     auto* c = chooser();
     d.field("choosing", c && c->choosing());
 }
