@@ -16,8 +16,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/sdl_window.h"
-#include "game/app/game_setup.h"
 #include "game/data/level_data.h"
+#include "game/game_setup.h"
 #include "game/presentation/improvised_occlusion_culling.h"
 #include "kits/shooter/autoplay.h"
 #include "services/quality/quality.h"
@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 30.0;
 
 // The level whose environment has the most scenery to draw.
 int densestLevel() {
-    const auto& c = level_data::campaign();
+    const auto& c = ridgeline::level_data::campaign();
     int best = 1;
     std::size_t most = 0;
     for (const auto& l : c.levels) {
@@ -54,9 +54,9 @@ struct Run {
 class Bench {
 public:
     explicit Bench(bool windowed) {
-        GameOptions options;
+        ridgeline::GameOptions options;
         options.adLoadDelay = -1.0;
-        installGame(engine_, options);
+        ridgeline::installGame(engine_, options);
         engine_.settings().setInt("Sound", 0);
         engine_.addInputHandler(&ui_);
         if (windowed) {
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(30, std::atoi(argv[i + 1]));
     const int level = densestLevel();
-    std::printf("densest level: %d (%s)\n", level, level_data::campaign().level(level)->environment.c_str());
+    std::printf("densest level: %d (%s)\n", level,
+                ridgeline::level_data::campaign().level(level)->environment.c_str());
 
     {
         // 1. The scan's cost, headless: rows of 31 rays across the player's view.

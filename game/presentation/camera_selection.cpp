@@ -5,7 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 
 namespace ridgeline {
 

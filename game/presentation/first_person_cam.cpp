@@ -6,9 +6,9 @@
 namespace ridgeline {
 
 void FirstPersonCam::update() {
-    touch::CrossInput in(input());
-    yaw += speedH * in.getAxis(touch::names::mouseX);
-    pitch -= speedV * in.getAxis(touch::names::mouseY);
+    engine::CrossInput in(input());
+    yaw += speedH * in.getAxis(engine::input_names::mouseX);
+    pitch -= speedV * in.getAxis(engine::input_names::mouseY);
     // The engine turns counter-clockwise for positive angles and looks along -Z: a turn to
     // the right and a downward tilt are negative rotations about Y and X.
     const engine::Quat turn = glm::angleAxis(glm::radians(-yaw), engine::Vec3(0.0f, 1.0f, 0.0f));

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/settings/settings.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 #include "services/quality/quality.h"
 
 namespace ridgeline {

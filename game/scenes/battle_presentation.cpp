@@ -35,8 +35,9 @@
 #include "kits/shooter/shooter_hud.h"
 
 using namespace engine;
-using namespace ridgeline;
 namespace st = engine::ui::style;
+
+namespace ridgeline {
 
 namespace {
 
@@ -277,3 +278,5 @@ void addBattlePresentation(Scene& scene, GameplayControl& gc, int levelNumber) {
     // the battle holds 30 frames per second.
     scene.createObject("FrameRate").addComponent<TargetFrame>().rate = 30;
 }
+
+}  // namespace ridgeline

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/style.h"
 #include "game/app/loading_controller.h"
+#include "game/app/menu_screens.h"
 #include "game/presentation/game_sound.h"
 #include "game/presentation/share_network.h"
 #include "game/presentation/text_array.h"
@@ -12,11 +13,11 @@
 #include "game/quality/frame_cap.h"
 #include "game/quality/graphics_choice.h"
 #include "game/quality/quality_settings_adjuster.h"
-#include "game/scenes/menu_parts.h"
 
 using namespace engine;
-using namespace ridgeline;
 namespace st = engine::ui::style;
+
+namespace ridgeline {
 
 namespace {
 
@@ -72,3 +73,5 @@ void addMenuPresentation(menu_ui::MenuBuild& b) {
         share.copiedNote = &note;
     }
 }
+
+}  // namespace ridgeline

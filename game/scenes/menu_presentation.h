@@ -1,4 +1,6 @@
 #pragma once
+namespace ridgeline {
+
 namespace menu_ui {
 struct MenuBuild;
 }
@@ -8,3 +10,5 @@ struct MenuBuild;
 // the frame cap, the music switch, the typewriter title and loading-screen tips, and the
 // share button.
 void addMenuPresentation(menu_ui::MenuBuild& b);
+
+}  // namespace ridgeline
