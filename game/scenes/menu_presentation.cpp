@@ -11,7 +11,6 @@
 #include "game/presentation/text_array.h"
 #include "game/quality/auto_quality.h"
 #include "game/quality/frame_cap.h"
-#include "game/quality/graphics_choice.h"
 #include "game/quality/quality_settings_adjuster.h"
 
 using namespace engine;
@@ -35,7 +34,6 @@ void addMenuPresentation(menu_ui::MenuBuild& b) {
     Object& manager = scene.createObject("SettingsManager");
     manager.addComponent<AutoQuality>().targetFrameRate = 60.0f;
     manager.addComponent<QualitySettingsAdjuster>().thisSceneType = QualitySettingsAdjuster::Mainmenu;
-    manager.addComponent<GraphicsChoice>();
     if (Object* music = scene.findObject("BackgroundMusic", true))
         manager.addComponent<GameSound>().music = music;
     // Built after the resolution adjuster, so the menu runs at 60 frames per second.

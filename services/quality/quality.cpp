@@ -8,8 +8,8 @@ const std::vector<QualityLevel>& qualityLevels() {
     // Low renders at a fixed density factor, so a phone with a very dense screen does not
     // pay for pixels nobody can see.
     static const std::vector<QualityLevel> levels = {
-        {"Low", 0.6f, false, 0.35f, 120.0f, true},
-        {"Medium", 0.8f, true, 0.65f, 200.0f, false},
+        {"Low", 1.0f, false, 0.35f, 120.0f, true},
+        {"Medium", 0.75f, true, 0.65f, 200.0f, false},
         {"High", 1.0f, true, 1.0f, 0.0f, false},
     };
     return levels;
