@@ -10,8 +10,6 @@
 namespace ridgeline {
 
 namespace {
-// "No length limit", in numbers the physics can still work with.
-constexpr float kUnlimited = 100000.0f;
 // The layer the physics leaves out of ordinary ray casts.
 constexpr int kIgnoreRaycastLayer = 2;
 }  // namespace
@@ -55,8 +53,10 @@ int ImprovisedOcclusionCulling::CastOcclusionRay(float graphX, float graphY) {
     while (rig->parent()) rig = rig->parent();
     filter.ignore = rig;
     engine::physics::RaycastHit hit;
-    if (!engine::physics::PhysicsWorld::of(scene()).raycast(ray.origin, ray.direction, kUnlimited, hit,
-                                                            filter))
+    // Every hit at maxDistance or beyond reports maxDistance, exactly as a miss does, so the
+    // ray need go no farther: an unlimited ray gives the same answers at many times the cost.
+    const float reach = static_cast<float>(std::max(maxDistance, 1)) + 1.0f;
+    if (!engine::physics::PhysicsWorld::of(scene()).raycast(ray.origin, ray.direction, reach, hit, filter))
         return maxDistance;
     if (hit.distance < static_cast<float>(maxDistance))
         return farPlaneBuffer + static_cast<int>(hit.distance);
