@@ -15,6 +15,7 @@
 #include "game/presentation/cam_wait.h"
 #include "game/presentation/camera_culling.h"
 #include "game/presentation/camera_selection.h"
+#include "game/presentation/camera_switch.h"
 #include "game/presentation/cut_scene_control.h"
 #include "game/presentation/first_person_cam.h"
 #include "game/presentation/fly_over_cam_script.h"
@@ -101,9 +102,24 @@ Object& ambientSetUp(Scene& scene, const char* name, const char* clip) {
 }
 
 // Sparks that rise in front of the camera while the victory panel is up; the game is
-// paused then, so they run on real time.
+// paused then, so they run on real time. They sit on their own layer, drawn by the
+// interface camera, which takes over the main-camera role when the panel first shows.
+constexpr int kInterfaceEffectsLayer = 30;
+
 void buildVictorySparks(Scene& scene, Object& manager, GameplayControl& gc, render::Camera& camera) {
+    Object& uiCam = scene.createObject("VictoryCamera", &camera.object());
+    uiCam.setTag("UICam");
+    auto& view = uiCam.addComponent<render::Camera>();
+    view.fieldOfView = camera.fieldOfView;
+    view.nearClip = 0.1f;
+    view.farClip = 50.0f;
+    view.depth = 30.0f;
+    view.clearMode = render::ClearMode::DepthOnly;
+    view.cullingMask = static_cast<std::int32_t>(1u << kInterfaceEffectsLayer);
+    camera.cullingMask &= ~static_cast<std::int32_t>(1u << kInterfaceEffectsLayer);
+
     Object& sparks = scene.createObject("VictorySparks", &camera.object());
+    sparks.setLayer(kInterfaceEffectsLayer);
     sparks.local().position = {0.0f, -1.6f, -4.0f};
     auto& ps = sparks.addComponent<render::ParticleSystem>();
     ps.rateOverTime = 60.0f;
@@ -119,6 +135,7 @@ void buildVictorySparks(Scene& scene, Object& manager, GameplayControl& gc, rend
     ps.startColor = Color(1.0f, 0.78f, 0.35f, 1.0f);
     ps.colorOverLife = {{0.0f, Color(1.0f, 0.9f, 0.6f, 1.0f)}, {1.0f, Color(1.0f, 0.5f, 0.1f, 0.0f)}};
     sparks.addComponent<UnScaledTime>();
+    sparks.addComponent<CameraSwitch>();
     sparks.setActive(false);
     auto& follow = manager.addComponent<FollowActive>();
     follow.source = gc.winPanel;
