@@ -149,7 +149,10 @@ int main(int argc, char** argv) {
     }
 
     Bench bench(true);
-    if (!bench.windowed()) return 1;
+    if (!bench.windowed()) {
+        std::printf("the drawn figures need a display: run under xvfb-run\n");
+        return 0;
+    }
     // 2. With and without the scan.
     bench.load(level);
     const Run with = bench.play(frames);
