@@ -58,7 +58,7 @@ void buildBackdrop(Scene& scene, Object& camera) {
         bool fast;
     };
     for (const Light& l :
-         {Light{{-38.0f, -6.0f, -80.0f}, 24.0f, false}, Light{{44.0f, -6.0f, -95.0f}, -20.0f, true}}) {
+         {Light{{-38.0f, -6.0f, -80.0f}, 24.0f, false}, Light{{30.0f, -6.0f, -95.0f}, -20.0f, true}}) {
         Object& pivot = scene.createObject("Searchlight");
         pivot.local().position = l.at;
         pivot.addComponent<render::MeshRenderer>(base, dark);
