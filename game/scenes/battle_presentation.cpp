@@ -242,6 +242,9 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
         if (auto* hud = player->getComponentInChildren<shooter::ShooterHud>(true))
             hide.env = {&hud->object()};
     }
+    auto& hideMap = manager.addComponent<HideWhile>();
+    hideMap.source = &start;
+    hideMap.target = gc.minimap;
     start.setActive(false);
     cutscene.setActive(false);
 }
