@@ -6,6 +6,7 @@
 #include "game/scenes/scene_list.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
+#include "services/quality/quality.h"
 
 namespace ridgeline {
 
@@ -22,6 +23,11 @@ void installGame(engine::Engine& engine, const GameOptions& options) {
         }));
     engine.services().set<services::analytics::AnalyticsService>(
         std::make_shared<services::analytics::LocalAnalytics>(engine.platform().dataDirectory()));
+    engine.services().set<services::quality::QualityAdjuster>(
+        std::make_shared<services::quality::LocalQualityAdjuster>());
+    engine.services().set<services::quality::QualityChooser>(
+        std::make_shared<services::quality::LocalQualityChooser>());
+    services::quality::applyLevel(engine.quality(), services::quality::highestLevel());
 }
 
 }  // namespace ridgeline

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/ambient_clips.h"
 #include "engine/audio/synth.h"
 
 namespace engine {
@@ -257,7 +258,8 @@ Clip musicBattle() {
 }  // namespace
 
 const std::vector<std::string>& builtInLoopNames() {
-    static const std::vector<std::string> names{"ambient_wind", "ambient_night", "music_menu",
+    static const std::vector<std::string> names{"ambient_wind",   "ambient_night", "ambient_birds",
+                                                "ambient_stream", "ambient_storm", "music_menu",
                                                 "music_battle"};
     return names;
 }
@@ -281,6 +283,7 @@ std::vector<Clip> synthesiseBuiltInClips() {
     clips.push_back(step("step2", 29, 0.055f, 1150.0f));
     clips.push_back(ambientWind());
     clips.push_back(ambientNight());
+    for (auto& c : synthesiseAmbientSetups()) clips.push_back(std::move(c));
     clips.push_back(musicMenu());
     clips.push_back(musicBattle());
     return clips;

@@ -2,7 +2,8 @@
 // The game's sounds, synthesised at start so that no sound files ship with it:
 // "click", "bonus", "shot_rifle", "shot_shotgun", "shot_sniper", "shot_enemy",
 // "impact_metal", "impact_flesh", "step1", "step2", and the loops "ambient_wind",
-// "ambient_night", "music_menu", "music_battle" (play those with loop = true).
+// "ambient_night", "ambient_birds", "ambient_stream", "ambient_storm", "music_menu",
+// "music_battle" (play those with loop = true).
 #include <string>
 #include <vector>
 

@@ -26,6 +26,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/base/clock.h"
 #include "engine/core/display.h"
+#include "engine/core/render_quality.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
@@ -98,6 +99,7 @@ public:
     Display& display() { return *display_; }
     ServiceRegistry& services() { return services_; }
     Audio& audio() { return audio_; }
+    RenderQuality& quality() { return quality_; }
 
     void setDisplay(std::unique_ptr<Display> display) { display_ = std::move(display); }
     void setRenderBackend(RenderBackend* backend) { renderer_ = backend; }
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<Display> display_;
     Input input_;
     Audio audio_;
+    RenderQuality quality_;
     Resources resources_;
     ServiceRegistry services_;
     SceneManager scenes_;

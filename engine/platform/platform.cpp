@@ -41,6 +41,18 @@ bool Platform::openUrl(std::string_view url) {
     return launchBrowser(u);
 }
 
+Platform::ShareResult Platform::shareText(std::string_view text) {
+    std::string t(text);
+    ShareResult r = launchShare(t);
+    if (r != ShareResult::Failed) sharedTexts_.push_back(std::move(t));
+    return r;
+}
+
+Platform::ShareResult Platform::launchShare(const std::string& text) {
+    if (clipboard_ && clipboard_(text)) return ShareResult::CopiedToClipboard;
+    return ShareResult::Failed;
+}
+
 bool Platform::launchBrowser(const std::string& url) {
     // No shell: the address is a single argument of xdg-open.
     std::string program = "xdg-open";

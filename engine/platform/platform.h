@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,17 @@ public:
     bool openUrl(std::string_view url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+    // Hands a text to the system's share dialog. On a phone this is an intent with the
+    // action ACTION_SEND, the type "text/plain" and EXTRA_TEXT = the text, started from the
+    // current activity (the Android backend's job); a desktop has no share dialog, so the
+    // text goes on the clipboard. Only the text is handed over: no subject, no file.
+    enum class ShareResult { Failed, ShareDialog, CopiedToClipboard };
+    ShareResult shareText(std::string_view text);
+    const std::vector<std::string>& sharedTexts() const { return sharedTexts_; }
+    // The window backend puts its clipboard here; without one nothing can be shared.
+    using ClipboardWriter = std::function<bool(const std::string&)>;
+    void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+
     static bool isWebAddress(std::string_view url);
     // $XDG_DATA_HOME/<identifier>, or ~/.local/share/<identifier>.
     static std::filesystem::path defaultDataDirectory(const std::string& identifier);
@@ -32,6 +44,8 @@ public:
 protected:
     // Launches the browser; the headless platform only records the address.
     virtual bool launchBrowser(const std::string& url);
+    // The phone backend overrides this to start the share intent.
+    virtual ShareResult launchShare(const std::string& text);
 
 private:
     std::string identifier_;
@@ -39,6 +53,8 @@ private:
     bool installedOnDevice_;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
+    std::vector<std::string> sharedTexts_;
+    ClipboardWriter clipboard_;
 };
 
 // Records addresses instead of starting a browser: tests and headless runs.
@@ -48,6 +64,8 @@ public:
 
 protected:
     bool launchBrowser(const std::string&) override { return true; }
+    // The recorded list stands in for the clipboard.
+    ShareResult launchShare(const std::string&) override { return ShareResult::CopiedToClipboard; }
 };
 
 }  // namespace engine

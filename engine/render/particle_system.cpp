@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/clock.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 
 namespace engine::render {
@@ -37,7 +38,7 @@ void ParticleSystem::start() {
 }
 
 void ParticleSystem::update() {
-    advance(clock().deltaTime());
+    if (!manualAdvance) advance(clock().deltaTime());
 }
 
 void ParticleSystem::emit(int count) {
@@ -121,6 +122,15 @@ void ParticleSystem::step(float dt) {
 
 void ParticleSystem::spawn(int count) {
     if (count <= 0) return;
+    // A lower quality level emits a share of each effect; the carry keeps small bursts from
+    // always rounding to nothing.
+    const float fraction = std::clamp(engine().quality().particleFraction, 0.0f, 1.0f);
+    if (fraction < 1.0f) {
+        fractionDebt_ += static_cast<float>(count) * fraction;
+        count = static_cast<int>(fractionDebt_);
+        fractionDebt_ -= static_cast<float>(count);
+        if (count <= 0) return;
+    }
     count = std::min(count, std::max(maxParticles, 0) - particleCount());
     if (count <= 0) return;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);

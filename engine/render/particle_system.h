@@ -59,6 +59,8 @@ public:
     std::uint32_t seed = 1;
 
     MaterialPtr material;  // "particle" shader; null uses a soft white dot
+    // Stepped only through advance() by its owner (an effect on real time), not by update().
+    bool manualAdvance = false;
 
     void play();
     // Stops emitting; live particles finish unless `clear`.
@@ -90,6 +92,7 @@ private:
     bool seeded_ = false;
     float time_ = 0.0f;
     float emitDebt_ = 0.0f;
+    float fractionDebt_ = 0.0f;
     std::size_t nextBurst_ = 0;
     std::mt19937 rng_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
@@ -132,8 +133,12 @@ void RenderList::addParticles(CameraFrame& f, ParticleSystem& ps) {
 }
 
 void RenderList::build(Scene& scene, Vec2 screenSize) {
+    const RenderQuality& quality = scene.engine().quality();
     gather(scene);
-    computeShadows();
+    if (quality.shadows)
+        computeShadows();
+    else
+        casters_.clear();
     stats_ = {};
     stats_.renderers = static_cast<int>(entries_.size());
     cameraCount_ = 0;
@@ -143,6 +148,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
         CameraFrame& f = frames_[static_cast<std::size_t>(cameraCount_++)];
         f.camera = cam;
         f.view = cam->viewSetup(screenSize);
+        // A lower quality level draws less of the distance; the camera's own plane stays.
+        if (quality.drawDistance > 0.0f && f.view.farClip > quality.drawDistance)
+            f.view.farClip = std::max(quality.drawDistance, f.view.nearClip + 0.01f);
         f.viewProjection = f.view.projection() * f.view.view();
         f.instances.clear();
         f.batches.clear();

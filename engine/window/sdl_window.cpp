@@ -73,6 +73,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(Engine& engine, const WindowOptions
     engine.setRenderBackend(w->renderer_.get());
     w->input_ = std::make_unique<SdlInput>(engine);
     w->applySwapInterval();
+    // A desktop has no share dialog: shared texts go on the clipboard.
+    engine.platform().setClipboardWriter(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     w->lastFrame_ = std::chrono::steady_clock::now();
     w->nextDeadline_ = w->lastFrame_;
     return w;
@@ -80,6 +83,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(Engine& engine, const WindowOptions
 
 SdlWindow::~SdlWindow() {
     if (renderer_) engine_.setRenderBackend(nullptr);
+    engine_.platform().setClipboardWriter(nullptr);
     if (display_) display_->detach();
     input_.reset();
     renderer_.reset();  // needs the context

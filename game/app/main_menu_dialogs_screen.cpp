@@ -4,6 +4,7 @@
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/presentation/menu_widgets.h"
+#include "game/quality/graphics_choice.h"
 
 namespace ridgeline {
 
@@ -42,7 +43,7 @@ void buildSettings(MenuBuild& b) {
     Scene& scene = b.scene;
     MainMenuUI& menu = *b.menu;
     Object& root = style::node(scene, b.canvas, "SettingPanel", Place::filling());
-    Object& box = dialog(scene, root, "Settings", {700, 560});
+    Object& box = dialog(scene, root, "Settings", {720, 640});
     style::title(scene, box, "SETTINGS", at({0.5f, 0.0f}, {0, 52}, {600, 56}));
     shape(scene, box, at({0.5f, 0.0f}, {0, 96}, {588, 2}), palette::khakiDark, 0.0f, "Rule");
 
@@ -93,7 +94,37 @@ void buildSettings(MenuBuild& b) {
     menu.autoShootOn = &automatic;
     menu.autoShootOff = &manual;
 
-    style::button(scene, box, "DONE", at({0.5f, 1.0f}, {0, -36}, {240, 64}, {0.5f, 1.0f}))
+    // Auto hands the quality to the auto-chooser; a level of the player's own stops it.
+    rowLabel(scene, box, "GRAPHICS", 428);
+    auto& graphics = menu.object().addComponent<GraphicsChoice>();
+    auto& choices = style::toggleGroup(scene, box, at({1.0f, 0.0f}, {-40, 428}, {460, 56}, {1.0f, 0.0f}));
+    Ref<GraphicsChoice> chooser(&graphics);
+    struct Option {
+        const char* label;
+        void (GraphicsChoice::*handler)();
+        const char* name;
+        float x, width;
+    };
+    const Option options[] = {
+        {"AUTO", &GraphicsChoice::OnGraphicsAuto, "GraphicsChoice.OnGraphicsAuto", 0.0f, 108.0f},
+        {"HIGH", &GraphicsChoice::OnGraphicsHigh, "GraphicsChoice.OnGraphicsHigh", 112.0f, 108.0f},
+        {"MEDIUM", &GraphicsChoice::OnGraphicsMedium, "GraphicsChoice.OnGraphicsMedium", 224.0f, 132.0f},
+        {"LOW", &GraphicsChoice::OnGraphicsLow, "GraphicsChoice.OnGraphicsLow", 362.0f, 98.0f},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Option& o = options[i];
+        auto& t = style::toggle(scene, choices.object(), o.label,
+                                at({0.0f, 0.5f}, {o.x, 0}, {o.width, 44}, {0.0f, 0.5f}), &choices, i == 0,
+                                style::font::small);
+        t.handler = o.name;
+        // Only the choice switched on acts: the group switches the others off.
+        t.onValueChanged = [chooser, handler = o.handler](bool on) {
+            if (GraphicsChoice* g = chooser.get(); g && on) (g->*handler)();
+        };
+        graphics.toggles[i] = &t;
+    }
+
+    style::button(scene, box, "DONE", at({0.5f, 1.0f}, {0, -30}, {240, 64}, {0.5f, 1.0f}))
         .bind(menu, &MainMenuUI::OnCloseSetting, "MainMenuUI.OnCloseSetting");
     root.setActive(false);
     menu.settingPanel = &root;

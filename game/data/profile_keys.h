@@ -69,5 +69,8 @@ inline constexpr const char* OriginalResolutionHeight = "OriginalResolutionHeigh
 inline constexpr const char* ScreenResolutionWidth = "ScreenResolutionWidth";
 inline constexpr const char* ScreenResolutionHeight = "ScreenResolutionHeight";
 inline constexpr const char* ScreenResolutionCounter = "ScreenResolutionCounter";
+// The settings panel's "Graphics" choice: 0 Auto (never written: the default), 1 Low,
+// 2 Medium, 3 High.
+inline constexpr const char* GraphicsQuality = "GraphicsQuality";
 
 }  // namespace ridgeline::keys

@@ -14,6 +14,7 @@
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
+#include "game/scenes/battle_presentation.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
@@ -167,6 +168,7 @@ void buildBattleScene(Scene& scene) {
     gc.bgMusic = &music;
 
     scene.createObject("LastBulletFire").addComponent<LastBulletFire>();
+    addBattlePresentation(scene, gc, levelNumber);
 }
 
 }  // namespace ridgeline

@@ -21,6 +21,7 @@
 #include "game/battle/gameplay_control.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
+#include "game/scenes/menu_presentation.h"
 
 using namespace engine;
 
@@ -122,6 +123,7 @@ void buildMenuScene(Scene& scene) {
     ShopScreens shop = buildShopScreens(scene, canvas.object(), shopOffers(menu, controller));
     menu_ui::buildDialogs(b);
     menu_ui::buildLoadingScreen(b);
+    addMenuPresentation(b);
 
     // Who shows what, across screens.
     menu.MainPanel1 = b.mainPanel1;

@@ -14,6 +14,9 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/quality/auto_quality.h"
+#include "game/quality/demo_remote_control.h"
+#include "game/quality/edge_climb_trigger_activate.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
@@ -42,6 +45,34 @@ float heightAt(float x, float z) {
 
 // Lets go of the mouse on Escape and takes it again on a click, so a windowed player can
 // leave the game's view.
+// O, P and T ask the quality auto-adjuster for on, off and a toggle through the remote switch.
+class QualityKeys : public Component {
+public:
+    Ref<DemoRemoteControl> remote;
+    void update() override {
+        DemoRemoteControl* r = remote.get();
+        if (!r) return;
+        if (input().buttonDown("O")) r->enabledSettingsEnable = true;
+        if (input().buttonDown("P")) r->enabledSettingsDisable = true;
+        if (input().buttonDown("T")) r->toggleEnabled = true;
+    }
+};
+
+// The top of the climbing block: once armed by walking up to the block, touching its face
+// lifts the player onto it.
+class ClimbOnto : public Component {
+public:
+    Vec3 top{0.0f};
+    int climbs = 0;
+    void triggerEnter(Object& other) override {
+        auto* body = other.getComponentInParent<shooter::FirstPersonController>();
+        if (!body) return;
+        body->object().setWorldPosition(top);
+        ++climbs;
+    }
+    void describe(Describer& d) override { d.field("climbs", climbs); }
+};
+
 class RangeCursor : public Component {
 public:
     void start() override { input().setCursorLocked(true); }
@@ -191,6 +222,33 @@ void buildTestRangeScene(Scene& scene) {
         }
     }
     player.controller->object().addComponent<RangeCursor>();
+
+    // A block to climb: the trigger in front of it arms the one on its face.
+    {
+        const Vec3 at(8.0f, heightAt(8.0f, 14.0f), 14.0f);
+        Object& block = scene.createObject("ClimbBlock");
+        block.setLayer(shooter::layers::ground);
+        block.local().position = at + Vec3(0.0f, 1.0f, 0.0f);
+        block.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(3.0f, 2.0f, 3.0f)),
+                                                 render::Material::lit(Color(0.55f, 0.52f, 0.47f, 1.0f)));
+        block.addComponent<physics::BoxCollider>(Vec3(3.0f, 2.0f, 3.0f));
+        Object& face = scene.createObject("EdgeTop");
+        face.local().position = at + Vec3(0.0f, 1.2f, 1.7f);
+        auto& faceTrigger = face.addComponent<physics::BoxCollider>(Vec3(3.0f, 1.6f, 0.6f));
+        faceTrigger.isTrigger = true;
+        faceTrigger.setEnabled(false);
+        face.addComponent<ClimbOnto>().top = at + Vec3(0.0f, 2.0f + 0.95f, 0.0f);
+        Object& approach = scene.createObject("EdgeBottom");
+        approach.local().position = at + Vec3(0.0f, 1.0f, 3.5f);
+        approach.addComponent<physics::BoxCollider>(Vec3(4.0f, 2.0f, 2.0f)).isTrigger = true;
+        approach.addComponent<EdgeClimbTriggerActivate>().triggerToActivate = &faceTrigger;
+    }
+
+    Object& manager = scene.createObject("SettingsManager");
+    auto& quality = manager.addComponent<AutoQuality>();
+    auto& remote = manager.addComponent<DemoRemoteControl>();
+    remote.settings = &quality;
+    manager.addComponent<QualityKeys>().remote = &remote;
 
     Object& wind = scene.createObject("Wind");
     auto& ambience = wind.addComponent<AudioSource>();

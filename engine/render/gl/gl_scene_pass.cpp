@@ -19,7 +19,11 @@ void GlRenderer::render(Scene& scene) {
         gl_.glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    const int rw = std::max(display.width(), 1), rh = std::max(display.height(), 1);
+    // The quality level's render scale shrinks the 3-D view further below Display's size;
+    // the interface keeps the window's.
+    const float scale = engine_.quality().effectiveRenderScale();
+    const int rw = std::max(static_cast<int>(std::lround(display.width() * scale)), 1);
+    const int rh = std::max(static_cast<int>(std::lround(display.height() * scale)), 1);
     // At the window's own size the 3D view draws straight into it and saves a copy.
     const bool direct = rw == winW && rh == winH;
     if (!direct) ensureTarget(rw, rh);

@@ -16,11 +16,12 @@ struct Expected {
 
 const std::map<std::string, Expected>& expected() {
     static const std::map<std::string, Expected> e{
-        {"click", {0.02f, 0.2f}},       {"bonus", {0.4f, 2.0f}},         {"shot_rifle", {0.2f, 1.0f}},
-        {"shot_shotgun", {0.3f, 1.5f}}, {"shot_sniper", {0.4f, 2.0f}},   {"shot_enemy", {0.2f, 1.0f}},
-        {"impact_metal", {0.1f, 1.0f}}, {"impact_flesh", {0.1f, 1.0f}},  {"step1", {0.1f, 0.5f}},
-        {"step2", {0.1f, 0.5f}},        {"ambient_wind", {3.0f, 12.0f}}, {"ambient_night", {3.0f, 12.0f}},
-        {"music_menu", {3.0f, 12.0f}},  {"music_battle", {3.0f, 12.0f}},
+        {"click", {0.02f, 0.2f}},          {"bonus", {0.4f, 2.0f}},          {"shot_rifle", {0.2f, 1.0f}},
+        {"shot_shotgun", {0.3f, 1.5f}},    {"shot_sniper", {0.4f, 2.0f}},    {"shot_enemy", {0.2f, 1.0f}},
+        {"impact_metal", {0.1f, 1.0f}},    {"impact_flesh", {0.1f, 1.0f}},   {"step1", {0.1f, 0.5f}},
+        {"step2", {0.1f, 0.5f}},           {"ambient_wind", {3.0f, 12.0f}},  {"ambient_night", {3.0f, 12.0f}},
+        {"music_menu", {3.0f, 12.0f}},     {"music_battle", {3.0f, 12.0f}},  {"ambient_birds", {3.0f, 12.0f}},
+        {"ambient_stream", {3.0f, 12.0f}}, {"ambient_storm", {3.0f, 12.0f}},
     };
     return e;
 }
@@ -106,6 +107,42 @@ TEST_F(BuiltInClips, SynthesisIsDeterministicAndRegistersEveryClip) {
     engine::Audio audio;
     engine::registerBuiltInClips(audio);
     for (const auto& [name, e] : expected()) EXPECT_NE(audio.clip(name), nullptr) << name;
+}
+
+// The three ambient set-ups a battle picks between must be told apart by ear: each is the
+// loudest of the three in its own part of the spectrum (thunder low, water in the middle,
+// birdsong high).
+TEST_F(BuiltInClips, AmbientSetUpsEachOwnTheirPartOfTheSpectrum) {
+    auto bandShare = [](const engine::Clip& c, float lowHz, float highHz) {
+        engine::synth::HighPass hp(lowHz);
+        engine::synth::LowPass lp1(highHz), lp2(highHz);
+        double total = 0.0, band = 0.0;
+        for (float s : c.samples) {
+            const float b = lp2(lp1(hp(s)));
+            total += double(s) * s;
+            band += double(b) * b;
+        }
+        return band / total;
+    };
+    std::map<std::string, const engine::Clip*> byName;
+    for (const auto& c : *clips) byName[c.name] = &c;
+    const engine::Clip* birds = byName["ambient_birds"];
+    const engine::Clip* stream = byName["ambient_stream"];
+    const engine::Clip* storm = byName["ambient_storm"];
+    ASSERT_TRUE(birds && stream && storm);
+    struct Band {
+        float low, high;
+        const engine::Clip* owner;
+    };
+    for (const Band& b :
+         {Band{20.0f, 150.0f, storm}, Band{500.0f, 1500.0f, stream}, Band{2500.0f, 4500.0f, birds}}) {
+        SCOPED_TRACE(b.owner->name);
+        for (const engine::Clip* other : {birds, stream, storm})
+            if (other != b.owner) {
+                EXPECT_GT(bandShare(*b.owner, b.low, b.high), 1.3 * bandShare(*other, b.low, b.high))
+                    << other->name;
+            }
+    }
 }
 
 }  // namespace

@@ -267,3 +267,42 @@ TEST_F(CameraScene, ShadowsAndParticlesArePackedAsTheGpuReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a lower quality level leaves out: the distance beyond its draw distance, the blob
+// shadows, and a share of each effect's particles.
+TEST_F(CameraScene, RenderQualityCapsDistanceDropsShadowsAndThinsParticles) {
+    MeshRenderer& near = boxAt({0.0f, 2.0f, -40.0f});
+    near.castShadows = true;
+    boxAt({0.0f, 2.0f, -150.0f});
+    Object& ground = world.scene().createObject("Ground");
+    ground.addComponent<MeshRenderer>(Mesh::terrain([](float, float) { return 0.0f; }, {400.0f, 400.0f}, 8),
+                                      mat);
+    Object& fx = world.scene().createObject("Effect");
+    auto& ps = fx.addComponent<ParticleSystem>();
+    ps.rateOverTime = 0.0f;
+    ps.playOnStart = false;
+    world.frame();
+
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    const int drawnAtFull = list.stats().drawn;
+    EXPECT_EQ(list.cameras()[0].shadows.size(), 1u);
+
+    RenderQuality& q = world.engine().quality();
+    q.drawDistance = 100.0f;
+    q.shadows = false;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    EXPECT_FLOAT_EQ(list.cameras()[0].view.farClip, 100.0f);
+    EXPECT_FLOAT_EQ(cam->farClip, 200.0f);  // the camera's own setting is left alone
+    EXPECT_EQ(list.stats().drawn, drawnAtFull - 1);
+    EXPECT_TRUE(list.cameras()[0].shadows.empty());
+
+    // Ten bursts of three at 35 %: the carried remainder gives 10 or 11, never 0.
+    q.particleFraction = 0.35f;
+    for (int i = 0; i < 10; ++i) ps.emit(3);
+    EXPECT_EQ(ps.particleCount(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// What the battle's far-plane scan costs and saves, and the quality levels side by side.
+// Run under Xvfb when there is no display:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/presentation_bench
+// 1. The scan's own cost: one row of 31 rays, timed headless on the densest level.
+// 2. What it saves: the densest level drawn at 1280x720 by autoplay, with and without the scan
+//    (objects drawn per frame and milliseconds per frame).
+// 3. The quality levels: the same battle at High, Medium and Low, frames per second.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/window/sdl_window.h"
+#include "game/data/level_data.h"
+#include "game/game_setup.h"
+#include "game/presentation/improvised_occlusion_culling.h"
+#include "kits/shooter/autoplay.h"
+#include "services/quality/quality.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 30.0;
+
+// The level whose environment has the most scenery to draw.
+int densestLevel() {
+    const auto& c = ridgeline::level_data::campaign();
+    int best = 1;
+    std::size_t most = 0;
+    for (const auto& l : c.levels) {
+        const auto* env = c.environment(l.environment);
+        if (!env) continue;
+        const std::size_t n = env->buildings.size() * 6 + env->cover.size() + env->trees.size() * 2 +
+                              static_cast<std::size_t>(l.killable());
+        if (n > most) {
+            most = n;
+            best = l.number;
+        }
+    }
+    return best;
+}
+
+struct Run {
+    double meanMs = 0.0;
+    double drawn = 0.0;
+    double farPlane = 0.0;
+};
+
+class Bench {
+public:
+    explicit Bench(bool windowed) {
+        ridgeline::GameOptions options;
+        options.adLoadDelay = -1.0;
+        ridgeline::installGame(engine_, options);
+        engine_.settings().setInt("Sound", 0);
+        engine_.addInputHandler(&ui_);
+        if (windowed) {
+            engine::window::WindowOptions wo;
+            wo.fixedFrameTime = kFrame;
+            wo.pace = false;
+            wo.width = 1280;
+            wo.height = 720;
+            std::string error;
+            window_ = engine::window::SdlWindow::create(engine_, wo, &error);
+            if (!window_) std::fprintf(stderr, "presentation_bench: no window: %s\n", error.c_str());
+        }
+    }
+    bool windowed() const { return window_ != nullptr; }
+    engine::Engine& engine() { return engine_; }
+
+    void load(int level) {
+        engine_.settings().setInt("LevelCount", level);
+        engine_.scenes().loadNow(engine_.scenes().indexOf("Battle"));
+    }
+    ridgeline::ImprovisedOcclusionCulling* culling() {
+        auto all = engine_.scenes().current()->findAll<ridgeline::ImprovisedOcclusionCulling>(true);
+        return all.empty() ? nullptr : all.front();
+    }
+    void step() {
+        if (window_)
+            window_->frame(kFrame);
+        else
+            engine_.frame(kFrame);
+    }
+    // Warms up, lets autoplay fight, and measures `frames` frames.
+    Run play(int frames) {
+        for (int i = 0; i < 20; ++i) step();
+        shooter::setAutoplay(*engine_.scenes().current(), true);
+        Run r;
+        int n = 0;
+        for (; n < frames && engine_.scenes().currentIndex() == 2; ++n) {
+            const auto t0 = Clock::now();
+            step();
+            r.meanMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (window_) r.drawn += window_->renderer().stats().scene.drawn;
+            if (auto* cam = engine::render::Camera::main(*engine_.scenes().current()))
+                r.farPlane += cam->farClip;
+        }
+        if (n > 0) {
+            r.meanMs /= n;
+            r.drawn /= n;
+            r.farPlane /= n;
+        }
+        return r;
+    }
+
+private:
+    engine::Engine engine_{nullptr, nullptr};
+    engine::ui::EventSystem ui_{engine_};
+    std::unique_ptr<engine::window::SdlWindow> window_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(30, std::atoi(argv[i + 1]));
+    const int level = densestLevel();
+    std::printf("densest level: %d (%s)\n", level,
+                ridgeline::level_data::campaign().level(level)->environment.c_str());
+
+    {
+        // 1. The scan's cost, headless: rows of 31 rays across the player's view.
+        Bench headless(false);
+        headless.load(level);
+        for (int i = 0; i < 20; ++i) headless.step();
+        auto* culling = headless.culling();
+        if (!culling) {
+            std::fprintf(stderr, "presentation_bench: the battle camera has no far-plane scan\n");
+            return 1;
+        }
+        const auto ys = ridgeline::ImprovisedOcclusionCulling::defaultRayGridY();
+        const auto xs = ridgeline::ImprovisedOcclusionCulling::defaultRayGridX();
+        const int rows = 3000;
+        const auto t0 = Clock::now();
+        long long sink = 0;
+        for (int r = 0; r < rows; ++r)
+            for (float x : xs)
+                sink += culling->CastOcclusionRay(x, ys[static_cast<std::size_t>(r) % ys.size()]);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / rows;
+        std::printf("far-plane scan: %.1f us per frame (one row of %zu rays), %.2f us per ray [%lld]\n", us,
+                    xs.size(), us / static_cast<double>(xs.size()), sink % 7);
+    }
+
+    Bench bench(true);
+    if (!bench.windowed()) {
+        std::printf("the drawn figures need a display: run under xvfb-run\n");
+        return 0;
+    }
+    // 2. With and without the scan.
+    bench.load(level);
+    const Run with = bench.play(frames);
+    bench.load(level);
+    if (auto* c = bench.culling()) c->setEnabled(false);
+    const Run without = bench.play(frames);
+    std::printf("drawn at 1280x720, %d frames each:\n", frames);
+    std::printf("  with the scan:    %.2f ms per frame, %.0f objects drawn, far plane %.0f on average\n",
+                with.meanMs, with.drawn, with.farPlane);
+    std::printf("  without the scan: %.2f ms per frame, %.0f objects drawn, far plane %.0f on average\n",
+                without.meanMs, without.drawn, without.farPlane);
+
+    // 3. The quality levels on the same battle (the player's choice, so the chooser holds still).
+    auto* chooser = bench.engine().services().get<services::quality::QualityChooser>();
+    std::printf("quality levels, same battle, %d frames each:\n", frames);
+    for (int q = services::quality::highestLevel(); q >= 0; --q) {
+        chooser->setLevelManually(q, bench.engine().quality());
+        bench.load(level);
+        const Run r = bench.play(frames);
+        std::printf("  %-6s  %6.1f fps  (%.2f ms per frame, render scale %.2f, %.0f objects drawn)\n",
+                    services::quality::qualityLevels()[static_cast<std::size_t>(q)].name.c_str(),
+                    1000.0 / r.meanMs, r.meanMs, bench.engine().quality().effectiveRenderScale(), r.drawn);
+    }
+    return 0;
+}

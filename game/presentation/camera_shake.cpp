@@ -1,0 +1,30 @@
+#include "game/presentation/camera_shake.h"
+
+#include "engine/base/clock.h"
+#include "engine/core/object.h"
+
+namespace ridgeline {
+
+void CameraShake::start() {
+    initPos = object().worldPosition();
+    noiseBigX.emplace(bigSpeed);
+    noiseBigY.emplace(bigSpeed);
+    noiseSmallX.emplace(smallSpeed);
+    noiseSmallY.emplace(smallSpeed);
+}
+
+void CameraShake::update() {
+    if (!noiseBigX) return;
+    const float dt = clock().deltaTime();
+    const float bigX = noiseBigX->read(dt), bigY = noiseBigY->read(dt);
+    const float smallX = noiseSmallX->read(dt), smallY = noiseSmallY->read(dt);
+    object().setWorldPosition(initPos + engine::Vec3(bigX * bigRadius + smallX * smallRadius,
+                                                     bigY * bigRadius + smallY * smallRadius, 0.0f));
+}
+
+void CameraShake::describe(engine::Describer& d) {
+    d.field("bigRadius", bigRadius).field("bigSpeed", bigSpeed).field("smallRadius", smallRadius);
+    d.field("smallSpeed", smallSpeed);
+}
+
+}  // namespace ridgeline

@@ -1,0 +1,302 @@
+#include "game/scenes/battle_presentation.h"
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/style.h"
+#include "game/battle/gameplay_control.h"
+#include "game/data/level_data.h"
+#include "game/presentation/audio_active.h"
+#include "game/presentation/cam_wait.h"
+#include "game/presentation/camera_culling.h"
+#include "game/presentation/camera_selection.h"
+#include "game/presentation/camera_switch.h"
+#include "game/presentation/cut_scene_control.h"
+#include "game/presentation/first_person_cam.h"
+#include "game/presentation/fly_over_cam_script.h"
+#include "game/presentation/fly_over_path.h"
+#include "game/presentation/follow_active.h"
+#include "game/presentation/game_sound.h"
+#include "game/presentation/general_controller.h"
+#include "game/presentation/general_script.h"
+#include "game/presentation/improvised_occlusion_culling.h"
+#include "game/presentation/match_main_camera.h"
+#include "game/presentation/turn_off_env.h"
+#include "game/presentation/un_scaled_time.h"
+#include "game/quality/auto_quality.h"
+#include "game/quality/frame_cap.h"
+#include "game/quality/quality_settings_adjuster.h"
+#include "game/scenes/battle_environment.h"
+#include "kits/shooter/player_reconfiguration.h"
+#include "kits/shooter/shooter_hud.h"
+
+using namespace engine;
+namespace st = engine::ui::style;
+
+namespace ridgeline {
+
+namespace {
+
+constexpr int kSmallSceneryLayer = CameraCulling::smallSceneryLayer;
+
+Vec3 ground(const std::string& env, float x, float z, float lift = 0.0f) {
+    return {x, battle_environment::groundHeight(env, x, z) + lift, z};
+}
+
+// Grass tufts and stones scattered over the arena: small enough to leave out beyond 120
+// units, where nobody can see them, on their own layer.
+void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 keepClear) {
+    Object& root = scene.createObject("SmallScenery");
+    root.setLayer(kSmallSceneryLayer);
+    auto tuft = render::Mesh::cone(0.16f, 0.5f, 5);
+    auto stone = render::Mesh::sphere(0.35f, 8, 5);
+    const float dim = night ? 0.45f : 1.0f;
+    auto grass = render::Material::lit(Color(0.36f * dim, 0.45f * dim, 0.22f * dim, 1.0f));
+    if (env == "desert") grass = render::Material::lit(Color(0.48f * dim, 0.42f * dim, 0.25f * dim, 1.0f));
+    if (env == "snow") grass = render::Material::lit(Color(0.80f * dim, 0.83f * dim, 0.86f * dim, 1.0f));
+    auto rock = render::Material::lit(Color(0.45f * dim, 0.44f * dim, 0.41f * dim, 1.0f));
+    // A fixed pattern (golden-angle spiral), so every run of a level looks the same.
+    const int count = 360;
+    for (int i = 0; i < count; ++i) {
+        const float r = 6.0f + 104.0f * std::sqrt(static_cast<float>(i) / count);
+        const float a = static_cast<float>(i) * 2.39996f;
+        const float x = r * std::cos(a), z = r * std::sin(a);
+        // Nothing right at the player's feet, where it would fill the first view.
+        if (glm::length(Vec2(x, z) - keepClear) < 6.0f) continue;
+        const bool isStone = i % 4 == 0;
+        Object& o = scene.createObject(isStone ? "Stone" : "Tuft", &root);
+        o.setLayer(kSmallSceneryLayer);
+        const float s = 0.7f + 0.6f * std::fmod(static_cast<float>(i) * 0.618f, 1.0f);
+        o.local().position = ground(env, x, z, isStone ? 0.05f : 0.2f * s);
+        o.local().scale = isStone ? Vec3(s, 0.6f * s, 0.9f * s) : Vec3(s);
+        o.local().rotation = glm::angleAxis(a, Vec3(0.0f, 1.0f, 0.0f));
+        o.addComponent<render::MeshRenderer>(isStone ? stone : tuft, isStone ? rock : grass);
+    }
+}
+
+// Backdrop cameras that only paint a sky; the player's camera draws the battle over it.
+Object& skyCamera(Scene& scene, const char* name, const std::string& env, bool night, float depth) {
+    Object& o = scene.createObject(name);
+    auto& cam = o.addComponent<render::Camera>();
+    battle_environment::applySky(cam, env, night);
+    cam.cullingMask = 0;
+    cam.depth = depth;
+    o.addComponent<MatchMainCamera>();
+    return o;
+}
+
+Object& ambientSetUp(Scene& scene, const char* name, const char* clip) {
+    Object& o = scene.createObject(name);
+    auto& source = o.addComponent<AudioSource>();
+    source.clip = clip;
+    source.loop = true;
+    source.playOnEnable = true;
+    source.volume = 0.55f;
+    o.setActive(false);
+    return o;
+}
+
+// Sparks that rise in front of the camera while the victory panel is up; the game is
+// paused then, so they run on real time. They sit on their own layer, drawn by the
+// interface camera, which takes over the main-camera role when the panel first shows.
+constexpr int kInterfaceEffectsLayer = 30;
+
+void buildVictorySparks(Scene& scene, Object& manager, GameplayControl& gc, render::Camera& camera) {
+    Object& uiCam = scene.createObject("VictoryCamera", &camera.object());
+    uiCam.setTag("UICam");
+    auto& view = uiCam.addComponent<render::Camera>();
+    view.fieldOfView = camera.fieldOfView;
+    view.nearClip = 0.1f;
+    view.farClip = 50.0f;
+    view.depth = 30.0f;
+    view.clearMode = render::ClearMode::DepthOnly;
+    view.cullingMask = static_cast<std::int32_t>(1u << kInterfaceEffectsLayer);
+    camera.cullingMask &= ~static_cast<std::int32_t>(1u << kInterfaceEffectsLayer);
+
+    Object& sparks = scene.createObject("VictorySparks", &camera.object());
+    sparks.setLayer(kInterfaceEffectsLayer);
+    sparks.local().position = {0.0f, -1.6f, -4.0f};
+    auto& ps = sparks.addComponent<render::ParticleSystem>();
+    ps.rateOverTime = 60.0f;
+    ps.startLifetime = 2.2f;
+    ps.lifetimeVariation = 0.3f;
+    ps.startSpeed = 1.6f;
+    ps.speedVariation = 0.4f;
+    ps.startSize = 0.07f;
+    ps.endSizeFactor = 0.3f;
+    ps.coneAngle = 70.0f;
+    ps.emitRadius = 2.2f;
+    ps.gravityModifier = -0.05f;
+    ps.startColor = Color(1.0f, 0.78f, 0.35f, 1.0f);
+    ps.colorOverLife = {{0.0f, Color(1.0f, 0.9f, 0.6f, 1.0f)}, {1.0f, Color(1.0f, 0.5f, 0.1f, 0.0f)}};
+    sparks.addComponent<UnScaledTime>();
+    sparks.addComponent<CameraSwitch>();
+    sparks.setActive(false);
+    auto& follow = manager.addComponent<FollowActive>();
+    follow.source = gc.winPanel;
+    follow.target = &sparks;
+}
+
+// Level 1 opens on a fly-over of the forest: the camera sweeps over the trees to the deer's
+// meadow and lands behind the player, then the objective and the start button appear.
+void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const level_data::Level& level) {
+    Object* hudControls = gc.playerControls.get();
+    if (!hudControls) return;
+    Object& gameplayCanvas = *hudControls;
+    const std::string& env = level.environment;
+    Object& cutscene = scene.createObject("CutScene");
+
+    Object& flyCam = scene.createObject("FlyOverCam", &cutscene);
+    auto& cam = flyCam.addComponent<render::Camera>();
+    battle_environment::applySky(cam, env, level.night);
+    cam.depth = 20.0f;  // over the player's camera while it flies
+    auto& path = flyCam.addComponent<FlyOverPath>();
+    const Vec2 p = level.playerPosition;
+    const Vec2 deer = level.enemies.empty() ? Vec2(0.0f) : level.enemies.front().position;
+    path.points = {ground(env, -70.0f, 130.0f, 46.0f), ground(env, -20.0f, 60.0f, 30.0f),
+                   ground(env, deer.x + 25.0f, deer.y + 15.0f, 16.0f),
+                   ground(env, deer.x - 10.0f, deer.y + 30.0f, 9.0f), ground(env, p.x, p.y + 9.0f, 3.2f)};
+    path.lookAt = ground(env, deer.x, deer.y, 1.0f);
+    path.seconds = 7.0f;
+    auto& flyScript = flyCam.addComponent<FlyOverCamScript>();
+    flyScript.settingsManager = &manager;
+    flyCam.addComponent<FirstPersonCam>().setEnabled(false);
+
+    // Letterbox bars and the level's name while it flies; the objective when it lands.
+    auto& canvas = st::canvas(scene, "CutSceneCanvas", 20);
+    Object& start = canvas.object();
+    start.setParent(&cutscene);
+    start.addComponent<ui::Rect>().fill();
+    st::image(scene, start, {.anchor = {0.5f, 0.0f}, .size = {4000, 90}, .pivot = {0.5f, 0.0f}},
+              Color(0, 0, 0, 1));
+    st::image(scene, start, {.anchor = {0.5f, 1.0f}, .size = {4000, 90}, .pivot = {0.5f, 1.0f}},
+              Color(0, 0, 0, 1));
+    st::text(scene, start, "MISSION 1  -  THE FOREST",
+             {.anchor = {0.5f, 0.0f}, .position = {0, 24}, .size = {900, 44}, .pivot = {0.5f, 0.0f}},
+             st::font::large, st::palette::khaki, ui::Align::Center, true)
+        .wrap = false;
+
+    Object& reveal = st::node(scene, start, "ObjectivePanel", {.anchor = {0.5f, 0.5f}, .size = {560, 250}});
+    st::panel(scene, reveal, st::Place::filling());
+    st::text(scene, reveal, "OBJECTIVE",
+             {.anchor = {0.5f, 0.0f}, .position = {0, 24}, .size = {500, 30}, .pivot = {0.5f, 0.0f}},
+             st::font::body, st::palette::textMuted, ui::Align::Center, true);
+    ui::Text& objective =
+        st::text(scene, reveal, "",
+                 {.anchor = {0.5f, 0.0f}, .position = {0, 62}, .size = {500, 60}, .pivot = {0.5f, 0.0f}},
+                 st::font::heading, st::palette::khaki, ui::Align::Center, true);
+    path.reveal = &reveal;
+
+    Object& general = scene.createObject("GeneralScript");
+    auto& gs = general.addComponent<GeneralScript>();
+    st::button(scene, reveal, "START",
+               {.anchor = {0.5f, 1.0f}, .position = {0, -28}, .size = {260, 70}, .pivot = {0.5f, 1.0f}},
+               st::ButtonKind::Accent, st::font::large)
+        .bind(gs, &GeneralScript::OnStartClick, "GeneralScript.OnStartClick");
+
+    // The forest's far edge, only dressed for the fly-over.
+    Object& extras = scene.createObject("ForestEdge");
+    auto trunk = render::Material::lit(Color(0.33f, 0.24f, 0.16f, 1.0f));
+    auto leaves = render::Material::lit(Color(0.16f, 0.32f, 0.15f, 1.0f));
+    auto cone = render::Mesh::cone(2.2f, 7.0f, 10);
+    auto stem = render::Mesh::cylinder(0.3f, 2.0f, 8);
+    for (int i = 0; i < 60; ++i) {
+        const float x = -90.0f + 3.1f * static_cast<float>(i) + 4.0f * std::sin(static_cast<float>(i) * 1.7f);
+        const float z = 112.0f + 6.0f * std::sin(static_cast<float>(i) * 0.9f);
+        Object& t = scene.createObject("EdgeTree", &extras);
+        t.local().position = ground(env, x, z);
+        Object& s = scene.createObject("Trunk", &t);
+        s.local().position = {0.0f, 1.0f, 0.0f};
+        s.addComponent<render::MeshRenderer>(stem, trunk);
+        Object& c = scene.createObject("Crown", &t);
+        c.local().position = {0.0f, 2.0f, 0.0f};
+        c.addComponent<render::MeshRenderer>(cone, leaves);
+    }
+    extras.setActive(false);
+
+    Object* player = gc.playerMain.size() >= 1 ? gc.playerMain[0].get() : nullptr;
+    gs.envs = {&extras};
+    gs.gamePlayStart = {&start};
+    gs.playerMain = {player};
+    gs.gameplayCanvas = &gameplayCanvas;
+    gs.canvasStart = &start;
+    gs.canvasCam = &flyCam;
+    gs.objective = &objective;
+
+    auto& control = scene.createObject("CutSceneControl").addComponent<CutSceneControl>();
+    control.cutscene = &cutscene;
+    control.gameplay = &gameplayCanvas;
+    control.env = &extras;
+
+    // The player's HUD stays hidden through the fly-over; two seconds into play the kit's
+    // re-configuration brings it back with the view levelled.
+    if (player) {
+        player->addComponent<shooter::PlayerReconfiguration>().setEnabled(false);
+        player->addComponent<CamWait>();
+        auto& hide = cutscene.addComponent<TurnOffEnv>();
+        if (auto* hud = player->getComponentInChildren<shooter::ShooterHud>(true))
+            hide.env = {&hud->object()};
+    }
+    auto& hideMap = manager.addComponent<HideWhile>();
+    hideMap.source = &start;
+    hideMap.target = gc.minimap;
+    start.setActive(false);
+    cutscene.setActive(false);
+}
+
+}  // namespace
+
+void addBattlePresentation(Scene& scene, GameplayControl& gc, int levelNumber) {
+    const auto& campaign = level_data::campaign();
+    const level_data::Level* level = campaign.level(levelNumber);
+
+    Object& manager = scene.createObject("SettingsManager");
+    auto& quality = manager.addComponent<AutoQuality>();
+    quality.targetFrameRate = 30.0f;
+    quality.adjustOnStart = true;
+    auto& resolution = manager.addComponent<QualitySettingsAdjuster>();
+    resolution.thisSceneType = QualitySettingsAdjuster::Gameplay;
+    resolution.timerForFPS_Low = 5.0f;
+    manager.addComponent<GeneralController>();
+    manager.addComponent<GameSound>().music = gc.bgMusic;
+
+    if (level) {
+        Object* setup = levelNumber >= 1 && static_cast<std::size_t>(levelNumber) <= gc.playerMain.size()
+                            ? gc.playerMain[static_cast<std::size_t>(levelNumber - 1)].get()
+                            : nullptr;
+        auto* camera = setup ? setup->getComponentInChildren<render::Camera>(true) : nullptr;
+        if (camera) {
+            camera->object().addComponent<CameraCulling>();
+            camera->object().addComponent<ImprovisedOcclusionCulling>();
+            camera->clearMode = render::ClearMode::DepthOnly;  // over the sky cameras
+            buildVictorySparks(scene, manager, gc, *camera);
+        }
+        Object& day = skyCamera(scene, "DayCamera", level->environment, false, -50.0f);
+        Object& night = skyCamera(scene, "NightCamera", level->environment, true, -49.0f);
+        // The scene's own choice follows the level data; the selection below settles the
+        // levels that are always fought by day or by night.
+        (level->night ? day : night).setActive(false);
+        auto& selection = manager.addComponent<CameraSelection>();
+        selection.dayCamera = &day;
+        selection.nightCamera = &night;
+
+        buildSmallScenery(scene, level->environment, level->night, level->playerPosition);
+        if (levelNumber == 1) buildCutScene(scene, gc, manager, *level);
+    }
+
+    auto& ambient = manager.addComponent<AudioActive>();
+    ambient.sound1 = &ambientSetUp(scene, "AmbientBirds", "ambient_birds");
+    ambient.sound2 = &ambientSetUp(scene, "AmbientStream", "ambient_stream");
+    ambient.sound3 = &ambientSetUp(scene, "AmbientStorm", "ambient_storm");
+
+    // Built last, so its start runs after the controller's and the resolution adjuster's:
+    // the battle holds 30 frames per second.
+    scene.createObject("FrameRate").addComponent<TargetFrame>().rate = 30;
+}
+
+}  // namespace ridgeline

@@ -1,0 +1,14 @@
+#pragma once
+namespace ridgeline {
+
+namespace menu_ui {
+struct MenuBuild;
+}
+
+// The menu's presentation and quality pieces, added once its screens exist: the quality
+// settings manager and the resolution adjuster (which puts the native resolution back),
+// the frame cap, the music switch, the typewriter title and loading-screen tips, and the
+// share button.
+void addMenuPresentation(menu_ui::MenuBuild& b);
+
+}  // namespace ridgeline

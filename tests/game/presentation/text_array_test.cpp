@@ -1,0 +1,96 @@
+#include "game/presentation/text_array.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/testing/world.h"
+
+using namespace engine;
+using ridgeline::TextArray;
+using ridgeline::TextArray1;
+
+namespace {
+
+template <class Typewriter>
+struct TypingScene {
+    engine::testing::World world;
+    ui::Text* label = nullptr;
+    Typewriter* typewriter = nullptr;
+
+    explicit TypingScene(double frameTime = 1.0 / 60.0, std::string initial = "")
+        : world(std::nullopt, frameTime) {
+        world.loadScene([&](Scene& s) {
+            Object& o = s.createObject("Label");
+            label = &o.addComponent<ui::Text>();
+            label->text = initial;
+            typewriter = &o.addComponent<Typewriter>();
+        });
+    }
+    // Frames until the label first shows something (the t1 call types its first letter).
+    int framesUntilTyping() {
+        for (int n = 1; n < 1000; ++n) {
+            world.frame();
+            if (!label->text.empty()) return n;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST(TextArray, SpinTipTakesTwoFramesPerLetterAndMovesOnOnlyWhenTyped) {
+    TypingScene<TextArray> s;
+    s.typewriter->i = 2;
+    ASSERT_GT(s.framesUntilTyping(), 0);
+    EXPECT_EQ(s.label->text, "S");
+    EXPECT_EQ(s.typewriter->letterPause, -1.0f);
+    // "Spin every 12 hour" has 18 letters: the last arrives 34 frames after the first.
+    s.world.frames(33);
+    EXPECT_EQ(s.label->text, "Spin every 12 hou");
+    s.world.frame();
+    EXPECT_EQ(s.label->text, "Spin every 12 hour");
+    s.world.frame();
+    EXPECT_EQ(s.typewriter->i, 2);
+    s.world.frame();
+    EXPECT_EQ(s.typewriter->i, 3);
+    // Three seconds (180 frames) after the first tip, the next starts from an empty label.
+    s.world.frames(180 - 37 - 1);
+    EXPECT_EQ(s.label->text, "Spin every 12 hour");
+    int extra = 0;
+    while (s.label->text.size() > 2 && extra < 400) {
+        s.world.frame();
+        ++extra;
+    }
+    EXPECT_NEAR(extra, 2, 1);  // within a frame of rounding of the game clock
+    EXPECT_EQ(s.label->text.substr(0, 1), "G");
+    EXPECT_LE(s.label->text.size(), 2u);
+    EXPECT_EQ(s.typewriter->message, "Get Daily Bonus");
+}
+
+TEST(TextArray, SlowFramesLetTwoTipsTypeIntoTheSameLabel) {
+    // Ten frames a second: "Upgrade your Weapons" needs 40 frames, longer than the 3 s cycle.
+    TypingScene<TextArray> s(0.1);
+    ASSERT_GT(s.framesUntilTyping(), 0);
+    s.world.frames(31);  // the next t1 clears the label while the first is still typing
+    // Nothing was typed to its end, so the same tip starts again, and both routines append.
+    const std::string mixed = s.label->text;
+    const std::string tip = "Upgrade your Weapons";
+    EXPECT_EQ(mixed.substr(0, 1), "U") << mixed;
+    EXPECT_NE(tip.rfind(mixed, 0), 0u) << mixed;
+    EXPECT_EQ(s.typewriter->i, 0);
+    s.world.frames(12);
+    EXPECT_EQ(s.typewriter->i, 1);
+}
+
+TEST(TextArray1, TypesItsOwnTextOnce) {
+    TypingScene<TextArray1> s(1.0 / 60.0, "READY");
+    s.world.frames(2);
+    EXPECT_EQ(s.label->text, "READY");  // until the 0.1 s schedule runs
+    s.world.frames(6);
+    EXPECT_EQ(s.label->text.substr(0, 1), "R");
+    EXPECT_LT(s.label->text.size(), 5u);
+    s.world.advance(3.0);
+    EXPECT_EQ(s.label->text, "READY");
+    EXPECT_EQ(s.typewriter->message, "READY");
+}
