@@ -10,8 +10,10 @@ inline constexpr int ground = 8;        // terrain, rocks, walls, cover
 inline constexpr int player = 9;        // the player's capsule
 inline constexpr int limb = 11;         // hittable body parts of soldiers and animals
 inline constexpr int firstPerson = 12;  // weapon view models: drawn, never hit
-inline constexpr int effects = 13;      // tracers, flashes, impacts
-inline constexpr int debris = 14;       // bodies of the dead
+// Not 13: the battle camera culls that layer (small scenery) beyond 120 m, and a shot's
+// tracer and impact must show at any range the rifles reach.
+inline constexpr int effects = 15;  // tracers, flashes, impacts
+inline constexpr int debris = 14;   // bodies of the dead
 
 using engine::physics::layerBit;
 // What bullets hit.

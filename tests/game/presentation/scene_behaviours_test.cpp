@@ -3,9 +3,12 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/testing/world.h"
 #include "game/presentation/audio_active.h"
+#include "game/presentation/camera_culling.h"
 #include "game/presentation/camera_selection.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/camera_switch.h"
@@ -15,6 +18,7 @@
 #include "game/presentation/general_script.h"
 #include "game/presentation/share_network.h"
 #include "game/presentation/un_scaled_time.h"
+#include "kits/shooter/layers.h"
 
 using namespace engine;
 using namespace ridgeline;
@@ -254,4 +258,31 @@ TEST(ShareNetwork, HandsTheLinkOverAndShowsTheNoteForTwoRealSeconds) {
     EXPECT_TRUE(note->activeSelf());
     world.advance(0.2);
     EXPECT_FALSE(note->activeSelf());
+}
+
+TEST(CameraCulling, SmallSceneryFadesBeyondItsDistanceButDistantShotsStayDrawn) {
+    engine::testing::World world;
+    render::Camera* cam = nullptr;
+    render::MeshRenderer* farScenery = nullptr;
+    render::MeshRenderer* farTracer = nullptr;
+    world.loadScene([&](Scene& s) {
+        Object& camera = s.createObject("Camera");
+        cam = &camera.addComponent<render::Camera>();
+        cam->farClip = 400.0f;
+        camera.addComponent<CameraCulling>();
+        auto box = render::Mesh::box();
+        auto mat = render::Material::lit(Color(1.0f));
+        Object& scenery = s.createObject("Stone");
+        scenery.local().position = {0.0f, 0.0f, -150.0f};
+        scenery.setLayer(CameraCulling::smallSceneryLayer);
+        farScenery = &scenery.addComponent<render::MeshRenderer>(box, mat);
+        Object& tracer = s.createObject("Tracer");
+        tracer.local().position = {0.0f, 0.0f, -150.0f};
+        tracer.setLayer(shooter::layers::effects);
+        farTracer = &tracer.addComponent<render::MeshRenderer>(box, mat);
+    });
+    world.frame();
+    EXPECT_EQ(cam->cullDecision(*farScenery), render::CullReason::BeyondLayerDistance);
+    EXPECT_EQ(cam->cullDecision(*farTracer), render::CullReason::Drawn)
+        << "a shot's tracer and impact 150 m away are what the player is looking at";
 }
