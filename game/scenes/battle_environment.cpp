@@ -306,6 +306,8 @@ void buildCover(const Site& site) {
             solid(rock, Vec3(0.9f));
         }
     }
+    // What soldiers under fire run to.
+    for (Object* piece : cover.children()) piece->setTag("Cover");
 }
 
 // Broadleaf crowns where it is warm, two cones of needles elsewhere; sizes vary by place,

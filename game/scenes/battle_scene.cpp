@@ -11,14 +11,18 @@
 #include "game/combat/enemies_spawn.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet.h"
+#include "game/combat/soldier_difficulty.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
+#include "game/scenes/battle_navigation.h"
 #include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/shooter_hud.h"
+#include "kits/shooter/squad.h"
 #include "kits/shooter/weapon_manager.h"
 
 using namespace engine;
@@ -33,26 +37,11 @@ Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
     return {p.x, battle_environment::groundHeight(env, p.x, p.y) + lift, p.y};
 }
 
-// How well a level's soldiers shoot: a little better every level, and by weapon.
+// How well a level's soldiers fight: a little better every level, and by weapon.
 void equipSoldier(Object& soldier, const std::string& weapon, int level) {
-    auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true);
-    if (!attack) return;
-    const float skill =
-        std::min(1.0f, static_cast<float>(level) / static_cast<float>(level_data::levelCount()));
-    attack->accuracy = 0.45f + 0.3f * skill;
-    attack->burstPauseMin = 1.2f - 0.5f * skill;
-    attack->burstPauseMax = 2.2f - 0.8f * skill;
-    if (weapon == "smg") {
-        attack->fireInterval = 0.08f;
-        attack->range = 45.0f;
-        attack->accuracyFalloff = 0.02f;
-    } else if (weapon == "sniper") {
-        attack->fireInterval = 1.4f;
-        attack->burstMin = attack->burstMax = 1;
-        attack->range = 110.0f;
-        attack->accuracyFalloff = 0.004f;
-        attack->fireSound = "shot_sniper";
-    }
+    if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
+        applySoldierDifficulty(*attack, soldier.getComponentInChildren<shooter::EnemyAI>(true),
+                                          weapon, level, level_data::levelCount());
 }
 
 Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
@@ -81,7 +70,8 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     ps.position = onGround(level.environment, level.playerPosition, 1.0f);
     ps.yaw = level.playerYaw;
     // Slot 0 the sidearm; 1-3 the primary catalogue records; 4-6 the secondary ones.
-    ps.slots = {shooter::WeaponKind::Pistol,       shooter::WeaponKind::SubmachineGun,
+    // The primaries are rifles whose reach covers the arena; the catalogue gives their damage.
+    ps.slots = {shooter::WeaponKind::Pistol,       shooter::WeaponKind::AssaultRifle,
                 shooter::WeaponKind::AssaultRifle, shooter::WeaponKind::AssaultRifle,
                 shooter::WeaponKind::Shotgun,      shooter::WeaponKind::Shotgun,
                 shooter::WeaponKind::Shotgun};
@@ -126,6 +116,7 @@ void buildBattleScene(Scene& scene) {
     const level_data::Level& shown = level ? *level : *campaign.level(1);
     const level_data::Environment* env = campaign.environment(shown.environment);
     if (env) battle_environment::build(scene, *env, shown.night);
+    buildBattleNavigation(scene);
 
     scene.createObject("AdManager").addComponent<AdManager>();
 
@@ -144,6 +135,7 @@ void buildBattleScene(Scene& scene) {
         gc.playerMain.emplace_back(&player);
         gc.levelSpawn.emplace_back(&enemies);
         if (level && n == levelNumber) {
+            shooter::Squad::of(scene).maxShooters = shootersAtOnce(n, level_data::levelCount());
             buildPlayerSetup(scene, player, *level, screens);
             buildEnemySetup(scene, enemies, *level);
             kit_adaptations::attach(player);
