@@ -12,16 +12,16 @@
 #include <sstream>
 
 #include "build_config.h"
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
-#include "game/app/game_setup.h"
 #include "game/app/profile_keys.h"
 #include "game/arsenal/weapon_catalogue.h"
 #include "game/battle/count_down.h"
 #include "game/data/level_data.h"
 #include "game/data/weapon_text.h"
+#include "game/game_setup.h"
 #include "kits/shooter/autoplay.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
@@ -114,7 +114,6 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     s.setInt(keys::Music, 0);
     s.setInt(keys::FireMode, 2);  // the autoplay pulls the trigger itself
     s.setString(keys::persistent, dir.string());
-    CountDown::stop = false;
     engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
 
     int hits = 0;
@@ -147,6 +146,10 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
             break;
         }
     }
+    // A level with a mission clock is won only within it; the clock ending ends nothing
+    // in the game, so a later last kill counts here as not finished.
+    if (auto allotted = CountDown::allottedFor(level); row.outcome == "won" && allotted && t > *allotted)
+        row.outcome = "unfinished";
     if (row.outcome.empty()) row.outcome = "unfinished";
     row.time = t;
     row.kills = s.getInt(keys::EnemyKilled);

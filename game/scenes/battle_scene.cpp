@@ -40,8 +40,8 @@ Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
 // How well a level's soldiers fight: a little better every level, and by weapon.
 void equipSoldier(Object& soldier, const std::string& weapon, int level) {
     if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
-        applySoldierDifficulty(*attack, soldier.getComponentInChildren<shooter::EnemyAI>(true),
-                                          weapon, level, level_data::levelCount());
+        applySoldierDifficulty(*attack, soldier.getComponentInChildren<shooter::EnemyAI>(true), weapon, level,
+                               level_data::levelCount());
 }
 
 Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
