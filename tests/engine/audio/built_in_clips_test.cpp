@@ -20,7 +20,8 @@ const std::map<std::string, Expected>& expected() {
         {"shot_shotgun", {0.3f, 1.5f}}, {"shot_sniper", {0.4f, 2.0f}},   {"shot_enemy", {0.2f, 1.0f}},
         {"impact_metal", {0.1f, 1.0f}}, {"impact_flesh", {0.1f, 1.0f}},  {"step1", {0.1f, 0.5f}},
         {"step2", {0.1f, 0.5f}},        {"ambient_wind", {3.0f, 12.0f}}, {"ambient_night", {3.0f, 12.0f}},
-        {"music_menu", {3.0f, 12.0f}},  {"music_battle", {3.0f, 12.0f}},
+        {"music_menu", {3.0f, 12.0f}},  {"music_battle", {3.0f, 12.0f}}, {"hit_tick", {0.03f, 0.2f}},
+        {"hit_head", {0.03f, 0.2f}},    {"kill_confirm", {0.1f, 0.5f}},
     };
     return e;
 }
