@@ -8,6 +8,7 @@
 #include "game/battle/battle_hud.h"
 #include "game/battle/battle_screens.h"
 #include "game/battle/gameplay_control.h"
+#include "game/combat/ammo_drops.h"
 #include "game/combat/enemies_spawn.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet.h"
@@ -140,6 +141,7 @@ void buildBattleScene(Scene& scene) {
             buildEnemySetup(scene, enemies, *level);
             kit_adaptations::attach(player);
             kit_adaptations::attach(enemies);
+            attachAmmoDrops(enemies);
         }
     }
 
