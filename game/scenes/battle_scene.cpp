@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
 #include "game/arsenal/battle_loadout.h"
+#include "game/battle/battle_feedback.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/battle_screens.h"
 #include "game/battle/gameplay_control.h"
@@ -84,6 +85,8 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
         parts.hud->object().setParent(&setup, false);  // the kit's HUD comes and goes with the player
     if (auto* cam = parts.camera ? parts.camera->getComponent<render::Camera>() : nullptr)
         battle_environment::applySky(*cam, level.environment, level.night);
+
+    buildBattleFeedback(scene, setup, *parts.controller, *parts.weapons, *parts.look);
 
     auto& loadout = setup.addComponent<BattleLoadout>();
     loadout.attachTo(*parts.weapons);

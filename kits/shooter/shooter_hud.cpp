@@ -35,10 +35,8 @@ bool ShooterHud::hitMarkerShown() const {
 void ShooterHud::showHit(bool headshot, bool kill) {
     hitUntil_ = clock().realTime() + hitMarkerTime * (kill ? 1.8 : 1.0);
     Color c = headshot ? Color(1.0f, 0.22f, 0.18f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 0.95f);
-    float size = kill ? 1.5f : 1.0f;
     for (auto& t : hitMarkerTicks)
         if (auto* img = t.get()) img->color = c;
-    if (auto* marker = hitMarker.get()) marker->local().scale = engine::Vec3(size, size, 1.0f);
     engine().audio().play(headshot ? "hit_head" : "hit_tick", 0.7f);
 }
 
@@ -166,16 +164,17 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     bar({0.0f, 13.0f}, {3.0f, 12.0f});
     hud.crosshair = &cross;
 
-    // Hit marker: four short diagonal ticks round the crosshair.
+    // Hit marker: four short ticks in the corners round the crosshair, each a pair of
+    // small squares stepping out diagonally.
     engine::Object& marker = style::node(scene, root, "HitMarker", {.size = {60.0f, 60.0f}});
     for (int i = 0; i < 4; ++i) {
         float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
-        engine::Object& pivot =
-            style::node(scene, marker, "Tick", {.position = {sx * 17.0f, sy * 17.0f}, .size = {1.0f, 1.0f}});
-        pivot.local().rotation = engine::eulerDegrees(0.0f, 0.0f, sx * sy > 0.0f ? 45.0f : -45.0f);
-        auto& tick = style::image(scene, pivot, {.size = {14.0f, 3.0f}}, Color(1.0f), {}, "TickBar");
-        tick.raycastTarget = false;
-        hud.hitMarkerTicks.emplace_back(&tick);
+        for (float r : {14.0f, 19.0f}) {
+            auto& tick = style::image(scene, marker, {.position = {sx * r, sy * r}, .size = {5.0f, 5.0f}},
+                                      Color(1.0f), {}, "Tick");
+            tick.raycastTarget = false;
+            hud.hitMarkerTicks.emplace_back(&tick);
+        }
     }
     marker.setActive(false);
     hud.hitMarker = &marker;
@@ -214,6 +213,9 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     hud.noticeText = &style::text(
         scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
         style::font::body, style::palette::accent, engine::ui::Align::Center, true);
+    // The HUD's words sit straight on the scene: an outline keeps them readable on snow.
+    for (auto* t : {hud.healthText.get(), hud.ammoText.get(), hud.weaponText.get(), hud.noticeText.get()})
+        if (t) t->outline = Color(0.0f, 0.0f, 0.0f, 0.8f);
     return hud;
 }
 
