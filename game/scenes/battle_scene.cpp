@@ -18,6 +18,7 @@
 #include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
 #include "game/scenes/battle_navigation.h"
+#include "game/scenes/soldier_uniforms.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
@@ -47,7 +48,7 @@ void equipSoldier(Object& soldier, const std::string& weapon, int level) {
 }
 
 Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
-                   int level, int index) {
+                   int level, int index, const SoldierUniforms& uniforms) {
     Vec3 at = onGround(env, e.position);
     shooter::EnemyDamageReceiver* receiver = nullptr;
     if (e.kind == "deer") {
@@ -61,6 +62,7 @@ Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, con
         for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
         receiver = &shooter::buildSoldier(scene, setup);
         equipSoldier(receiver->object(), e.weapon, level);
+        dress(receiver->object(), uniforms);
     }
     Object& root = receiver->object();
     root.setParent(&parent, true);
@@ -95,7 +97,9 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
 
 void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level) {
     int index = 0;
-    for (const auto& e : level.enemies) buildEnemy(scene, setup, e, level.environment, level.number, index++);
+    const SoldierUniforms uniforms = uniformsFor(level.environment, level.night);
+    for (const auto& e : level.enemies)
+        buildEnemy(scene, setup, e, level.environment, level.number, index++, uniforms);
     for (const auto& wave : level.waves) {
         // Each wave waits behind a spawner until enough kills have been counted.
         Object& spawnerObject = scene.createObject("WaveSpawner", &setup);
@@ -103,7 +107,7 @@ void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level
         spawner.enemiesKilled = wave.afterKills;
         Object& waveObject = scene.createObject("Wave", &setup);
         for (const auto& e : wave.enemies)
-            buildEnemy(scene, waveObject, e, level.environment, level.number, index++);
+            buildEnemy(scene, waveObject, e, level.environment, level.number, index++, uniforms);
         waveObject.setActive(false);
         spawner.waves = &waveObject;
     }
