@@ -6,7 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/style.h"
+#include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/layers.h"
@@ -18,6 +20,35 @@ namespace ridgeline {
 namespace style = engine::ui::style;
 using engine::Color;
 using engine::Vec3;
+
+namespace {
+bool showMarkers(const shooter::FirstPersonController* p) {
+    return p && !p->isDead();
+}
+}  // namespace
+
+void BattleFeedback::markShooters(engine::Object* cam) {
+    marked_ = 0;
+    auto* camera = cam ? cam->getComponent<engine::render::Camera>() : nullptr;
+    if (camera)
+        for (shooter::EnemyAttack* a : scene().findAll<shooter::EnemyAttack>()) {
+            if (marked_ >= static_cast<int>(shooterMarkers.size())) break;
+            if (!a->firing) continue;
+            auto* r = a->object().getComponent<shooter::EnemyDamageReceiver>();
+            if (r && r->isDead()) continue;
+            // Just over his head, where it does not hide him.
+            Vec3 v = camera->worldToViewportPoint(a->object().worldPosition() + Vec3(0.0f, 2.15f, 0.0f));
+            if (v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) continue;
+            auto* img = shooterMarkers[static_cast<std::size_t>(marked_)].get();
+            if (!img) continue;
+            if (auto* rect = img->object().getComponent<engine::ui::Rect>())
+                rect->place({v.x, v.y}, {0.0f, 0.0f}, {12.0f, 12.0f});
+            img->object().setActive(true);
+            ++marked_;
+        }
+    for (std::size_t i = static_cast<std::size_t>(marked_); i < shooterMarkers.size(); ++i)
+        if (auto* img = shooterMarkers[i].get()) img->object().setActive(false);
+}
 
 bool BattleFeedback::bannerShown() const {
     return clock().realTime() < bannerUntil_;
@@ -70,6 +101,8 @@ void BattleFeedback::update() {
     }
     if (engine::Object* ind = damageIndicator.get()) ind->setActive(showDamage);
 
+    markShooters(showMarkers(p) ? cam : nullptr);
+
     // Aim slowdown in automatic fire: over a living soldier the thumb turns slower.
     slowing_ = false;
     shooter::Weapon* w = weapons ? weapons->current() : nullptr;
@@ -96,7 +129,8 @@ void BattleFeedback::describe(engine::Describer& d) {
     d.field("banner", killBanner ? killBanner->text : std::string())
         .field("bannerShown", bannerShown())
         .field("damageBearing", bearing_)
-        .field("slowingAim", slowing_);
+        .field("slowingAim", slowing_)
+        .field("shootersMarked", marked_);
 }
 
 BattleFeedback& buildBattleFeedback(engine::Scene& scene, engine::Object& parent,
@@ -126,6 +160,15 @@ BattleFeedback& buildBattleFeedback(engine::Scene& scene, engine::Object& parent
     arc.raycastTarget = false;
     ring.setActive(false);
     f.damageIndicator = &ring;
+
+    for (int i = 0; i < 8; ++i) {
+        auto& mark = style::image(scene, root, {.size = {12.0f, 12.0f}}, Color(0.95f, 0.15f, 0.1f, 0.95f), {},
+                                  "ShooterMark");
+        mark.cornerRadius = 3.0f;
+        mark.raycastTarget = false;
+        mark.object().setActive(false);
+        f.shooterMarkers.emplace_back(&mark);
+    }
     f.damageArc = &arc;
     return f;
 }

@@ -14,8 +14,9 @@ namespace ridgeline {
 
 // What the battle tells the player about the fight beyond the kit's HUD: a short banner
 // and chime for every kill of his, a red marker round the crosshair pointing to where the
-// last hit came from, and, in automatic fire, the look slowing down while the crosshair
-// crosses a soldier, so that a thumb can stay on him.
+// last hit came from, a small red mark over each soldier who is shooting at him, and, in
+// automatic fire, the look slowing down while the crosshair crosses a soldier, so that a
+// thumb can stay on him.
 class BattleFeedback : public engine::Component {
 public:
     engine::Ref<shooter::FirstPersonController> player;
@@ -31,6 +32,8 @@ public:
     bool bannerShown() const;
     float damageBearing() const { return bearing_; }  // degrees, 0 ahead, clockwise
     bool slowingAim() const { return slowing_; }
+    int shootersMarked() const { return marked_; }
+    std::vector<engine::Ref<engine::ui::Image>> shooterMarkers;  // a pool, used in order
 
     void start() override;
     void update() override;
@@ -41,6 +44,8 @@ private:
     double bannerUntil_ = -1.0;
     float bearing_ = 0.0f;
     bool slowing_ = false;
+    int marked_ = 0;
+    void markShooters(engine::Object* cam);
 };
 
 // The feedback's own canvas, above the kit's HUD; it comes and goes with `parent`.

@@ -93,3 +93,20 @@ TEST(BattleFeedback, TheDamageMarkerPointsToWhereTheHitCameFrom) {
         EXPECT_FALSE(r.feedback->damageIndicator->activeInHierarchy()) << "fades out";
     }
 }
+
+TEST(BattleFeedback, MarksTheSoldiersShootingAtThePlayerAndOnlyThem) {
+    Range r;
+    auto soldier = [&r](const char* name, Vec3 at, float yaw) {
+        shooter::SoldierSetup setup;
+        setup.name = name;
+        setup.position = at;
+        setup.yaw = yaw;
+        auto& s = shooter::buildSoldier(r.s, setup);
+        s.object().getComponent<shooter::EnemyAttack>()->damage = 0.0f;
+        return &s;
+    };
+    soldier("Facing", {3, 0, -20}, 180.0f);  // sees the player and opens fire
+    soldier("Away", {-30, 0, -60}, 0.0f);    // on patrol, back turned, far
+    r.world.advance(4.0);
+    EXPECT_EQ(r.feedback->shootersMarked(), 1);
+}
