@@ -1,8 +1,8 @@
-// A firefight, headless: 30 soldiers with their AI, limbs, rifles and physics against the
-// player (driven by autoplay), stepped frame by frame for 60 simulated seconds. Prints the
-// milliseconds each frame took. The target is at most 2 ms per frame on average, 6% of
-// the 33.3 ms frame of a phone at 30 frames per second, measured on a Release build (a
-// Debug build runs the kit about ten times slower).
+// A firefight, headless: 30 soldiers (and then 100) with their AI, paths on the navigation
+// mesh, limbs, rifles and physics against the player (driven by autoplay), stepped frame
+// by frame for 60 simulated seconds. Prints the milliseconds each frame took. The target is at most 2 ms per
+// frame on average, 6% of the 33.3 ms frame of a phone at 30 frames per second, measured on a Release build
+// (a Debug build runs the kit about ten times slower).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/height_field_collider.h"
 #include "engine/testing/world.h"
@@ -26,7 +27,7 @@ using namespace engine;
 
 namespace {
 
-void buildFirefight(Scene& scene) {
+void buildFirefight(Scene& scene, int soldiers) {
     constexpr int grid = 65;
     constexpr float size = 200.0f;
     Object& ground = scene.createObject("Terrain");
@@ -49,10 +50,11 @@ void buildFirefight(Scene& scene) {
         crate.addComponent<physics::BoxCollider>(Vec3(1.6f, 1.2f, 1.6f));
     }
 
-    // Three rings of soldiers round the player, each on a short patrol.
-    for (int i = 0; i < 30; ++i) {
-        float a = static_cast<float>(i) * 0.2094f;
-        float radius = 18.0f + static_cast<float>(i % 3) * 9.0f;
+    // Rings of soldiers round the player, each on a short patrol.
+    const int rings = soldiers > 30 ? 5 : 3;
+    for (int i = 0; i < soldiers; ++i) {
+        float a = static_cast<float>(i) * 6.2832f / static_cast<float>(soldiers);
+        float radius = 18.0f + static_cast<float>(i % rings) * 9.0f;
         Vec3 at(std::cos(a) * radius, 0.0f, std::sin(a) * radius);
         shooter::SoldierSetup s;
         s.name = "Soldier" + std::to_string(i);
@@ -70,14 +72,15 @@ void buildFirefight(Scene& scene) {
     p.hud = false;
     auto parts = shooter::buildPlayer(scene, p);
     for (int i = 0; i < parts.weapons->slotCount(); ++i) parts.weapons->slot(i)->reserveAmmo = 1000000;
+
+    navigation::NavSettings nav;
+    nav.layers = shooter::layers::walkable;
+    navigation::NavMesh::of(scene).build(nav);
 }
 
-}  // namespace
-
-int main() {
-    log().setEcho(false);  // missing sound clips would otherwise print every shot
+double run(int soldiers) {
     engine::testing::World world;
-    world.loadScene(buildFirefight);
+    world.loadScene([soldiers](Scene& s) { buildFirefight(s, soldiers); });
     world.frame();
     shooter::setAutoplay(world.scene(), true);
 
@@ -103,12 +106,22 @@ int main() {
     int playerShots = 0;
     for (int i = 0; weapons && i < weapons->slotCount(); ++i) playerShots += weapons->slot(i)->shotsFired();
 
-    std::printf("shooter_bench: 30 soldiers + player, %d frames of %.4f s (60 s simulated)\n", frames,
-                world.frameTime());
+    std::printf(
+        "shooter_bench: %d soldiers + player, %d frames of %.4f s (60 s simulated), navigation %.0f ms\n",
+        soldiers, frames, world.frameTime(), navigation::NavMesh::of(world.scene()).lastBuild().milliseconds);
     std::printf("  ms per frame: mean %.3f  median %.3f  p95 %.3f  p99 %.3f  max %.3f\n", mean, at(0.5),
                 at(0.95), at(0.99), sorted.back());
     std::printf("  soldier shots %d, player shots %d, objects %zu\n", shots, playerShots,
                 world.scene().objects().size());
-    std::printf("  target: mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
-    return 0;
+    if (soldiers <= 30) std::printf("  target: mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
+    return mean;
+}
+
+}  // namespace
+
+int main() {
+    log().setEcho(false);  // missing sound clips would otherwise print every shot
+    const double mean = run(30);
+    run(100);
+    return mean <= 2.0 ? 0 : 1;
 }

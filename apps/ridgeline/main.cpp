@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "apps/ridgeline/options.h"
+#include "apps/ridgeline/playtest_command.h"
 #include "apps/ridgeline/profile_command.h"
 #include "apps/ridgeline/session.h"
 #include "build_config.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "profile")
         return runProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
                                  std::cerr);
+    if (!args.empty() && args[0] == "playtest")
+        return ridgeline::runPlaytestCommand(std::vector<std::string>(args.begin() + 1, args.end()), argv[0],
+                                             std::cout, std::cerr);
 
     Options options;
     if (auto error = parseOptions(args, options)) {

@@ -37,6 +37,19 @@ Clip click() {
     return oneShot("click", t, 0.45f);
 }
 
+// Short confirmation ticks: a dry tick, a brighter ring and a two-note chime.
+Clip tick(std::string name, float freq, float decay, float second) {
+    Track t(toSamples(second > 0.0f ? 0.22 : 0.08), false);
+    for (int k = 0; k < t.length(); ++k) {
+        const float time = static_cast<float>(k) / sampleRate;
+        float v = std::sin(2.0f * pi * freq * time) * std::exp(-time / decay);
+        if (second > 0.0f && time > 0.07f)
+            v += std::sin(2.0f * pi * second * (time - 0.07f)) * std::exp(-(time - 0.07f) / (decay * 1.5f));
+        t.add(k, v);
+    }
+    return oneShot(std::move(name), t, 0.5f);
+}
+
 // A rising major arpeggio of soft bells.
 Clip bonus() {
     Track t(toSamples(1.2), false);
@@ -268,6 +281,9 @@ std::vector<Clip> synthesiseBuiltInClips() {
     std::vector<Clip> clips;
     clips.push_back(click());
     clips.push_back(bonus());
+    clips.push_back(tick("hit_tick", 1800.0f, 0.012f, 0.0f));
+    clips.push_back(tick("hit_head", 2600.0f, 0.03f, 0.0f));
+    clips.push_back(tick("kill_confirm", 880.0f, 0.04f, 1320.0f));
     //                 name            seed  len   crack         thump                     tail echo peak
     clips.push_back(shot({"shot_rifle", 11, 0.40f, 4200.0f, 0.030f, 160.0f, 55.0f, 0.06f, 1.0f, 1200.0f,
                           0.12f, 0.5f, 0.0f, 0.0f, 0.85f}));

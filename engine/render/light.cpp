@@ -20,4 +20,8 @@ void Light::describe(Describer& d) {
     d.field("intensity", intensity).field("fog", fog);
 }
 
+void PointLight::describe(Describer& d) {
+    d.field("intensity", intensity).field("range", range);
+}
+
 }  // namespace engine::render

@@ -22,4 +22,15 @@ public:
     void describe(Describer& d) override;
 };
 
+// A lamp: light from its object's position that fades to nothing at `range`. Lit
+// materials take the few nearest the camera each frame (PointLight::maxPerFrame).
+class PointLight : public Component {
+public:
+    Color color{1.0f, 0.85f, 0.6f, 1.0f};
+    float intensity = 1.5f;
+    float range = 12.0f;
+    static constexpr int maxPerFrame = 8;
+    void describe(Describer& d) override;
+};
+
 }  // namespace engine::render

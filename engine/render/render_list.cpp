@@ -28,6 +28,7 @@ void RenderList::gather(Scene& scene) {
     systems_.clear();
     cameraList_.clear();
     light_ = nullptr;
+    pointLights_.clear();
     for (auto& holder : scene.objects()) {
         Object& o = *holder;
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
@@ -49,11 +50,23 @@ void RenderList::gather(Scene& scene) {
                 systems_.push_back(ps);
             } else if (auto* l = dynamic_cast<Light*>(comp)) {
                 if (!light_) light_ = l;
+            } else if (auto* pl = dynamic_cast<PointLight*>(comp)) {
+                pointLights_.push_back(pl);
             }
         }
     }
     std::stable_sort(cameraList_.begin(), cameraList_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Only a handful of lamps light a frame: those nearest the first camera.
+    if (!cameraList_.empty() && pointLights_.size() > static_cast<std::size_t>(PointLight::maxPerFrame)) {
+        const Vec3 eye = cameraList_.front()->object().worldPosition();
+        std::partial_sort(pointLights_.begin(), pointLights_.begin() + PointLight::maxPerFrame,
+                          pointLights_.end(), [&eye](const PointLight* a, const PointLight* b) {
+                              return glm::distance(a->object().worldPosition(), eye) <
+                                     glm::distance(b->object().worldPosition(), eye);
+                          });
+        pointLights_.resize(PointLight::maxPerFrame);
+    }
 }
 
 void RenderList::computeShadows() {

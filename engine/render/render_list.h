@@ -88,6 +88,8 @@ public:
     const std::vector<CameraFrame>& cameras() const { return frames_; }
     int cameraCount() const { return cameraCount_; }
     const Light* light() const { return light_; }
+    // The active point lights, nearest the first camera first, at most PointLight::maxPerFrame.
+    const std::vector<const PointLight*>& pointLights() const { return pointLights_; }
     const RenderStats& stats() const { return stats_; }
 
 private:
@@ -128,6 +130,7 @@ private:
     std::vector<ParticleSystem*> systems_;
     std::vector<SortKey> keys_;
     const Light* light_ = nullptr;
+    std::vector<const PointLight*> pointLights_;
     RenderStats stats_;
 };
 

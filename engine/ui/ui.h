@@ -75,6 +75,10 @@ public:
     Align vertical = Align::Center;
     bool wrap = true;
     bool raycastTarget = false;
+    // A dark rim round each letter keeps text readable over snow or a bright sky; an
+    // outline with zero alpha draws none.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 2.0f;  // canvas units
     void describe(Describer& d) override { d.field("text", text); }
 };
 

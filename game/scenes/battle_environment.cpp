@@ -306,6 +306,8 @@ void buildCover(const Site& site) {
             solid(rock, Vec3(0.9f));
         }
     }
+    // What soldiers under fire run to.
+    for (Object* piece : cover.children()) piece->setTag("Cover");
 }
 
 // Broadleaf crowns where it is warm, two cones of needles elsewhere; sizes vary by place,
@@ -347,8 +349,15 @@ void buildLamps(const Site& site) {
             Object& pole = part(site.scene, &lamps, "LampPost", site.shapes.cylinder, site.palette.dark,
                                 {x, y + 2.2f, z}, {0.16f, 4.4f, 0.16f});
             solid(pole, Vec3(1.0f));
-            part(site.scene, &lamps, "Lamp", site.shapes.sphere, site.palette.lamp, {x, y + 4.5f, z},
-                 Vec3(0.55f));
+            Object& lamp = part(site.scene, &lamps, "Lamp", site.shapes.sphere, site.palette.lamp,
+                                {x, y + 4.5f, z}, Vec3(0.55f));
+            // At night the lamp lights the street round its foot.
+            if (site.night) {
+                auto& glow = lamp.addComponent<PointLight>();
+                glow.color = Color(1.0f, 0.82f, 0.55f, 1.0f);
+                glow.intensity = 1.6f;
+                glow.range = 14.0f;
+            }
         }
     }
 }

@@ -5,21 +5,28 @@
 #include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
 #include "game/arsenal/battle_loadout.h"
+#include "game/battle/battle_feedback.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/battle_screens.h"
 #include "game/battle/gameplay_control.h"
+#include "game/combat/ammo_drops.h"
 #include "game/combat/enemies_spawn.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet.h"
+#include "game/combat/soldier_difficulty.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
+#include "game/scenes/battle_navigation.h"
+#include "game/scenes/soldier_uniforms.h"
 #include "game/scenes/battle_presentation.h"
 #include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/shooter_hud.h"
+#include "kits/shooter/squad.h"
 #include "kits/shooter/weapon_manager.h"
 
 using namespace engine;
@@ -34,30 +41,15 @@ Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
     return {p.x, battle_environment::groundHeight(env, p.x, p.y) + lift, p.y};
 }
 
-// How well a level's soldiers shoot: a little better every level, and by weapon.
+// How well a level's soldiers fight: a little better every level, and by weapon.
 void equipSoldier(Object& soldier, const std::string& weapon, int level) {
-    auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true);
-    if (!attack) return;
-    const float skill =
-        std::min(1.0f, static_cast<float>(level) / static_cast<float>(level_data::levelCount()));
-    attack->accuracy = 0.45f + 0.3f * skill;
-    attack->burstPauseMin = 1.2f - 0.5f * skill;
-    attack->burstPauseMax = 2.2f - 0.8f * skill;
-    if (weapon == "smg") {
-        attack->fireInterval = 0.08f;
-        attack->range = 45.0f;
-        attack->accuracyFalloff = 0.02f;
-    } else if (weapon == "sniper") {
-        attack->fireInterval = 1.4f;
-        attack->burstMin = attack->burstMax = 1;
-        attack->range = 110.0f;
-        attack->accuracyFalloff = 0.004f;
-        attack->fireSound = "shot_sniper";
-    }
+    if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
+        applySoldierDifficulty(*attack, soldier.getComponentInChildren<shooter::EnemyAI>(true), weapon, level,
+                               level_data::levelCount());
 }
 
 Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
-                   int level, int index) {
+                   int level, int index, const SoldierUniforms& uniforms) {
     Vec3 at = onGround(env, e.position);
     shooter::EnemyDamageReceiver* receiver = nullptr;
     if (e.kind == "deer") {
@@ -71,6 +63,7 @@ Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, con
         for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
         receiver = &shooter::buildSoldier(scene, setup);
         equipSoldier(receiver->object(), e.weapon, level);
+        dress(receiver->object(), uniforms);
     }
     Object& root = receiver->object();
     root.setParent(&parent, true);
@@ -82,7 +75,8 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     ps.position = onGround(level.environment, level.playerPosition, 1.0f);
     ps.yaw = level.playerYaw;
     // Slot 0 the sidearm; 1-3 the primary catalogue records; 4-6 the secondary ones.
-    ps.slots = {shooter::WeaponKind::Pistol,       shooter::WeaponKind::SubmachineGun,
+    // The primaries are rifles whose reach covers the arena; the catalogue gives their damage.
+    ps.slots = {shooter::WeaponKind::Pistol,       shooter::WeaponKind::AssaultRifle,
                 shooter::WeaponKind::AssaultRifle, shooter::WeaponKind::AssaultRifle,
                 shooter::WeaponKind::Shotgun,      shooter::WeaponKind::Shotgun,
                 shooter::WeaponKind::Shotgun};
@@ -95,6 +89,8 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     if (auto* cam = parts.camera ? parts.camera->getComponent<render::Camera>() : nullptr)
         battle_environment::applySky(*cam, level.environment, level.night);
 
+    buildBattleFeedback(scene, setup, *parts.controller, *parts.weapons, *parts.look);
+
     auto& loadout = setup.addComponent<BattleLoadout>();
     loadout.attachTo(*parts.weapons);
     screens.hud->player = parts.controller;
@@ -102,7 +98,9 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
 
 void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level) {
     int index = 0;
-    for (const auto& e : level.enemies) buildEnemy(scene, setup, e, level.environment, level.number, index++);
+    const SoldierUniforms uniforms = uniformsFor(level.environment, level.night);
+    for (const auto& e : level.enemies)
+        buildEnemy(scene, setup, e, level.environment, level.number, index++, uniforms);
     for (const auto& wave : level.waves) {
         // Each wave waits behind a spawner until enough kills have been counted.
         Object& spawnerObject = scene.createObject("WaveSpawner", &setup);
@@ -110,7 +108,7 @@ void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level
         spawner.enemiesKilled = wave.afterKills;
         Object& waveObject = scene.createObject("Wave", &setup);
         for (const auto& e : wave.enemies)
-            buildEnemy(scene, waveObject, e, level.environment, level.number, index++);
+            buildEnemy(scene, waveObject, e, level.environment, level.number, index++, uniforms);
         waveObject.setActive(false);
         spawner.waves = &waveObject;
     }
@@ -127,6 +125,7 @@ void buildBattleScene(Scene& scene) {
     const level_data::Level& shown = level ? *level : *campaign.level(1);
     const level_data::Environment* env = campaign.environment(shown.environment);
     if (env) battle_environment::build(scene, *env, shown.night);
+    buildBattleNavigation(scene);
 
     scene.createObject("AdManager").addComponent<AdManager>();
 
@@ -145,10 +144,12 @@ void buildBattleScene(Scene& scene) {
         gc.playerMain.emplace_back(&player);
         gc.levelSpawn.emplace_back(&enemies);
         if (level && n == levelNumber) {
+            shooter::Squad::of(scene).maxShooters = shootersAtOnce(n, level_data::levelCount());
             buildPlayerSetup(scene, player, *level, screens);
             buildEnemySetup(scene, enemies, *level);
             kit_adaptations::attach(player);
             kit_adaptations::attach(enemies);
+            attachAmmoDrops(enemies);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/height_field_collider.h"
@@ -18,6 +19,7 @@
 #include "game/quality/demo_remote_control.h"
 #include "game/quality/edge_climb_trigger_activate.h"
 #include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/layers.h"
@@ -203,7 +205,8 @@ void buildTestRangeScene(Scene& scene) {
         s.position.y = heightAt(p.start.x, p.start.z);
         s.yaw = 180.0f;
         s.waypoints = p.route;
-        shooter::buildSoldier(scene, s);
+        // A practice range: the squad fights back, but its rounds only sting.
+        shooter::buildSoldier(scene, s).object().getComponent<shooter::EnemyAttack>()->damage = 0.5f;
     }
     shooter::buildDeer(scene, Vec3(-32.0f, heightAt(-32.0f, -20.0f), -20.0f), 60.0f, "Deer1");
     shooter::buildDeer(scene, Vec3(36.0f, heightAt(36.0f, -44.0f), -44.0f), -120.0f, "Deer2");
@@ -256,6 +259,11 @@ void buildTestRangeScene(Scene& scene) {
     ambience.loop = true;
     ambience.playOnEnable = true;
     ambience.volume = 0.4f;
+
+    // Built before the soldiers start, from the range's ground, props and trees.
+    navigation::NavSettings nav;
+    nav.layers = shooter::layers::walkable;
+    navigation::NavMesh::of(scene).build(nav);
 }
 
 }  // namespace ridgeline

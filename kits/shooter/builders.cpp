@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "kits/shooter/body_location_damage_receiver.h"
+#include "kits/shooter/character_motor.h"
 #include "kits/shooter/deer.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
@@ -119,21 +120,21 @@ void applyWeaponDefaults(Weapon& w, WeaponKind kind) {
             w.damage = 18, w.fireRate = 5.0f, w.automatic = false, w.magazineSize = 12, w.reserveAmmo = 60;
             w.reloadTime = 1.4f, w.range = 60.0f, w.spread = 0.006f, w.sprayPerShot = 0.01f,
             w.maxSpray = 0.04f;
-            w.recoil = 1.2f, w.fireSound = "shot_rifle", w.hearingRadius = 40.0f;
+            w.recoil = 1.2f, w.fireSound = "shot_rifle", w.hearingRadius = 90.0f;
             break;
         case WeaponKind::SubmachineGun:
             w.displayName = "SMG";
             w.damage = 14, w.fireRate = 13.0f, w.automatic = true, w.magazineSize = 32, w.reserveAmmo = 160;
             w.reloadTime = 1.8f, w.range = 70.0f, w.spread = 0.008f, w.sprayPerShot = 0.005f,
             w.maxSpray = 0.05f;
-            w.recoil = 0.5f, w.fireSound = "shot_rifle", w.hearingRadius = 45.0f;
+            w.recoil = 0.5f, w.fireSound = "shot_rifle", w.hearingRadius = 120.0f;
             break;
         case WeaponKind::AssaultRifle:
             w.displayName = "Assault rifle";
             w.damage = 24, w.fireRate = 9.0f, w.automatic = true, w.magazineSize = 30, w.reserveAmmo = 150;
             w.reloadTime = 2.1f, w.range = 150.0f, w.spread = 0.004f, w.sprayPerShot = 0.006f,
             w.maxSpray = 0.045f;
-            w.recoil = 0.8f, w.fireSound = "shot_rifle", w.hearingRadius = 55.0f;
+            w.recoil = 0.8f, w.fireSound = "shot_rifle", w.hearingRadius = 160.0f;
             break;
         case WeaponKind::Shotgun:
             w.displayName = "Shotgun";
@@ -141,7 +142,7 @@ void applyWeaponDefaults(Weapon& w, WeaponKind kind) {
             w.reserveAmmo = 36;
             w.reloadTime = 2.6f, w.range = 35.0f, w.spread = 0.06f, w.sprayPerShot = 0.01f,
             w.maxSpray = 0.03f;
-            w.recoil = 3.0f, w.fireSound = "shot_shotgun", w.hearingRadius = 55.0f, w.impactForce = 30.0f;
+            w.recoil = 3.0f, w.fireSound = "shot_shotgun", w.hearingRadius = 110.0f, w.impactForce = 30.0f;
             break;
         case WeaponKind::SniperRifle:
             w.displayName = "Sniper rifle";
@@ -149,7 +150,7 @@ void applyWeaponDefaults(Weapon& w, WeaponKind kind) {
             w.reloadTime = 2.8f, w.range = 400.0f, w.spread = 0.002f, w.sprayPerShot = 0.02f,
             w.maxSpray = 0.04f;
             w.recoil = 3.5f, w.scope = true, w.scopeFieldOfView = 15.0f, w.aimSpreadFactor = 0.05f;
-            w.fireSound = "shot_sniper", w.hearingRadius = 80.0f, w.impactForce = 300.0f;
+            w.fireSound = "shot_sniper", w.hearingRadius = 250.0f, w.impactForce = 300.0f;
             break;
     }
     w.ammoInMagazine = w.magazineSize;
@@ -228,6 +229,7 @@ EnemyDamageReceiver& buildSoldier(Scene& scene, const SoldierSetup& setup) {
     receiver.hitPoints = receiver.initialHitPoints = setup.hitPoints;
     auto& attack = root.addComponent<EnemyAttack>();
     auto& anim = root.addComponent<SoldierAnimator>();
+    root.addComponent<CharacterMotor>();
     auto& ai = root.addComponent<EnemyAI>();
     ai.waypoints = setup.waypoints;
 

@@ -66,6 +66,14 @@ void impact(engine::Scene& scene, const Vec3& point, const Vec3& normal, Surface
     }
 }
 
+void missPuff(engine::Scene& scene, const Vec3& at) {
+    engine::Object& o = scene.createObject("MissPuff");
+    o.setLayer(layers::effects);
+    o.local().position = at;
+    burst(o, 10, 0.8f, 0.35f, 0.7f, Color(0.78f, 0.78f, 0.74f, 0.75f), -0.05f).coneAngle = 180.0f;
+    scene.destroy(o, 1.0f);
+}
+
 void tracer(engine::Scene& scene, const Vec3& from, const Vec3& to) {
     Vec3 d = to - from;
     float len = glm::length(d);

@@ -53,8 +53,29 @@ void EnemyAttack::update() {
 }
 
 void EnemyAttack::shoot(FirstPersonController& target) {
-    Vec3 from = muzzle ? muzzle->worldPosition() : object().worldPosition() + Vec3(0.0f, 1.5f, 0.0f);
+    physics::PhysicsWorld& world = physics::PhysicsWorld::of(scene());
+    physics::QueryFilter filter{shotLayers, physics::TriggerQuery::Ignore, &object()};
+    // The shot leaves the muzzle, unless the muzzle pokes through a wall the soldier
+    // stands against: then it leaves from his eyes, which never are inside anything.
+    const Vec3 eye = object().worldPosition() + Vec3(0.0f, 1.5f, 0.0f);
+    Vec3 from = eye;
+    if (engine::Object* m = muzzle.get()) {
+        physics::RaycastHit blocked;
+        physics::QueryFilter worldOnly{layers::walkable, physics::TriggerQuery::Ignore, &object()};
+        Vec3 to = m->worldPosition() - eye;
+        if (glm::length(to) < 1e-4f || !world.raycast(eye, to, glm::length(to), blocked, worldOnly))
+            from = m->worldPosition();
+    }
+    // Aim at whichever of head, chest and hips it can see; the chest when none.
     Vec3 aim = target.aimPoint();
+    for (const Vec3& p : target.sightPoints(from)) {
+        physics::RaycastHit seen;
+        if (world.raycast(from, p - from, glm::distance(p, from) + 0.3f, seen, filter) &&
+            seen.object()->getComponentInParent<FirstPersonController>() == &target) {
+            aim = p;
+            break;
+        }
+    }
     float distance = glm::distance(from, aim);
     if (distance > range) return;
     ++shots_;
@@ -68,15 +89,23 @@ void EnemyAttack::shoot(FirstPersonController& target) {
     if (meant) {
         point = aim + (side * unit(rng_) + up * unit(rng_)) * 0.12f;
     } else {
-        // A near miss: past the player's shoulder, close enough to crack overhead.
-        float angle = unit(rng_) * 3.14159f;
-        point = aim + (side * std::cos(angle) + up * std::sin(angle)) * (0.7f + 0.6f * std::fabs(unit(rng_)));
+        // A near miss: past the player's shoulder or over his head, close enough to crack.
+        // It is measured from the chest and clears the body's outline, so a miss aimed
+        // round the hips never lands in the legs.
+        const Vec3 chest = target.aimPoint();
+        const float clear = target.radius + 0.25f;
+        if (unit(rng_) > -0.4f) {
+            float s = unit(rng_) < 0.0f ? -1.0f : 1.0f;
+            point = chest + side * s * (clear + 0.6f * std::fabs(unit(rng_))) + up * (0.5f * unit(rng_));
+        } else {
+            float above = target.currentHeight() * 0.5f - 0.2f + 0.3f + 0.5f * std::fabs(unit(rng_));
+            point = chest + up * above + side * (0.4f * unit(rng_));
+        }
     }
     Vec3 dir = glm::normalize(point - from);
     physics::RaycastHit hit;
-    physics::QueryFilter filter{shotLayers, physics::TriggerQuery::Ignore, &object()};
     Vec3 end = from + dir * range;
-    if (physics::PhysicsWorld::of(scene()).raycast(from, dir, range, hit, filter)) {
+    if (world.raycast(from, dir, range, hit, filter)) {
         end = hit.point;
         engine::Object* struck = hit.object();
         FirstPersonController* player = struck->getComponentInParent<FirstPersonController>();

@@ -58,6 +58,15 @@ Vec3 FirstPersonController::aimPoint() const {
     return capsuleCentre() + Vec3(0.0f, currentHeight_ * 0.2f, 0.0f);
 }
 
+std::array<Vec3, 5> FirstPersonController::sightPoints(const Vec3& viewer) const {
+    Vec3 c = capsuleCentre();
+    Vec3 chest = aimPoint();
+    Vec3 across = glm::cross(Vec3(chest.x - viewer.x, 0.0f, chest.z - viewer.z), Vec3(0, 1, 0));
+    across = glm::length(across) > 1e-4f ? glm::normalize(across) * (radius * 0.65f) : Vec3(0.0f);
+    return {c + Vec3(0.0f, currentHeight_ * 0.5f - 0.15f, 0.0f), chest,
+            c - Vec3(0.0f, currentHeight_ * 0.08f, 0.0f), chest + across, chest - across};
+}
+
 bool FirstPersonController::sweep(const Vec3& from, const Vec3& dir, float distance, physics::RaycastHit& hit,
                                   float shrink) const {
     physics::QueryFilter filter{movementMask, physics::TriggerQuery::Ignore, &object()};

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
 #include "engine/core/component.h"
@@ -54,6 +56,9 @@ public:
     float currentHeight() const { return currentHeight_; }
     // The chest, for whoever aims at the player.
     engine::Vec3 aimPoint() const;
+    // Head, chest, hips and both shoulders as seen from `viewer`: a body counts as seen
+    // when a ray reaches any of them, so a thin post never hides a man and a wall always does.
+    std::array<engine::Vec3, 5> sightPoints(const engine::Vec3& viewer) const;
 
     // Moves the capsule by `delta` with collision: slides along walls, steps up ledges up
     // to stepOffset, follows walkable ground down. Returns the distance actually moved.

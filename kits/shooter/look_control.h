@@ -24,7 +24,10 @@ public:
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_ + recoil_; }
     // Degrees per unit that the look deltas of this frame are multiplied by.
-    float effectiveSensitivity() const { return sensitivity * zoomFactor; }
+    // Aim slowdown: a game may take some speed off the look while the crosshair is on a
+    // target (1 leaves it as it is).
+    float slowdown = 1.0f;
+    float effectiveSensitivity() const { return sensitivity * zoomFactor * slowdown; }
     void setYawPitch(float yawDegrees, float pitchDegrees);
     // A shot's kick: the view jumps up (and sideways), then mostly settles back.
     void addRecoil(float upDegrees, float sideDegrees);

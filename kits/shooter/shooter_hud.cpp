@@ -5,7 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/style.h"
+#include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/weapon_manager.h"
 
@@ -14,6 +16,29 @@ namespace shooter {
 namespace style = engine::ui::style;
 using engine::Color;
 using engine::Vec2;
+
+void ShooterHud::start() {
+    WeaponManager* m = weapons.get();
+    if (!m) return;
+    engine::Ref<ShooterHud> self(this);
+    for (auto& slot : m->slots)
+        if (Weapon* w = slot.get())
+            w->onShotResult.connect([self](Weapon&, const Weapon::ShotResult& r) {
+                if (ShooterHud* hud = self.get(); hud && r.hitCharacter) hud->showHit(r.headshot, r.killed);
+            });
+}
+
+bool ShooterHud::hitMarkerShown() const {
+    return clock().realTime() < hitUntil_;
+}
+
+void ShooterHud::showHit(bool headshot, bool kill) {
+    hitUntil_ = clock().realTime() + hitMarkerTime * (kill ? 1.8 : 1.0);
+    Color c = headshot ? Color(1.0f, 0.22f, 0.18f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 0.95f);
+    for (auto& t : hitMarkerTicks)
+        if (auto* img = t.get()) img->color = c;
+    engine().audio().play(headshot ? "hit_head" : "hit_tick", 0.7f);
+}
 
 void ShooterHud::update() {
     FirstPersonController* p = player.get();
@@ -48,11 +73,32 @@ void ShooterHud::update() {
             t->text = "";
     }
     if (auto* c = crosshair.get()) c->setActive(!(m && m->isScoped()) && !(p && p->isDead()));
+
+    // Over a living target beyond the gun's reach the crosshair turns grey.
+    outOfReach_ = false;
+    if (w && p && !p->isDead())
+        if (engine::Object* cam = p->cameraObject.get()) {
+            engine::physics::RaycastHit hit;
+            engine::physics::QueryFilter filter{w->bulletLayers, engine::physics::TriggerQuery::Ignore,
+                                                &p->object()};
+            if (engine::physics::PhysicsWorld::of(scene()).raycast(cam->worldPosition(), cam->forward(),
+                                                                   targetCheckDistance, hit, filter) &&
+                hit.distance > w->range)
+                if (auto* target = hit.object()->getComponentInParent<EnemyDamageReceiver>();
+                    target && !target->isDead())
+                    outOfReach_ = true;
+        }
+    for (auto& bar : crosshairBars)
+        if (auto* img = bar.get())
+            img->color = outOfReach_ ? Color(0.55f, 0.55f, 0.55f, 0.6f) : Color(1.0f, 1.0f, 1.0f, 0.85f);
+    if (auto* marker = hitMarker.get()) marker->setActive(hitMarkerShown() && !(p && p->isDead()));
 }
 
 void ShooterHud::describe(engine::Describer& d) {
     d.field("ammoText", ammoText ? ammoText->text : std::string())
-        .field("noticeText", noticeText ? noticeText->text : std::string());
+        .field("noticeText", noticeText ? noticeText->text : std::string())
+        .field("targetOutOfReach", outOfReach_)
+        .field("hitMarker", hitMarkerShown());
 }
 
 ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, WeaponManager& weapons) {
@@ -110,12 +156,28 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
         auto& img = style::image(scene, cross, {.position = pos, .size = size},
                                  Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Bar");
         img.raycastTarget = false;
+        hud.crosshairBars.emplace_back(&img);
     };
     bar({-13.0f, 0.0f}, {12.0f, 3.0f});
     bar({13.0f, 0.0f}, {12.0f, 3.0f});
     bar({0.0f, -13.0f}, {3.0f, 12.0f});
     bar({0.0f, 13.0f}, {3.0f, 12.0f});
     hud.crosshair = &cross;
+
+    // Hit marker: four short ticks in the corners round the crosshair, each a pair of
+    // small squares stepping out diagonally.
+    engine::Object& marker = style::node(scene, root, "HitMarker", {.size = {60.0f, 60.0f}});
+    for (int i = 0; i < 4; ++i) {
+        float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
+        for (float r : {14.0f, 19.0f}) {
+            auto& tick = style::image(scene, marker, {.position = {sx * r, sy * r}, .size = {5.0f, 5.0f}},
+                                      Color(1.0f), {}, "Tick");
+            tick.raycastTarget = false;
+            hud.hitMarkerTicks.emplace_back(&tick);
+        }
+    }
+    marker.setActive(false);
+    hud.hitMarker = &marker;
 
     // Hit points, bottom left.
     auto& back = style::image(
@@ -151,6 +213,9 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     hud.noticeText = &style::text(
         scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
         style::font::body, style::palette::accent, engine::ui::Align::Center, true);
+    // The HUD's words sit straight on the scene: an outline keeps them readable on snow.
+    for (auto* t : {hud.healthText.get(), hud.ammoText.get(), hud.weaponText.get(), hud.noticeText.get()})
+        if (t) t->outline = Color(0.0f, 0.0f, 0.0f, 0.8f);
     return hud;
 }
 

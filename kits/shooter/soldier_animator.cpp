@@ -69,6 +69,8 @@ void SoldierAnimator::update() {
     aimBlend_ = approach(aimBlend_, aiming ? 1.0f : 0.0f, 4.0f, dt);
     crouchBlend_ = approach(crouchBlend_, crouching ? 1.0f : 0.0f, 3.0f, dt);
     kick_ = std::max(0.0f, kick_ - dt * 9.0f);
+    flinch_ = std::max(0.0f, flinch_ - dt * 3.0f);
+    const float f = flinch_ * flinch_;
     const float stride = std::clamp(speed / 3.5f, 0.0f, 1.3f);
     // Longer, faster strides with speed; legs settle back when standing.
     phase_ += dt * (3.0f + speed * 1.8f) * (stride > 0.02f ? 1.0f : 0.0f);
@@ -107,8 +109,13 @@ void SoldierAnimator::update() {
     turn(forearmRight, (1.0f - a) * 45.0f + a * 10.0f);
     turn(upperArmLeft, (1.0f - a) * (35.0f + swing * 8.0f * stride) + a * (85.0f + k), 0.0f, a * 28.0f);
     turn(forearmLeft, (1.0f - a) * 60.0f + a * 25.0f, a * -20.0f);
-    turn(torso, -6.0f * stride * (1.0f - a) - 10.0f * crouchBlend_ + kick_ * 4.0f, a * 8.0f);
-    turn(head, -4.0f * a);
+    turn(torso, -6.0f * stride * (1.0f - a) - 10.0f * crouchBlend_ + kick_ * 4.0f + 24.0f * f,
+         a * 8.0f + 18.0f * f * flinchSide_, -10.0f * f * flinchSide_);
+    turn(head, -4.0f * a + 20.0f * f, 25.0f * f * flinchSide_);
+    if (f > 0.0f) {
+        turn(upperArmLeft, (1.0f - a) * 35.0f + a * 85.0f - 40.0f * f, 0.0f, a * 28.0f - 25.0f * f);
+        turn(upperArmRight, (1.0f - a) * 25.0f + a * 80.0f - 35.0f * f, 0.0f, a * -10.0f + 20.0f * f);
+    }
 }
 
 void SoldierAnimator::describe(engine::Describer& d) {

@@ -21,6 +21,12 @@ public:
     bool crouching = false;
 
     void fireKick() { kick_ = 1.0f; }
+    // A hit reaction: the torso snaps back and the head turns away, then recovers.
+    void flinch(float side = 0.0f) {
+        flinch_ = 1.0f;
+        flinchSide_ = side;
+    }
+    float flinchAmount() const { return flinch_; }
     void die();
     bool isDying() const { return dying_; }
     float deathProgress() const { return deathT_; }
@@ -34,6 +40,8 @@ private:
     float aimBlend_ = 0.0f;
     float crouchBlend_ = 0.0f;
     float kick_ = 0.0f;
+    float flinch_ = 0.0f;
+    float flinchSide_ = 0.0f;
     bool dying_ = false;
     float deathT_ = 0.0f;
     float pelvisHeight_ = 0.0f;

@@ -51,4 +51,60 @@ void Squad::reportShot(const engine::Vec3& origin, float radius, engine::Object*
     }
 }
 
+void Squad::alertAround(const engine::Vec3& at, float radius, const engine::Vec3& threat,
+                        const EnemyAI* from) {
+    for (EnemyAI* e : enemies()) {
+        if (e == from || !e->isAlive()) continue;
+        if (glm::distance(e->object().worldPosition(), at) <= radius) e->alert(threat, false);
+    }
+}
+
+void Squad::mateDown(const EnemyAI& fallen, const engine::Vec3& threat) {
+    const engine::Vec3 body = fallen.object().worldPosition() + engine::Vec3(0.0f, 1.0f, 0.0f);
+    for (EnemyAI* e : enemies()) {
+        if (e == &fallen || !e->isAlive()) continue;
+        if (e->canSee(body, &fallen.object(), e->viewDistance * 0.7f)) e->alert(threat, true);
+    }
+}
+
+float Squad::playerStillFor(double now) {
+    FirstPersonController* p = player();
+    if (!p) return 0.0f;
+    engine::Vec3 at = p->object().worldPosition();
+    if (!anchored_ || glm::distance(at, playerAnchor_) > 4.0f) {
+        anchored_ = true;
+        playerAnchor_ = at;
+        playerStillSince_ = now;
+    }
+    return static_cast<float>(now - playerStillSince_);
+}
+
+bool Squad::mayShoot(EnemyAI& e, double now) {
+    if (maxShooters <= 0) return true;
+    // A place is held while its soldier keeps asking; a frame or two of silence frees it.
+    std::erase_if(shooters_, [now](const Shooter& s) {
+        EnemyAI* a = s.soldier.get();
+        return !a || !a->isAlive() || now - s.lastAsked > 0.25;
+    });
+    for (auto& s : shooters_)
+        if (s.soldier.get() == &e) {
+            s.lastAsked = now;
+            return true;
+        }
+    if (static_cast<int>(shooters_.size()) >= maxShooters) return false;
+    shooters_.push_back({engine::Ref<EnemyAI>(&e), now});
+    return true;
+}
+
+bool Squad::claimFlank(EnemyAI& e) {
+    EnemyAI* current = flanker_.get();
+    if (current && current != &e && current->isAlive() && current->state() == EnemyState::Flank) return false;
+    flanker_ = &e;
+    return true;
+}
+
+void Squad::releaseFlank(const EnemyAI& e) {
+    if (flanker_.get() == &e) flanker_ = nullptr;
+}
+
 }  // namespace shooter

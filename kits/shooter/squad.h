@@ -38,10 +38,37 @@ public:
     // Everyone within `radius` of `origin` hears the shot.
     void reportShot(const engine::Vec3& origin, float radius, engine::Object* shooter);
 
+    // A soldier who is hit or sees the enemy passes the word: every living soldier within
+    // `radius` of him turns towards `threat`.
+    void alertAround(const engine::Vec3& at, float radius, const engine::Vec3& threat, const EnemyAI* from);
+    // A soldier went down at `at`: those who see it happen (or are close) are alerted.
+    void mateDown(const EnemyAI& fallen, const engine::Vec3& threat);
+
+    // How long the player has kept within a few metres of one spot (game time).
+    float playerStillFor(double now);
+    // How many soldiers may shoot at the player at once; the others hold their fire until
+    // a place frees (a shooter stops, loses sight or dies). 0: no limit.
+    int maxShooters = 0;
+    // Asked every frame by a soldier who wants to shoot: keeps or takes a place.
+    bool mayShoot(EnemyAI& e, double now);
+
+    // One soldier at a time goes round the player's side; the slot frees when he is done.
+    bool claimFlank(EnemyAI& e);
+    void releaseFlank(const EnemyAI& e);
+
 private:
     engine::Ref<FirstPersonController> player_;
     std::vector<engine::Ref<EnemyAI>> enemies_;
     std::vector<engine::Ref<engine::Component>> listeners_;
+    engine::Ref<EnemyAI> flanker_;
+    struct Shooter {
+        engine::Ref<EnemyAI> soldier;
+        double lastAsked = 0.0;
+    };
+    std::vector<Shooter> shooters_;
+    engine::Vec3 playerAnchor_{0.0f};
+    double playerStillSince_ = 0.0;
+    bool anchored_ = false;
 };
 
 }  // namespace shooter

@@ -198,16 +198,24 @@ void Weapon::shoot() {
     physics::QueryFilter filter{bulletLayers, physics::TriggerQuery::Ignore, player};
     Vec3 muzzlePos = muzzle ? muzzle->worldPosition() : from + forward * 0.5f;
     const int rays = std::max(1, pellets);
+    ShotResult result;
+    bool anyStruck = false;
     for (int i = 0; i < rays; ++i) {
         Vec3 dir = glm::normalize(forward + sprayOffset_ + disc(spread * tighten * (rays > 1 ? 1.0f : 0.5f)));
         physics::RaycastHit h;
         Vec3 end = from + dir * range;
         if (world.raycast(from, dir, range, h, filter)) {
             end = h.point;
-            hit(h, dir, from);
+            anyStruck = true;
+            hit(h, dir, from, result);
+        } else if (i == 0) {
+            // The shot ends at the weapon's reach: a puff there shows that it fell short.
+            effects::missPuff(scene(), end);
         }
+        if (i == 0) result.end = end;
         if (i == 0 || i % 3 == 0) effects::tracer(scene(), muzzlePos, end);
     }
+    result.beyondRange = !anyStruck;
 
     // The next shot strays further, up to the weapon's limit.
     spray_ = std::min(maxSpray, spray_ + sprayPerShot);
@@ -225,19 +233,31 @@ void Weapon::shoot() {
     if (!fireSound.empty()) engine().audio().play(fireSound, 0.8f);
     Squad::of(scene()).reportShot(from, hearingRadius, player);
     onFire(*this);
+    onShotResult(*this, result);
 }
 
-void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from) {
+void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from, ShotResult& result) {
     engine::Object* target = h.object();
     engine::Object* player = playerObject();
     effects::impact(scene(), h.point, h.normal, effects::surfaceOf(target->tag()));
+    auto note = [&result](EnemyDamageReceiver* c, bool wasAlive, bool head) {
+        if (!c || !wasAlive) return;
+        result.hitCharacter = true;
+        result.headshot = result.headshot || head;
+        result.killed = result.killed || c->isDead();
+    };
     if (auto* character = target->getComponent<EnemyDamageReceiver>()) {
         engine().audio().play("impact_flesh", 0.6f);
+        bool alive = !character->isDead();
         character->applyDamage(static_cast<float>(damage), dir, from, player, true, false, h.rigidBody,
                                impactForce);
+        note(character, alive, false);
     } else if (auto* part = target->getComponent<BodyLocationDamageReceiver>()) {
         engine().audio().play("impact_flesh", 0.6f);
+        EnemyDamageReceiver* c = part->resolveCharacter();
+        bool alive = c && !c->isDead();
         part->applyDamage(static_cast<float>(damage), dir, from, player, true, false);
+        note(c, alive, part->multiplier >= 2.0f);
     } else {
         if (target->tag() == "Metal") engine().audio().play("impact_metal", 0.5f);
         if (auto* body = h.rigidBody; body && !body->isKinematic)

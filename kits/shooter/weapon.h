@@ -59,6 +59,15 @@ public:
     engine::ObjectRef model;        // the view model, kicked back by each shot
 
     Hook<Weapon&> onFire;
+    // What one shot did, for the screen and the sounds that tell the player.
+    struct ShotResult {
+        bool hitCharacter = false;  // struck a soldier or an animal that still lived
+        bool headshot = false;      // on a body part that counts at least double
+        bool killed = false;        // and that hit killed it
+        bool beyondRange = false;   // nothing within range: the shot fell short
+        engine::Vec3 end{0.0f};     // where it stopped
+    };
+    Hook<Weapon&, const ShotResult&> onShotResult;
 
     Weapon();
 
@@ -92,7 +101,8 @@ private:
     engine::Object* playerObject() const;
     void shoot();
     void finishReload();
-    void hit(const engine::physics::RaycastHit& hit, const engine::Vec3& dir, const engine::Vec3& from);
+    void hit(const engine::physics::RaycastHit& h, const engine::Vec3& dir, const engine::Vec3& from,
+             ShotResult& result);
 
     bool reloading_ = false;
     double reloadEnds_ = 0.0;

@@ -38,6 +38,9 @@ enum Uniform {
     uScreen,
     uGlyphs,
     uImage,
+    uPointCount,
+    uPointPosition,
+    uPointColor,
     uCount
 };
 

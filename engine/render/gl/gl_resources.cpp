@@ -39,6 +39,9 @@ const char* const kUniformNames[uCount] = {
     "uScreen",
     "uGlyphs",
     "uImage",
+    "uPointCount",
+    "uPointPosition",
+    "uPointColor",
 };
 
 namespace {

@@ -238,6 +238,25 @@ void GlRenderer::applyFrameUniforms(Program& p, const CameraFrame& f) {
     gl_.glUniform3f(p.loc[uLightDirection], dir.x, dir.y, dir.z);
     gl_.glUniform3f(p.loc[uLightColor], lc.x, lc.y, lc.z);
     gl_.glUniform3f(p.loc[uAmbient], amb.x, amb.y, amb.z);
+    if (p.loc[uPointCount] >= 0) {
+        float positions[PointLight::maxPerFrame * 4] = {};
+        float colors[PointLight::maxPerFrame * 3] = {};
+        int n = 0;
+        for (const PointLight* pl : list_.pointLights()) {
+            if (n >= PointLight::maxPerFrame) break;
+            const Vec3 at = pl->object().worldPosition();
+            const Color c = pl->color * pl->intensity;
+            positions[n * 4] = at.x, positions[n * 4 + 1] = at.y, positions[n * 4 + 2] = at.z;
+            positions[n * 4 + 3] = pl->range;
+            colors[n * 3] = c.x, colors[n * 3 + 1] = c.y, colors[n * 3 + 2] = c.z;
+            ++n;
+        }
+        gl_.glUniform1i(p.loc[uPointCount], n);
+        if (n > 0) {
+            gl_.glUniform4fv(p.loc[uPointPosition], n, positions);
+            gl_.glUniform3fv(p.loc[uPointColor], n, colors);
+        }
+    }
     if (light && light->fog) {
         gl_.glUniform4f(p.loc[uFogColor], light->fogColor.x, light->fogColor.y, light->fogColor.z, 1.0f);
         gl_.glUniform2f(p.loc[uFogRange], light->fogStart, light->fogEnd);

@@ -118,6 +118,25 @@ bool GlRenderer::buildUi(Scene& scene, int width, int height) {
             if (!fonts_->layout(*face, txt->text, rect.x, rect.y, rect.w, rect.h, align(txt->horizontal),
                                 align(txt->vertical), txt->wrap, glyphs_))
                 return false;
+            if (txt->outline.w > 0.001f) {
+                // The rim: the glyphs in the outline colour, shifted round the eight compass points.
+                Color rim = txt->outline;
+                rim.w *= txt->color.w;
+                const float r = std::max(1.0f, txt->outlineWidth * s);
+                const float d = r * 0.7071f;
+                const float offsets[8][2] = {{r, 0}, {-r, 0}, {0, r},  {0, -r},
+                                             {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+                for (const auto& off : offsets)
+                    for (const PlacedGlyph& g : glyphs_) {
+                        const Glyph& gl = *g.glyph;
+                        addQuad(g.x + off[0], g.y + off[1], static_cast<float>(gl.w),
+                                static_cast<float>(gl.h), static_cast<float>(gl.x) / atlasSize,
+                                static_cast<float>(gl.y) / atlasSize,
+                                static_cast<float>(gl.x + gl.w) / atlasSize,
+                                static_cast<float>(gl.y + gl.h) / atlasSize, rim, 0.0f, 0.0f, 1.0f, 0.0f,
+                                1.0f, nullptr);
+                    }
+            }
             for (const PlacedGlyph& g : glyphs_) {
                 const Glyph& gl = *g.glyph;
                 addQuad(g.x, g.y, static_cast<float>(gl.w), static_cast<float>(gl.h),

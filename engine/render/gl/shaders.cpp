@@ -41,6 +41,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;   // rgb, a = on
 uniform vec2 uFogRange;   // start, end
+#ifdef LIT
+uniform int uPointCount;
+uniform vec4 uPointPosition[8];  // xyz, w = range
+uniform vec3 uPointColor[8];     // colour times intensity
+#endif
 #ifdef DISSOLVE
 uniform sampler2D uDissolveTex;
 uniform vec4 uDissolveST;
@@ -65,7 +70,14 @@ void main() {
     if (!gl_FrontFacing) normal = -normal;
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     float sky = 0.75 + 0.25 * normal.y;
-    color = base.rgb * (uAmbient * sky + uLightColor * diffuse);
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 to = uPointPosition[i].xyz - vWorld;
+        float d = length(to);
+        float fade = clamp(1.0 - d / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
+        lamps += uPointColor[i] * (fade * fade) * max(dot(normal, to / max(d, 0.001)), 0.0);
+    }
+    color = base.rgb * (uAmbient * sky + uLightColor * diffuse + lamps);
 #endif
 #ifdef DISSOLVE
     if (threshold < 0.999 && n > threshold - rim) color = uDissolveEmission.rgb;

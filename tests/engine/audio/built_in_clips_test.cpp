@@ -22,6 +22,7 @@ const std::map<std::string, Expected>& expected() {
         {"step2", {0.1f, 0.5f}},           {"ambient_wind", {3.0f, 12.0f}},  {"ambient_night", {3.0f, 12.0f}},
         {"music_menu", {3.0f, 12.0f}},     {"music_battle", {3.0f, 12.0f}},  {"ambient_birds", {3.0f, 12.0f}},
         {"ambient_stream", {3.0f, 12.0f}}, {"ambient_storm", {3.0f, 12.0f}},
+        {"hit_tick", {0.03f, 0.2f}}, {"hit_head", {0.03f, 0.2f}}, {"kill_confirm", {0.1f, 0.5f}},
     };
     return e;
 }

@@ -1,0 +1,363 @@
+#include "apps/ridgeline/playtest_command.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "build_config.h"
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings.h"
+#include "game/app/profile_keys.h"
+#include "game/arsenal/weapon_catalogue.h"
+#include "game/battle/count_down.h"
+#include "game/data/level_data.h"
+#include "game/data/weapon_text.h"
+#include "game/game_setup.h"
+#include "kits/shooter/autoplay.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
+#include "kits/shooter/squad.h"
+#include "kits/shooter/weapon.h"
+
+extern char** environ;
+
+namespace ridgeline {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;  // the battle's own frame rate
+
+int goldFor(int level) {
+    return 200 + 100 * ((std::max(level, 1) - 1) / 10);
+}
+
+std::optional<std::pair<int, int>> parseRange(const std::string& text, int count) {
+    int a = 0, b = 0;
+    char dash = 0;
+    std::istringstream in(text);
+    if (!(in >> a)) return std::nullopt;
+    if (in >> dash) {
+        if (dash != '-' || !(in >> b)) return std::nullopt;
+    } else {
+        b = a;
+    }
+    std::string rest;
+    if (in >> rest) return std::nullopt;
+    if (a < 1 || b < a || b > count) return std::nullopt;
+    return std::pair{a, b};
+}
+
+// The catalogue a player could have by this level: "start" the free pair; "campaign" the
+// best primary, then the best secondary, that the gold of every earlier victory buys.
+WeaponAbstract loadoutFor(int level, bool campaign) {
+    WeaponAbstract c = arsenal::readCatalogueXml(arsenal::normaliseXml(builtInWeaponText()));
+    int gold = 0;
+    if (campaign)
+        for (int l = 1; l < level; ++l) gold += goldFor(l);
+    auto buy = [&gold](std::vector<Weapons>& list) {
+        int best = -1;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].buy || list[i].price <= gold)
+                if (best < 0 || list[i].damage > list[static_cast<std::size_t>(best)].damage)
+                    best = static_cast<int>(i);
+        if (best < 0) return;
+        auto& w = list[static_cast<std::size_t>(best)];
+        if (!w.buy) gold -= w.price;
+        for (auto& other : list) other.equiped = false;
+        w.buy = w.equiped = true;
+    };
+    buy(c.weapons.rifleWeapons);
+    buy(c.weapons.shotWeapons);
+    return c;
+}
+
+struct Row {
+    int level = 0, run = 0;
+    std::string outcome;
+    int kills = 0, total = 0;
+    double time = 0.0;
+    float healthLost = 0.0f;
+    int shots = 0, hits = 0;
+};
+
+Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work) {
+    Row row;
+    row.level = level;
+    row.run = run;
+    const fs::path dir = work / ("level" + std::to_string(level));
+    fs::create_directories(dir);
+    {
+        std::ofstream f(dir / "Weapons.xml", std::ios::trunc);
+        f << arsenal::writeCatalogueXml(loadoutFor(level, o.campaign));
+    }
+    auto platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
+    auto settings = std::make_unique<engine::Settings>();  // in memory: nothing to clean up
+    engine::Engine engine(std::move(platform), std::move(settings));
+    engine::Log::instance().setEcho(false);
+    GameOptions game;
+    game.adLoadDelay = -1.0;
+    installGame(engine, game);
+    auto& s = engine.settings();
+    s.setInt(keys::LevelCount, level);
+    s.setInt(keys::Sound, 0);
+    s.setInt(keys::Music, 0);
+    s.setInt(keys::FireMode, 2);  // the autoplay pulls the trigger itself
+    s.setString(keys::persistent, dir.string());
+    engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
+
+    int hits = 0;
+    bool hooked = false;
+    double t = 0.0;
+    const int battle = engine.scenes().currentIndex();
+    while (t < o.seconds && engine.scenes().currentIndex() == battle) {
+        engine.frame(kFrame);
+        t += kFrame;
+        engine::Scene* scene = engine.scenes().current();
+        if (!scene) break;
+        if (!hooked && t > 0.5) {
+            hooked = true;
+            for (auto* r : scene->findAll<shooter::EnemyDamageReceiver>(true))
+                r->onDamaged.connect([&hits](shooter::EnemyDamageReceiver&, const shooter::DamageInfo& info) {
+                    if (info.fromPlayer) ++hits;
+                });
+            shooter::setAutoplay(*scene, true);
+            if (auto* p = shooter::Squad::of(*scene).player())
+                if (auto* a = p->object().getComponent<shooter::Autoplay>())
+                    a->seed(static_cast<unsigned>(level * 7919 + run * 104729));
+        }
+        const int total = s.getInt(keys::TotalEnemies);
+        if (total > 0 && s.getInt(keys::EnemyKilled) >= total) {
+            row.outcome = "won";
+            break;
+        }
+        if (s.getInt(keys::PlayerKill) == 1) {
+            row.outcome = "died";
+            break;
+        }
+    }
+    // A level with a mission clock is won only within it; the clock ending ends nothing
+    // in the game, so a later last kill counts here as not finished.
+    if (auto allotted = CountDown::allottedFor(level); row.outcome == "won" && allotted && t > *allotted)
+        row.outcome = "unfinished";
+    if (row.outcome.empty()) row.outcome = "unfinished";
+    row.time = t;
+    row.kills = s.getInt(keys::EnemyKilled);
+    row.total = s.getInt(keys::TotalEnemies);
+    if (engine::Scene* scene = engine.scenes().current()) {
+        if (auto* p = scene->findFirst<shooter::FirstPersonController>(true))
+            row.healthLost = std::max(0.0f, p->maxHitPoints - std::max(p->hitPoints, 0.0f));
+        for (auto* w : scene->findAll<shooter::Weapon>(true)) row.shots += w->shotsFired();
+    }
+    row.hits = hits;
+    return row;
+}
+
+std::string csvLine(const Row& r) {
+    char line[200];
+    double rate = r.shots > 0 ? static_cast<double>(r.hits) / r.shots : 0.0;
+    std::snprintf(line, sizeof line, "%d,%d,%s,%d,%d,%.1f,%.1f,%d,%.3f", r.level, r.run, r.outcome.c_str(),
+                  r.kills, r.total, r.time, static_cast<double>(r.healthLost), r.shots, rate);
+    return line;
+}
+
+constexpr const char* kHeader = "level,run,outcome,kills,total,time,health_lost,shots,hit_rate";
+
+bool writeAtomically(const fs::path& path, const std::string& text) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::trunc | std::ios::binary);
+        if (!(f << text) || !f.flush()) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+fs::path chartScript(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    for (fs::path base : {exe.parent_path(), exe.parent_path().parent_path(), fs::current_path(ec)}) {
+        fs::path candidate = base / "scripts" / "playtest_chart.py";
+        if (fs::exists(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+int runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string playtestUsage() {
+    return "ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
+           "                   [--jobs J] --out DIR\n"
+           "  plays each level headless with autoplay; writes DIR/playtest.csv and DIR/playtest.png\n";
+}
+
+std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& args, PlaytestOptions& o) {
+    const int count = static_cast<int>(level_data::campaign().levels.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto number = [&](double lo, double hi, double& out) -> bool {
+            auto v = value();
+            if (!v) return false;
+            try {
+                std::size_t used = 0;
+                out = std::stod(*v, &used);
+                return used == v->size() && out >= lo && out <= hi;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        double n = 0.0;
+        if (a == "--levels") {
+            auto v = value();
+            auto range = v ? parseRange(*v, count) : std::nullopt;
+            if (!range) return "--levels takes A-B with 1 <= A <= B <= " + std::to_string(count);
+            o.firstLevel = range->first;
+            o.lastLevel = range->second;
+        } else if (a == "--runs") {
+            if (!number(1, 1000, n) || n != static_cast<int>(n)) return "--runs takes a whole number 1-1000";
+            o.runs = static_cast<int>(n);
+        } else if (a == "--seconds") {
+            if (!number(1, 36000, n)) return "--seconds takes a number of seconds, 1-36000";
+            o.seconds = n;
+        } else if (a == "--jobs") {
+            if (!number(1, 64, n) || n != static_cast<int>(n)) return "--jobs takes a whole number 1-64";
+            o.jobs = static_cast<int>(n);
+        } else if (a == "--loadout") {
+            auto v = value();
+            if (!v || (*v != "start" && *v != "campaign")) return "--loadout takes start or campaign";
+            o.campaign = *v == "campaign";
+        } else if (a == "--out") {
+            auto v = value();
+            if (!v || v->empty()) return "--out takes a directory";
+            o.out = *v;
+        } else {
+            return "unknown playtest option '" + a + "'";
+        }
+    }
+    if (o.out.empty()) return "--out DIR is required";
+    return std::nullopt;
+}
+
+int runPlaytestCommand(const std::vector<std::string>& args, const char* argv0, std::ostream& out,
+                       std::ostream& err) {
+    PlaytestOptions o;
+    if (o.lastLevel == 0) o.lastLevel = static_cast<int>(level_data::campaign().levels.size());
+    if (auto e = parsePlaytestOptions(args, o)) {
+        err << "ridgeline playtest: " << *e << "\n" << playtestUsage();
+        return 2;
+    }
+    const fs::path outDir = o.out;
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) {
+        err << "ridgeline playtest: cannot create " << outDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    const fs::path work = outDir / ".playtest";
+    fs::create_directories(work, ec);
+
+    std::vector<int> levels;
+    for (int l = o.firstLevel; l <= o.lastLevel; ++l) levels.push_back(l);
+    const int jobs = std::max(1, std::min<int>(o.jobs, static_cast<int>(levels.size())));
+    // Each worker process plays every jobs-th level into its own part file.
+    std::vector<pid_t> workers;
+    for (int k = 0; k < jobs; ++k) {
+        out.flush();
+        pid_t pid = jobs > 1 ? fork() : 0;
+        if (pid < 0) {
+            err << "ridgeline playtest: cannot start a worker\n";
+            return 1;
+        }
+        if (pid == 0) {
+            std::ofstream part(work / ("part" + std::to_string(k) + ".csv"), std::ios::trunc);
+            for (std::size_t i = static_cast<std::size_t>(k); i < levels.size();
+                 i += static_cast<std::size_t>(jobs))
+                for (int run = 1; run <= o.runs; ++run) {
+                    Row r = playOnce(o, levels[i], run, work);
+                    part << csvLine(r) << "\n" << std::flush;
+                    std::fprintf(stderr, "level %d run %d: %s %d/%d in %.0f s\n", r.level, r.run,
+                                 r.outcome.c_str(), r.kills, r.total, r.time);
+                }
+            if (jobs > 1) _exit(part ? 0 : 1);
+            break;
+        }
+        workers.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : workers) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    }
+
+    std::map<std::pair<int, int>, std::string> rows;
+    for (int k = 0; k < jobs; ++k) {
+        std::ifstream part(work / ("part" + std::to_string(k) + ".csv"));
+        std::string line;
+        while (std::getline(part, line)) {
+            int level = 0, run = 0;
+            if (std::sscanf(line.c_str(), "%d,%d", &level, &run) == 2) rows[{level, run}] = line;
+        }
+    }
+    std::string csv = std::string(kHeader) + "\n";
+    for (auto& [key, line] : rows) csv += line + "\n";
+    const fs::path csvPath = outDir / "playtest.csv";
+    if (!writeAtomically(csvPath, csv)) {
+        err << "ridgeline playtest: cannot write " << csvPath << "\n";
+        return 1;
+    }
+    fs::remove_all(work, ec);
+    const std::size_t expected = levels.size() * static_cast<std::size_t>(o.runs);
+    if (!ok || rows.size() != expected) {
+        err << "ridgeline playtest: " << rows.size() << " of " << expected << " runs finished\n";
+        return 1;
+    }
+    int won = 0;
+    for (auto& [key, line] : rows)
+        if (line.find(",won,") != std::string::npos) ++won;
+    out << "playtest: " << won << " of " << rows.size() << " runs won; " << csvPath.string() << "\n";
+
+    fs::path script = chartScript(argv0);
+    if (script.empty()) {
+        err << "ridgeline playtest: scripts/playtest_chart.py not found; no chart drawn\n";
+        return 1;
+    }
+    const fs::path png = outDir / "playtest.png";
+    // The system's Python carries the Debian matplotlib; a python3 earlier on PATH may not.
+    const std::string python = fs::exists("/usr/bin/python3", ec) ? "/usr/bin/python3" : "python3";
+    if (runProcess({python, script.string(), csvPath.string(), png.string()}) != 0) {
+        err << "ridgeline playtest: the chart script failed (is python3-matplotlib installed?)\n";
+        return 1;
+    }
+    out << "playtest: chart " << png.string() << "\n";
+    return 0;
+}
+
+}  // namespace ridgeline

@@ -1,0 +1,487 @@
+#include "engine/navigation/nav_mesh.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/base/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/height_field_collider.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace engine::navigation {
+
+namespace {
+
+// Geometry for the build: triangles, and which runs of them are closed convex solids.
+// Recast sees only surfaces, so the ground inside a building would be "walkable" under
+// its roof; each solid is also filled voxel column by voxel column to close it.
+struct Geometry {
+    std::vector<float> verts;  // three vertices per triangle
+    struct Solid {
+        std::size_t first = 0, count = 0;  // in triangles
+        Vec3 centre{0.0f};
+    };
+    std::vector<Solid> solids;
+
+    void triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
+        for (const Vec3& v : {a, b, c}) verts.insert(verts.end(), {v.x, v.y, v.z});
+    }
+    std::size_t triangleCount() const { return verts.size() / 9; }
+};
+
+// A convex solid from its corners and faces (each face a convex polygon of corner
+// indices), turned so that every triangle faces out.
+void addSolid(Geometry& g, const std::vector<Vec3>& corners, const std::vector<std::vector<int>>& faces) {
+    Vec3 centre(0.0f);
+    for (const Vec3& c : corners) centre += c;
+    centre /= static_cast<float>(corners.size());
+    Geometry::Solid s;
+    s.first = g.triangleCount();
+    s.centre = centre;
+    for (const auto& f : faces)
+        for (std::size_t i = 1; i + 1 < f.size(); ++i) {
+            Vec3 a = corners[static_cast<std::size_t>(f[0])], b = corners[static_cast<std::size_t>(f[i])],
+                 c = corners[static_cast<std::size_t>(f[i + 1])];
+            Vec3 n = glm::cross(b - a, c - a);
+            if (glm::dot(n, (a + b + c) / 3.0f - centre) < 0.0f) std::swap(b, c);
+            g.triangle(a, b, c);
+        }
+    s.count = g.triangleCount() - s.first;
+    g.solids.push_back(s);
+}
+
+void addBox(Geometry& g, const Mat4& m, const Vec3& centre, const Vec3& half) {
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 local =
+            centre + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+        corners.push_back(Vec3(m * glm::vec4(local, 1.0f)));
+    }
+    addSolid(g, corners,
+             {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}});
+}
+
+// A prism of `sides` around the local axis `axis` (0 x, 1 y, 2 z).
+void addPrism(Geometry& g, const Mat4& m, const Vec3& centre, float radius, float length, int axis) {
+    constexpr int sides = 8;
+    std::vector<Vec3> corners;
+    for (int end = 0; end < 2; ++end)
+        for (int i = 0; i < sides; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / sides;
+            float u = std::cos(a) * radius, v = std::sin(a) * radius, w = (end ? 0.5f : -0.5f) * length;
+            Vec3 local = axis == 1 ? Vec3(u, w, v) : axis == 0 ? Vec3(w, u, v) : Vec3(u, v, w);
+            corners.push_back(Vec3(m * glm::vec4(centre + local, 1.0f)));
+        }
+    std::vector<std::vector<int>> faces;
+    std::vector<int> bottom, top;
+    for (int i = 0; i < sides; ++i) {
+        bottom.push_back(i);
+        top.push_back(sides + i);
+        int j = (i + 1) % sides;
+        faces.push_back({i, j, sides + j, sides + i});
+    }
+    faces.push_back(bottom);
+    faces.push_back(top);
+    addSolid(g, corners, faces);
+}
+
+void addHeightField(Geometry& g, const Mat4& m, const physics::HeightFieldCollider& h) {
+    if (!h.valid()) return;
+    auto at = [&](int c, int r) {
+        float x = (static_cast<float>(c) / static_cast<float>(h.columns - 1) - 0.5f) * h.size.x;
+        float z = (static_cast<float>(r) / static_cast<float>(h.rows - 1) - 0.5f) * h.size.y;
+        float y = h.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(h.columns) +
+                            static_cast<std::size_t>(c)];
+        return Vec3(m * glm::vec4(h.center + Vec3(x, y, z), 1.0f));
+    };
+    auto upward = [&](Vec3 a, Vec3 b, Vec3 c) {
+        if (glm::cross(b - a, c - a).y < 0.0f) std::swap(b, c);
+        g.triangle(a, b, c);
+    };
+    for (int r = 0; r + 1 < h.rows; ++r)
+        for (int c = 0; c + 1 < h.columns; ++c) {
+            Vec3 a = at(c, r), b = at(c + 1, r), d = at(c, r + 1), e = at(c + 1, r + 1);
+            upward(a, b, e);
+            upward(a, e, d);
+        }
+}
+
+Geometry collect(Scene& scene, physics::LayerMask layers) {
+    Geometry g;
+    for (physics::Collider* c : scene.findAll<physics::Collider>()) {
+        if (c->isTrigger || !c->isActiveAndEnabled() || c->attachedRigidBody()) continue;
+        if ((physics::layerBit(c->object().layer()) & layers) == 0) continue;
+        const Mat4 m = c->object().worldMatrix();
+        if (auto* box = dynamic_cast<physics::BoxCollider*>(c)) {
+            addBox(g, m, box->center, box->size * 0.5f);
+        } else if (auto* sphere = dynamic_cast<physics::SphereCollider*>(c)) {
+            addPrism(g, m, sphere->center, sphere->radius, sphere->radius * 2.0f, 1);
+        } else if (auto* capsule = dynamic_cast<physics::CapsuleCollider*>(c)) {
+            int axis = capsule->direction == physics::CapsuleCollider::Axis::X   ? 0
+                       : capsule->direction == physics::CapsuleCollider::Axis::Z ? 2
+                                                                                 : 1;
+            addPrism(g, m, capsule->center, capsule->radius,
+                     std::max(capsule->height, capsule->radius * 2.0f), axis);
+        } else if (auto* field = dynamic_cast<physics::HeightFieldCollider*>(c)) {
+            addHeightField(g, m, *field);
+        }
+    }
+    return g;
+}
+
+// Where a vertical line through (x, z) enters and leaves a convex solid.
+bool verticalSpan(const float* v, std::size_t first, std::size_t count, float x, float z, float& lo,
+                  float& hi) {
+    lo = std::numeric_limits<float>::max();
+    hi = -lo;
+    for (std::size_t t = first; t < first + count; ++t) {
+        const float* p = v + t * 9;
+        Vec3 a(p[0], p[1], p[2]), b(p[3], p[4], p[5]), c(p[6], p[7], p[8]);
+        // Barycentric coordinates of (x, z) in the triangle's projection.
+        float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::fabs(d) < 1e-9f) continue;
+        float l1 = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+        float l2 = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+        float l3 = 1.0f - l1 - l2;
+        if (l1 < -1e-5f || l2 < -1e-5f || l3 < -1e-5f) continue;
+        float y = l1 * a.y + l2 * b.y + l3 * c.y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    return hi > lo;
+}
+
+struct RecastParts {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* mesh = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~RecastParts() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(mesh);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+constexpr unsigned short walkFlag = 1;
+
+// Roofs, crate tops and ground cut off by walls are islands nobody can walk to from the
+// field; only the largest connected part stays walkable, so that a "nearest point" never
+// lands a character on a roof. Returns the polygons kept.
+int keepLargestIsland(dtNavMesh& nav) {
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(nav).getTile(0);
+    if (!tile || !tile->header) return 0;
+    const int n = tile->header->polyCount;
+    const dtPolyRef base = nav.getPolyRefBase(tile);
+    std::vector<int> island(static_cast<std::size_t>(n), -1);
+    std::vector<int> sizes;
+    std::vector<int> stack;
+    for (int seed = 0; seed < n; ++seed) {
+        if (island[static_cast<std::size_t>(seed)] >= 0) continue;
+        const int id = static_cast<int>(sizes.size());
+        sizes.push_back(0);
+        stack.push_back(seed);
+        island[static_cast<std::size_t>(seed)] = id;
+        while (!stack.empty()) {
+            int p = stack.back();
+            stack.pop_back();
+            ++sizes.back();
+            for (unsigned int k = tile->polys[p].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+                dtPolyRef ref = tile->links[k].ref;
+                if (!ref) continue;
+                int q = static_cast<int>(nav.decodePolyIdPoly(ref));
+                if (q < 0 || q >= n || island[static_cast<std::size_t>(q)] >= 0) continue;
+                island[static_cast<std::size_t>(q)] = id;
+                stack.push_back(q);
+            }
+        }
+    }
+    if (sizes.empty()) return 0;
+    const int largest = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+    for (int p = 0; p < n; ++p)
+        if (island[static_cast<std::size_t>(p)] != largest)
+            nav.setPolyFlags(base | static_cast<dtPolyRef>(p), 0);
+    return sizes[static_cast<std::size_t>(largest)];
+}
+
+}  // namespace
+
+struct NavMesh::Detail {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    ~Detail() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+
+    dtPolyRef nearest(const Vec3& p, float reach, Vec3* on = nullptr) const {
+        const float extents[3] = {reach, reach * 2.0f, reach};
+        dtPolyRef ref = 0;
+        float at[3];
+        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, at))) return 0;
+        if (ref && on) *on = Vec3(at[0], at[1], at[2]);
+        return ref;
+    }
+};
+
+NavMesh::NavMesh(Scene& scene) : scene_(scene) {}
+NavMesh::~NavMesh() = default;
+
+bool NavMesh::ready() const {
+    return detail_ && detail_->query;
+}
+
+std::vector<float> collectColliderTriangles(Scene& scene, physics::LayerMask layers) {
+    return collect(scene, layers).verts;
+}
+
+NavBuildReport NavMesh::build(const NavSettings& settings) {
+    physics::PhysicsWorld::of(scene_).syncTransforms();
+    Geometry g = collect(scene_, settings.layers);
+    settings_ = settings;
+    auto t0 = std::chrono::steady_clock::now();
+    detail_.reset();
+    report_ = NavBuildReport{};
+    report_.triangles = static_cast<int>(g.triangleCount());
+    if (g.verts.empty()) {
+        log().warning("NavMesh: the scene has no colliders to walk on");
+        return report_;
+    }
+
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = settings.cellSize;
+    cfg.ch = settings.cellHeight;
+    cfg.walkableSlopeAngle = settings.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(g.verts.size() / 3);
+    rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    if (settings.boundsMax.x > settings.boundsMin.x && settings.boundsMax.z > settings.boundsMin.z) {
+        cfg.bmin[0] = std::max(cfg.bmin[0], settings.boundsMin.x);
+        cfg.bmin[2] = std::max(cfg.bmin[2], settings.boundsMin.z);
+        cfg.bmax[0] = std::min(cfg.bmax[0], settings.boundsMax.x);
+        cfg.bmax[2] = std::min(cfg.bmax[2], settings.boundsMax.z);
+    }
+    cfg.bmax[1] += settings.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 4'000'000) {
+        log().error("NavMesh: the area to mesh is empty or too large");
+        return report_;
+    }
+
+    RecastParts r;
+    r.solid = rcAllocHeightfield();
+    if (!r.solid ||
+        !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return report_;
+    const int ntris = static_cast<int>(g.triangleCount());
+    std::vector<int> indices(static_cast<std::size_t>(nverts));
+    for (int i = 0; i < nverts; ++i) indices[static_cast<std::size_t>(i)] = i;
+    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, indices.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, indices.data(), areas.data(), ntris, *r.solid,
+                              cfg.walkableClimb))
+        return report_;
+    // Close every solid: a column of blocked voxels from its bottom to its top, merged with
+    // its top surface (so a roof stays a roof) and swallowing the ground inside it.
+    for (const auto& s : g.solids) {
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (std::size_t t = s.first * 9; t < (s.first + s.count) * 9; t += 3) {
+            Vec3 p(g.verts[t], g.verts[t + 1], g.verts[t + 2]);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
+        int x1 = std::min(cfg.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
+        int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs));
+        int z1 = std::min(cfg.height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+                float wz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+                float y0, y1;
+                if (!verticalSpan(g.verts.data(), s.first, s.count, wx, wz, y0, y1)) continue;
+                float b = std::max(0.0f, (y0 - cfg.bmin[1]) / cfg.ch);
+                float t = std::max(0.0f, (y1 - cfg.bmin[1]) / cfg.ch);
+                auto smin = static_cast<unsigned short>(std::min(b, 65000.0f));
+                auto smax = static_cast<unsigned short>(std::min(std::ceil(t), 65000.0f));
+                if (smax <= smin) smax = static_cast<unsigned short>(smin + 1);
+                rcAddSpan(&ctx, *r.solid, x, z, smin, smax, RC_NULL_AREA, cfg.walkableClimb);
+            }
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+
+    r.compact = rcAllocCompactHeightfield();
+    if (!r.compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.compact))
+        return report_;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact)) return report_;
+    if (!rcBuildDistanceField(&ctx, *r.compact)) return report_;
+    if (!rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return report_;
+    r.contours = rcAllocContourSet();
+    if (!r.contours ||
+        !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours))
+        return report_;
+    r.mesh = rcAllocPolyMesh();
+    if (!r.mesh || !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.mesh)) return report_;
+    r.detail = rcAllocPolyMeshDetail();
+    if (!r.detail || !rcBuildPolyMeshDetail(&ctx, *r.mesh, *r.compact, cfg.detailSampleDist,
+                                            cfg.detailSampleMaxError, *r.detail))
+        return report_;
+    if (r.mesh->npolys == 0) {
+        log().warning("NavMesh: nothing in the scene is walkable");
+        return report_;
+    }
+    for (int i = 0; i < r.mesh->npolys; ++i)
+        r.mesh->flags[i] = r.mesh->areas[i] == RC_WALKABLE_AREA ? walkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = r.mesh->verts;
+    params.vertCount = r.mesh->nverts;
+    params.polys = r.mesh->polys;
+    params.polyAreas = r.mesh->areas;
+    params.polyFlags = r.mesh->flags;
+    params.polyCount = r.mesh->npolys;
+    params.nvp = r.mesh->nvp;
+    params.detailMeshes = r.detail->meshes;
+    params.detailVerts = r.detail->verts;
+    params.detailVertsCount = r.detail->nverts;
+    params.detailTris = r.detail->tris;
+    params.detailTriCount = r.detail->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentClimb;
+    rcVcopy(params.bmin, r.mesh->bmin);
+    rcVcopy(params.bmax, r.mesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        log().error("NavMesh: Detour could not take the mesh (too many vertices?)");
+        return report_;
+    }
+    auto d = std::make_unique<Detail>();
+    d->mesh = dtAllocNavMesh();
+    if (!d->mesh || dtStatusFailed(d->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return report_;
+    }
+    d->query = dtAllocNavMeshQuery();
+    if (!d->query || dtStatusFailed(d->query->init(d->mesh, 4096))) return report_;
+    d->filter.setIncludeFlags(walkFlag);
+    report_.polygons = keepLargestIsland(*d->mesh);
+    detail_ = std::move(d);
+    report_.ok = true;
+    report_.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return report_;
+}
+
+bool NavMesh::nearestPoint(const Vec3& point, Vec3& out, float reach) const {
+    if (!ready()) return false;
+    return detail_->nearest(point, reach, &out) != 0;
+}
+
+bool NavMesh::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    if (!ready()) return false;
+    Vec3 start, end;
+    dtPolyRef startRef = detail_->nearest(from, 2.0f, &start);
+    dtPolyRef endRef = detail_->nearest(to, 4.0f, &end);
+    if (!startRef || !endRef) return false;
+    constexpr int maxPolys = 512;
+    std::array<dtPolyRef, maxPolys> polys{};
+    int count = 0;
+    if (dtStatusFailed(detail_->query->findPath(startRef, endRef, &start.x, &end.x, &detail_->filter,
+                                                polys.data(), &count, maxPolys)) ||
+        count == 0)
+        return false;
+    // A partial path (the goal is on another island): end as close to it as we can get.
+    if (polys[static_cast<std::size_t>(count - 1)] != endRef)
+        detail_->query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], &end.x, &end.x,
+                                           nullptr);
+    constexpr int maxCorners = 256;
+    std::array<float, maxCorners * 3> points{};
+    int n = 0;
+    if (dtStatusFailed(detail_->query->findStraightPath(&start.x, &end.x, polys.data(), count, points.data(),
+                                                        nullptr, nullptr, &n, maxCorners)))
+        return false;
+    for (int i = 0; i < n; ++i)
+        corners.emplace_back(points[static_cast<std::size_t>(i) * 3],
+                             points[static_cast<std::size_t>(i) * 3 + 1],
+                             points[static_cast<std::size_t>(i) * 3 + 2]);
+    return !corners.empty();
+}
+
+bool NavMesh::reachable(const Vec3& from, const Vec3& to, float tolerance) const {
+    std::vector<Vec3> corners;
+    if (!findPath(from, to, corners)) return false;
+    Vec3 end = corners.back();
+    return glm::length(Vec2(end.x - to.x, end.z - to.z)) <= tolerance && std::fabs(end.y - to.y) < 2.5f;
+}
+
+Vec3 NavMesh::moveAlongSurface(const Vec3& from, const Vec3& to) const {
+    if (!ready()) return from;
+    Vec3 start;
+    dtPolyRef ref = detail_->nearest(from, 1.0f, &start);
+    if (!ref) return from;
+    std::array<dtPolyRef, 16> visited{};
+    int count = 0;
+    Vec3 result = start;
+    if (dtStatusFailed(detail_->query->moveAlongSurface(ref, &start.x, &to.x, &detail_->filter, &result.x,
+                                                        visited.data(), &count, 16)) ||
+        count == 0)
+        return start;
+    float h = result.y;
+    if (dtStatusSucceed(
+            detail_->query->getPolyHeight(visited[static_cast<std::size_t>(count - 1)], &result.x, &h)))
+        result.y = h;
+    return result;
+}
+
+bool NavMesh::straightWalk(const Vec3& from, const Vec3& to) const {
+    if (!ready()) return false;
+    Vec3 start;
+    dtPolyRef ref = detail_->nearest(from, 1.0f, &start);
+    if (!ref) return false;
+    float t = 0.0f;
+    float normal[3];
+    std::array<dtPolyRef, 64> path{};
+    int count = 0;
+    if (dtStatusFailed(detail_->query->raycast(ref, &start.x, &to.x, &detail_->filter, &t, normal,
+                                               path.data(), &count, 64)))
+        return false;
+    return t == std::numeric_limits<float>::max();
+}
+
+}  // namespace engine::navigation

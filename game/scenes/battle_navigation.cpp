@@ -1,0 +1,27 @@
+#include "game/scenes/battle_navigation.h"
+
+#include <cstdio>
+
+#include "engine/base/log.h"
+#include "game/data/level_data.h"
+#include "kits/shooter/layers.h"
+
+namespace ridgeline {
+
+engine::navigation::NavBuildReport buildBattleNavigation(engine::Scene& scene) {
+    engine::navigation::NavSettings s;
+    s.layers = shooter::layers::walkable;
+    // Soldiers are 0.35 m wide capsules; the extra margin keeps paths off the walls.
+    s.agentRadius = 0.45f;
+    const float h = level_data::kArenaHalfSize;
+    s.boundsMin = engine::Vec3(-h, 0.0f, -h);
+    s.boundsMax = engine::Vec3(h, 0.0f, h);
+    auto report = engine::navigation::NavMesh::of(scene).build(s);
+    char line[160];
+    std::snprintf(line, sizeof line, "navigation: %d polygons from %d triangles in %.0f ms", report.polygons,
+                  report.triangles, report.milliseconds);
+    engine::log().info(line);
+    return report;
+}
+
+}  // namespace ridgeline
