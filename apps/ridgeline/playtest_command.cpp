@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/event_system.h"
 #include "game/app/profile_keys.h"
 #include "game/arsenal/weapon_catalogue.h"
 #include "game/battle/count_down.h"
@@ -115,6 +116,9 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     s.setInt(keys::FireMode, 2);  // the autoplay pulls the trigger itself
     s.setString(keys::persistent, dir.string());
     engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
+    // The player's own hand on the screen: presses START once a cut scene offers it.
+    engine::ui::EventSystem ui(engine);
+    engine.addInputHandler(&ui);
 
     int hits = 0;
     bool hooked = false;
@@ -125,6 +129,8 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
         t += kFrame;
         engine::Scene* scene = engine.scenes().current();
         if (!scene) break;
+        for (auto* start : ui.controlsFor(*scene, "GeneralScript.OnStartClick"))
+            if (ui.click(*scene, *start)) break;
         if (!hooked && t > 0.5) {
             hooked = true;
             for (auto* r : scene->findAll<shooter::EnemyDamageReceiver>(true))

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "apps/ridgeline/options.h"
+#include "apps/ridgeline/playtest_command.h"
 #include "apps/ridgeline/profile_command.h"
 #include "engine/settings/settings.h"
 
@@ -57,4 +60,24 @@ TEST(ProfileCommand, SetsGetsListsAndDeletes) {
     engine::Settings check(dir);
     EXPECT_EQ(check.getFloat("MouseSensitivity"), 0.4f);
     EXPECT_FALSE(check.hasKey("gold"));
+}
+
+// The playtest plays a level as a player would, cut scene included: level 1 opens on a
+// fly-over that waits for START, level 2 is a plain soldier fight.
+TEST(PlaytestCommand, WinsTheFirstLevelsAndWritesOneRowPerRun) {
+    const std::string dir = ::testing::TempDir() + "playtest-" + std::to_string(getpid());
+    std::ostringstream out, err;
+    const int status = ridgeline::runPlaytestCommand(
+        {"--levels", "1-2", "--runs", "1", "--seconds", "90", "--out", dir}, "ridgeline", out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    std::ifstream csv(dir + "/playtest.csv");
+    std::string header, line;
+    std::getline(csv, header);
+    EXPECT_EQ(header, "level,run,outcome,kills,total,time,health_lost,shots,hit_rate");
+    std::vector<std::string> rows;
+    while (std::getline(csv, line)) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].rfind("1,1,won,1,1,", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[1].rfind("2,1,won,", 0), 0u) << rows[1];
+    std::filesystem::remove_all(dir);
 }
