@@ -30,6 +30,8 @@ const char* usageText() {
            "                       the gore demos MainMenu, MineLevel, ShootingRange, Healing, Dissolve)\n"
            "  --fullscreen         start in full screen\n"
            "  --ad-delay S         seconds until a test advertisement has loaded (negative: never)\n"
+           "  --locale NAME        culture of dates and times (de_DE, ja_JP, ...); default from\n"
+           "                       LC_ALL, LC_TIME or LANG\n"
            "  --help               this text\n";
 }
 
@@ -64,6 +66,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
                 o.screenshot = *s;
             else
                 o.scene = *s;
+        } else if (a == "--locale") {
+            auto s = value("--locale");
+            if (!s || s->empty()) return std::string("--locale needs a value");
+            o.locale = *s;
         } else if (a == "--seconds") {
             double v;
             if (auto e = number("--seconds", v)) return e;

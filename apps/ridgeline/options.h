@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> scene;  // start in this scene (by name) instead of the splash
     std::optional<double> adDelay;
+    std::optional<std::string> locale;  // culture of dates and times; default from the environment
     bool help = false;
 };
 

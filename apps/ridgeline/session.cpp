@@ -47,6 +47,13 @@ int runSession(const Options& o) {
         std::cerr << "ridgeline: " << e.what() << "\n";
         return 1;
     }
+    if (o.locale) {
+        if (!engine::Culture::isKnown(*o.locale)) {
+            std::cerr << "ridgeline: unknown locale '" << *o.locale << "' (try en_US, de_DE, ja_JP)\n";
+            return 2;
+        }
+        engine->setCulture(engine::Culture(*o.locale));
+    }
     GameOptions game;
     // Headless runs are for tests: advertisements never load unless asked for.
     game.adLoadDelay = o.adDelay.value_or(o.headless ? -1.0 : 3.0);

@@ -56,6 +56,26 @@ bool parseLong(const std::string& s, long long& out) {
     }
 }
 
+// `clock set ISO` and `clock advance SECONDS`: the wall clock, so that rules measured in
+// hours are tested without waiting for them.
+std::string clockLine(Engine& engine, const std::vector<std::string>& t) {
+    const char* usage = "usage: clock set YYYY-MM-DDTHH:MM:SS[Z] | clock advance SECONDS";
+    if (t.size() != 3) return usage;
+    if (t[1] == "set") {
+        auto when = Culture::parseIso(t[2]);
+        if (!when) return "clock set needs a date and time such as 2026-12-23T10:00:00, not '" + t[2] + "'";
+        engine.wallClock().set(*when);
+        return "";
+    }
+    if (t[1] == "advance") {
+        double s;
+        if (!parseDouble(t[2], s)) return "clock advance needs a number of seconds, not '" + t[2] + "'";
+        engine.wallClock().advance(s);
+        return "";
+    }
+    return usage;
+}
+
 bool nearlyEqual(double a, double b) {
     return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::fabs(b));
 }
@@ -230,6 +250,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         return "";
     }
     if (cmd == "set") return set(t);
+    if (cmd == "clock") return clockLine(engine_, t);
     if (cmd == "expect") return expect(t);
     if (cmd == "dump") {
         dump();

@@ -31,7 +31,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "engine/input/input.h"
+#include "engine/platform/culture.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/settings/settings.h"
 
 namespace engine {
@@ -100,6 +102,10 @@ public:
     ServiceRegistry& services() { return services_; }
     Audio& audio() { return audio_; }
     RenderQuality& quality() { return quality_; }
+    // The date and time of day, and the culture that writes and reads them.
+    WallClock& wallClock() { return wallClock_; }
+    Culture& culture() { return culture_; }
+    void setCulture(Culture culture) { culture_ = std::move(culture); }
 
     void setDisplay(std::unique_ptr<Display> display) { display_ = std::move(display); }
     void setRenderBackend(RenderBackend* backend) { renderer_ = backend; }
@@ -113,6 +119,8 @@ public:
 
 private:
     Clock clock_;
+    WallClock wallClock_{clock_};
+    Culture culture_ = Culture::fromEnvironment();
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Display> display_;

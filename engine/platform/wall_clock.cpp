@@ -1,0 +1,40 @@
+#include "engine/platform/wall_clock.h"
+
+#include <cmath>
+
+#include "engine/base/clock.h"
+
+namespace engine {
+
+namespace {
+std::chrono::milliseconds millis(double seconds) {
+    return std::chrono::milliseconds(static_cast<long long>(std::llround(seconds * 1000.0)));
+}
+}  // namespace
+
+WallTime WallClock::systemNow() {
+    return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+WallTime WallClock::now() const {
+    if (!controlled_) return systemNow() + offset_;
+    return base_ + millis(frames_.realTime() - baseFrameTime_) + offset_;
+}
+
+void WallClock::set(WallTime t) {
+    controlled_ = true;
+    base_ = t;
+    baseFrameTime_ = frames_.realTime();
+    offset_ = std::chrono::milliseconds(0);
+}
+
+void WallClock::advance(double seconds) {
+    if (std::isfinite(seconds)) offset_ += millis(seconds);
+}
+
+void WallClock::reset() {
+    controlled_ = false;
+    offset_ = std::chrono::milliseconds(0);
+}
+
+}  // namespace engine

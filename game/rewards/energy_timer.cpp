@@ -1,0 +1,66 @@
+#include "game/rewards/energy_timer.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/base/log.h"
+#include "engine/core/object.h"
+#include "game/app/profile_keys.h"
+#include "game/rewards/time_stamp.h"
+
+namespace ridgeline {
+
+namespace {
+void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
+    if (auto* p = t.get(); p && p->text != s) p->text = s;
+}
+}  // namespace
+
+void EnergyTimer::start() {
+    settings().setString(keys::energyTime, rewards::stampNow(engine()));
+}
+
+void EnergyTimer::update() {
+    engine::Settings& s = settings();
+    setText(cashCount, std::to_string(s.getInt(keys::cash)));
+    setText(goldCount, std::to_string(s.getInt(keys::gold)));
+    const int energy = s.getInt(keys::energy);
+    setText(energyCount, std::to_string(energy));
+    auto* bar = refillBar.get();
+    if (energy >= fullEnergy) {
+        setText(time, rewards::hoursText(0));
+        if (bar) bar->fillAmount = 1.0f;
+        return;
+    }
+    const std::string stamp = s.getString(keys::energyTime);
+    rewards::StampAge age = rewards::readStamp(engine(), stamp);
+    using State = rewards::StampAge::State;
+    if (age.state != State::Valid) {
+        // An unreadable stamp or one from a clock that went back: the hour starts now.
+        if (age.state == State::Unreadable && !warnedUnreadable_) {
+            engine::log().warning("energy: cannot read \"energyTime\" '" + stamp + "' in culture " +
+                                  engine().culture().name() + "; the hour starts again");
+            warnedUnreadable_ = true;
+        }
+        s.setString(keys::energyTime, rewards::stampNow(engine()));
+        age.elapsed = 0;
+    }
+    if (age.elapsed >= refillDelay) {
+        s.setInt(keys::energy, fullEnergy);
+        setText(energyCount, std::to_string(fullEnergy));
+        setText(time, rewards::hoursText(0));
+        if (bar) bar->fillAmount = 1.0f;
+        return;
+    }
+    setText(time, rewards::hoursText(rewards::secondsShown(refillDelay, age.elapsed)));
+    if (bar) bar->fillAmount = std::clamp(static_cast<float>(age.elapsed) / refillDelay, 0.0f, 1.0f);
+}
+
+void EnergyTimer::describe(engine::Describer& d) {
+    d.field("cashCount", cashCount)
+        .field("goldCount", goldCount)
+        .field("energyCount", energyCount)
+        .field("time", time);
+}
+
+}  // namespace ridgeline

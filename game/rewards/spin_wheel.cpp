@@ -1,0 +1,236 @@
+#include "game/rewards/spin_wheel.h"
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/base/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "game/app/profile_keys.h"
+#include "game/rewards/time_stamp.h"
+
+namespace ridgeline {
+
+namespace {
+void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
+    if (auto* p = t.get(); p && p->text != s) p->text = s;
+}
+}  // namespace
+
+void SpinWheel::start() {
+    if (engine::Object* c = scene().findObjectWithTag("MainCamera")) cam = c;
+    refreshBalances();
+    spinning = false;
+    const int sectors = static_cast<int>(prize.size());
+    anglePerItem = sectors > 0 ? static_cast<float>(360 / sectors) : 0.0f;
+    // Seeded from the date: a script that sets the wall clock sees the same turns every run.
+    rng_.seed(static_cast<std::uint32_t>(engine().wallClock().now().time_since_epoch().count() / 1000));
+    engine::Settings& s = settings();
+    if (s.getInt(keys::roze) != -1) {
+        s.setInt(keys::spin, 1);
+        s.setInt(keys::roze, -1);
+    }
+}
+
+void SpinWheel::refreshBalances() {
+    const engine::Settings& s = settings();
+    setText(cashCount, std::to_string(s.getInt(keys::cash)));
+    setText(goldCount, std::to_string(s.getInt(keys::gold)));
+    setText(energyCount, std::to_string(s.getInt(keys::energy)));
+}
+
+void SpinWheel::update() {
+    refreshBalances();
+    engine::Settings& s = settings();
+    if (s.getInt(keys::spin) != 0) {
+        setText(time, rewards::hoursText(0));
+        return;
+    }
+    const std::string stamp = s.getString(keys::spinTime);
+    rewards::StampAge age = rewards::readStamp(engine(), stamp);
+    using State = rewards::StampAge::State;
+    if (age.state == State::Unreadable) {
+        // Another culture's stamp, or a hand edit: the wait counts as over.
+        if (!warnedUnreadable_)
+            engine::log().warning("spin wheel: cannot read \"spinTime\" '" + stamp + "' in culture " +
+                                  engine().culture().name() + "; the free turn is available");
+        warnedUnreadable_ = true;
+        s.setInt(keys::spin, 1);
+        setText(time, rewards::hoursText(0));
+        return;
+    }
+    if (age.state == State::Future) {
+        // The device clock went back: the wait starts again from now, never longer.
+        s.setString(keys::spinTime, rewards::stampNow(engine()));
+        age.elapsed = 0;
+    }
+    if (age.elapsed >= freeTurnWait) {
+        s.setInt(keys::spin, 1);
+        setText(time, rewards::hoursText(0));
+        return;
+    }
+    setText(time, rewards::hoursText(rewards::secondsShown(freeTurnWait, age.elapsed)));
+}
+
+void SpinWheel::play(const std::string& clip) {
+    if (engine::Object* o = cam.get())
+        if (auto* source = o->getComponent<engine::AudioSource>()) source->playOneShot(clip);
+}
+
+void SpinWheel::hidePictures() {
+    for (const engine::ObjectRef* p : {&energy, &gold, &cash, &gernade}) engine::setActive(*p, false);
+}
+
+void SpinWheel::chooseTurn() {
+    randomTime = std::uniform_int_distribution<int>(1, 1)(rng_);
+    const int sectors = static_cast<int>(prize.size());
+    itemNumber = std::uniform_int_distribution<int>(0, sectors - 1)(rng_);
+}
+
+void SpinWheel::Spin() {
+    play(clickSound);
+    hidePictures();
+    engine::Settings& s = settings();
+    if (s.getInt(keys::spin) != 1 || spinning || prize.empty()) return;
+    chooseTurn();
+    s.setString(keys::spinTime, rewards::stampNow(engine()));
+    s.setInt(keys::spin, 0);
+    startRoutine(SpinTheWheel(
+        2.0f * static_cast<float>(randomTime),
+        anglePerItem * static_cast<float>(itemNumber) + 360.0f * static_cast<float>(randomTime)));
+}
+
+void SpinWheel::OnGoldSpin() {
+    if (goldSpin != 0) return;
+    play(clickSound);
+    engine::Settings& s = settings();
+    if (s.getInt(keys::gold) < spinPrice) {
+        engine::setActive(goldPanel, true);
+        return;
+    }
+    if (prize.empty()) return;
+    goldSpin = 1;
+    s.setInt(keys::gold, s.getInt(keys::gold) - spinPrice);
+    hidePictures();
+    chooseTurn();
+    startRoutine(SpinTheWheel(
+        2.0f * static_cast<float>(randomTime),
+        anglePerItem * static_cast<float>(itemNumber) + 360.0f * static_cast<float>(randomTime)));
+    startRoutine(spinnerWaiter());
+}
+
+engine::Routine SpinWheel::spinnerWaiter() {
+    co_await engine::WaitSeconds{boughtTurnLockout};
+    goldSpin = 0;
+}
+
+float SpinWheel::wheelAngle() const {
+    const engine::Quat& q = object().local().rotation;
+    float degrees = glm::degrees(2.0f * std::atan2(q.z, q.w));
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees < 0.0f) degrees += 360.0f;
+    return degrees;
+}
+
+void SpinWheel::setWheelAngle(float degrees) {
+    object().local().rotation = engine::eulerDegrees(0.0f, 0.0f, degrees);
+}
+
+engine::Routine SpinWheel::SpinTheWheel(float time, float maxAngle) {
+    spinning = true;
+    float timer = 0.0f;
+    const float startAngle = wheelAngle();
+    const float turn = maxAngle - startAngle;
+    const EasingCurve* curve = nullptr;
+    if (!animationCurves.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, animationCurves.size() - 1);
+        curve = &animationCurves[pick(rng_)];
+    }
+    while (timer < time) {
+        const float t = timer / time;
+        setWheelAngle(startAngle + turn * (curve ? curve->evaluate(t) : t));
+        timer += clock().deltaTime();
+        co_await engine::NextFrame{};
+    }
+    setWheelAngle(startAngle + turn);
+    spinning = false;
+    engine::setActive(rewardPanel, true);
+    engine::setActive(prizeFor(currentCode()).picture, true);
+}
+
+int SpinWheel::currentCode() const {
+    if (itemNumber < 0 || itemNumber >= static_cast<int>(prize.size())) return 0;
+    return prize[static_cast<std::size_t>(itemNumber)];
+}
+
+SpinWheel::Prize SpinWheel::prizeFor(int code) const {
+    switch (code) {
+        case 1:
+        case 6:
+            return {energy, keys::energy, 5};
+        case 2:
+        case 4:
+            return {gold, keys::gold, 5};
+        case 3:
+        case 7:
+            return {cash, keys::cash, 200};
+        case 5:
+        case 8:
+            return {gernade, keys::gernade, 1};
+        default:
+            return {};
+    }
+}
+
+void SpinWheel::OnCollect() {
+    play(bonusSound);
+    const Prize p = prizeFor(currentCode());
+    if (p.key) settings().setInt(p.key, settings().getInt(p.key) + p.amount);
+    engine::setActive(particles, true);
+    startRoutine(waitParticles());
+}
+
+engine::Routine SpinWheel::waitParticles() {
+    co_await engine::WaitSeconds{1.0f};
+    engine::setActive(particles, false);
+    engine::setActive(rewardPanel, false);
+}
+
+void SpinWheel::OnEnergy() {
+    play(clickSound);
+    engine::setActive(energyPanel, true);
+}
+void SpinWheel::OnGold() {
+    play(clickSound);
+    engine::setActive(goldPanel, true);
+}
+void SpinWheel::OnCash() {
+    play(clickSound);
+    engine::setActive(cashPanel, true);
+}
+
+void SpinWheel::describe(engine::Describer& d) {
+    d.field("spinning", spinning)
+        .field("anglePerItem", anglePerItem)
+        .field("randomTime", randomTime)
+        .field("itemNumber", itemNumber)
+        .field("goldSpin", goldSpin)
+        .field("angle", wheelAngle())
+        .field("cam", cam)
+        .field("energy", energy)
+        .field("gold", gold)
+        .field("cash", cash)
+        .field("gernade", gernade)
+        .field("rewardPanel", rewardPanel)
+        .field("goldPanel", goldPanel)
+        .field("cashPanel", cashPanel)
+        .field("energyPanel", energyPanel)
+        .field("cashCount", cashCount)
+        .field("goldCount", goldCount)
+        .field("energyCount", energyCount)
+        .field("time", time)
+        .field("particles", particles);
+}
+
+}  // namespace ridgeline
