@@ -90,7 +90,17 @@ void MainUIController::OnShop() {
     engine::setActive(weaponShop, true);
 }
 void MainUIController::OnSpinWheel() {
-    comingSoon("The spin wheel arrives in a coming update.");
+    click();
+    engine::setActive(backMain, false);
+    engine::setActive(frontMain, false);
+    engine::setActive(spinWheelPanel, true);
+}
+
+void MainUIController::OnCloseSpinWheel() {
+    click();
+    engine::setActive(spinWheelPanel, false);
+    engine::setActive(backMain, true);
+    engine::setActive(frontMain, true);
 }
 
 void MainUIController::OnCloseComingSoon() {
@@ -108,6 +118,7 @@ void MainUIController::describe(engine::Describer& d) {
         .field("weaponShop", weaponShop)
         .field("missionButton", missionButton)
         .field("missionButtonLabel", missionButtonLabel)
+        .field("spinWheelPanel", spinWheelPanel)
         .field("comingSoonPanel", comingSoonPanel)
         .field("comingSoonText", comingSoonText)
         .field("campaignText", campaignText)

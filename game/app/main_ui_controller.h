@@ -23,6 +23,7 @@ public:
     engine::ObjectRef weaponShop;           // the weapon shop panel
     engine::ObjectRef missionButton;        // shown while "LevelCount" holds a level
     engine::Ref<engine::ui::Text> missionButtonLabel;
+    engine::ObjectRef spinWheelPanel;
     engine::ObjectRef comingSoonPanel;
     engine::Ref<engine::ui::Text> comingSoonText;
     engine::Ref<engine::ui::Text> campaignText;
@@ -41,7 +42,9 @@ public:
     void OnMission();
     // Opens the weapon shop; its back button returns to the main menu.
     void OnShop();
+    // Opens the spin wheel; its back button returns to the main menu.
     void OnSpinWheel();
+    void OnCloseSpinWheel();
     void OnCloseComingSoon();
 
 private:

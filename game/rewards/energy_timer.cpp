@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/base/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "game/presentation/menu_click.h"
 #include "game/app/profile_keys.h"
 #include "game/rewards/time_stamp.h"
 
@@ -18,6 +20,12 @@ void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
 
 void EnergyTimer::start() {
     settings().setString(keys::energyTime, rewards::stampNow(engine()));
+    if (!cam) cam = scene().findObjectWithTag("MainCamera");
+}
+
+void EnergyTimer::OnEnergy() {
+    playMenuClick(cam, "click");
+    engine::setActive(energyPanel, true);
 }
 
 void EnergyTimer::update() {
@@ -60,7 +68,8 @@ void EnergyTimer::describe(engine::Describer& d) {
     d.field("cashCount", cashCount)
         .field("goldCount", goldCount)
         .field("energyCount", energyCount)
-        .field("time", time);
+        .field("time", time)
+        .field("energyPanel", energyPanel);
 }
 
 }  // namespace ridgeline

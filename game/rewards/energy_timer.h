@@ -13,6 +13,9 @@ public:
     engine::Ref<engine::ui::Text> time;
     // Shows how far the hour has come (0 at the stamp, 1 at the refill); may be empty.
     engine::Ref<engine::ui::Image> refillBar;
+    // The energy offer panel, opened from the meter; and the camera that plays the click.
+    engine::ObjectRef energyPanel;
+    engine::ObjectRef cam;
 
     static constexpr int fullEnergy = 40;
     static constexpr long long refillDelay = 3600;  // seconds
@@ -20,6 +23,9 @@ public:
     void start() override;
     void update() override;
     void describe(engine::Describer& d) override;
+
+    // Opens the energy offer panel.
+    void OnEnergy();
 
 private:
     bool warnedUnreadable_ = false;

@@ -155,6 +155,7 @@ engine::Routine SpinWheel::SpinTheWheel(float time, float maxAngle) {
     }
     setWheelAngle(startAngle + turn);
     spinning = false;
+    collectable_ = true;
     engine::setActive(rewardPanel, true);
     engine::setActive(prizeFor(currentCode()).picture, true);
 }
@@ -164,20 +165,40 @@ int SpinWheel::currentCode() const {
     return prize[static_cast<std::size_t>(itemNumber)];
 }
 
-SpinWheel::Prize SpinWheel::prizeFor(int code) const {
+SpinWheel::Payout SpinWheel::payout(int code) {
     switch (code) {
         case 1:
         case 6:
-            return {energy, keys::energy, 5};
+            return {keys::energy, 5};
         case 2:
         case 4:
-            return {gold, keys::gold, 5};
+            return {keys::gold, 5};
         case 3:
         case 7:
-            return {cash, keys::cash, 200};
+            return {keys::cash, 200};
         case 5:
         case 8:
-            return {gernade, keys::gernade, 1};
+            return {keys::gernade, 1};
+        default:
+            return {};
+    }
+}
+
+SpinWheel::Prize SpinWheel::prizeFor(int code) const {
+    const Payout p = payout(code);
+    switch (code) {
+        case 1:
+        case 6:
+            return {energy, p.key, p.amount};
+        case 2:
+        case 4:
+            return {gold, p.key, p.amount};
+        case 3:
+        case 7:
+            return {cash, p.key, p.amount};
+        case 5:
+        case 8:
+            return {gernade, p.key, p.amount};
         default:
             return {};
     }
@@ -185,6 +206,9 @@ SpinWheel::Prize SpinWheel::prizeFor(int code) const {
 
 void SpinWheel::OnCollect() {
     play(bonusSound);
+    // The reward panel stays up a second after collecting: a second press pays nothing.
+    if (!collectable_) return;
+    collectable_ = false;
     const Prize p = prizeFor(currentCode());
     if (p.key) settings().setInt(p.key, settings().getInt(p.key) + p.amount);
     engine::setActive(particles, true);

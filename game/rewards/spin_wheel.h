@@ -51,8 +51,13 @@ public:
 
     // The wheel's angle about z, 0 to 360 degrees.
     float wheelAngle() const;
-    // The prize under the pointer for a code: its picture, key and amount (nothing for
-    // codes outside 1 to 8).
+    // What a prize code pays: its key and amount (no key for codes outside 1 to 8).
+    struct Payout {
+        const char* key = nullptr;
+        int amount = 0;
+    };
+    static Payout payout(int code);
+    // The prize under the pointer for a code: its picture, key and amount.
     struct Prize {
         engine::ObjectRef picture;
         const char* key = nullptr;
@@ -74,6 +79,7 @@ private:
 
     std::mt19937 rng_;
     bool warnedUnreadable_ = false;
+    bool collectable_ = false;  // a turn has ended and its prize is not yet paid
 };
 
 }  // namespace ridgeline

@@ -21,6 +21,7 @@
 #include "game/battle/gameplay_control.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
+#include "game/rewards/rewards_screens.h"
 #include "game/scenes/menu_presentation.h"
 
 using namespace engine;
@@ -122,6 +123,14 @@ void buildMenuScene(Scene& scene) {
     Object* arsenalPanel = &arsenal.object();
     ShopScreens shop = buildShopScreens(scene, canvas.object(), shopOffers(menu, controller));
     menu_ui::buildDialogs(b);
+    // The wheel, then the offer panels over it and over the energy meter of the top bar.
+    rewards_ui::addCooldownClocks(scene, controllers);
+    auto wheel = rewards_ui::buildSpinWheelScreen(scene, canvas.object());
+    auto offers = rewards_ui::buildOfferPanels(scene, canvas.object());
+    rewards_ui::connectOffers(*wheel.wheel, offers);
+    wheel.back->bind(controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
+    controller.spinWheelPanel = wheel.panel;
+    rewards_ui::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
     menu_ui::buildLoadingScreen(b);
     addMenuPresentation(b);
 

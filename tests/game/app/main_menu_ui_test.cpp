@@ -259,19 +259,17 @@ TEST(MainUIController, TheBriefingEntryAppearsOnlyForAStoredLevel) {
     EXPECT_FALSE(m.canClick("MainUIController.OnMission"));
 }
 
-TEST(MainUIController, SpinWheelSaysComingSoonAndTheCampaignCardCountsWins) {
+TEST(MainUIController, TheSpinWheelOpensItsScreenAndTheCampaignCardCountsWins) {
     MenuWorld m;
     m.settings().setInt(keys::level(1), 1);
     m.settings().setInt(keys::level(7), 1);
     m.open();
     MainUIController& c = m.get<MainUIController>();
     EXPECT_EQ(c.campaignText->text, "2 / 60");
-    for (const char* entry : {"MainUIController.OnSpinWheel"}) {
-        SCOPED_TRACE(entry);
-        m.click(entry);
-        EXPECT_TRUE(MenuWorld::active(c.comingSoonPanel));
-        EXPECT_FALSE(m.canClick("MainMenuUI.OnPlay")) << "the dialog covers the menu";
-        m.click("MainUIController.OnCloseComingSoon");
-        EXPECT_FALSE(MenuWorld::active(c.comingSoonPanel));
-    }
+    m.click("MainUIController.OnSpinWheel");
+    EXPECT_TRUE(MenuWorld::active(c.spinWheelPanel));
+    EXPECT_FALSE(m.canClick("MainMenuUI.OnPlay"));
+    m.click("MainUIController.OnCloseSpinWheel");
+    EXPECT_FALSE(MenuWorld::active(c.spinWheelPanel));
+    EXPECT_TRUE(m.canClick("MainMenuUI.OnPlay"));
 }

@@ -27,7 +27,7 @@ struct OfferScene : rewards_test::RewardsWorld {
         world.engine().services().set<services::ads::AdsService>(ads);
         world.loadScene([this](Scene& s) {
             addCamera(s);
-            s.createObject("AdManager").addComponent<AdManager>();
+            s.createObject("AdManager").addComponent<ridgeline::AdManager>();
             Object& clocks = s.createObject("Clocks");
             clocks.addComponent<ridgeline::StaticTime>();
             clocks.addComponent<ridgeline::VideoTime>();

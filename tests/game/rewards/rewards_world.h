@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/testing/world.h"
 
 namespace rewards_test {

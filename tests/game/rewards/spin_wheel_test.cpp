@@ -262,12 +262,14 @@ TEST(SpinWheel, CollectingPaysThePrizeOfTheSector) {
         for (Object* p : w.pictures) shownPictures += p->activeSelf() ? 1 : 0;
         EXPECT_EQ(shownPictures, c.key ? 1 : 0) << c.code;
         w.wheel->OnCollect();
-        EXPECT_EQ(w.plays("bonus"), 1);
+        w.world.frames(3);
+        w.wheel->OnCollect();  // pressed again while the panel is still up: paid once
+        EXPECT_EQ(w.plays("bonus"), 2);
         for (const char* k : {"energy", "gold", "cash", "gernade"})
             EXPECT_EQ(w.settings().getInt(k), 100 + (c.key && std::string(k) == c.key ? c.amount : 0))
                 << c.code << " " << k;
         EXPECT_TRUE(w.particles->activeSelf());
-        w.world.advance(0.9);
+        w.world.advance(0.85);
         EXPECT_TRUE(w.reward->activeSelf());
         w.world.advance(0.2);
         EXPECT_FALSE(w.particles->activeSelf());

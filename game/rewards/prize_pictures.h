@@ -1,0 +1,22 @@
+#pragma once
+// The wheel's prize pictures, drawn from plain shapes: a battery for energy, a coin for
+// gold, a banknote for cash and a hand grenade. Each scales with its (square) box.
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/style.h"
+
+namespace ridgeline::rewards_ui {
+
+enum class PrizeLook { Energy, Gold, Cash, Grenade };
+
+engine::Object& prizePicture(engine::Scene& scene, engine::Object& parent,
+                             const engine::ui::style::Place& place, PrizeLook look, const std::string& name);
+
+// The look for a prize code (codes outside 1 to 8 have none: Energy is returned, unused).
+PrizeLook lookForCode(int code);
+// "+5", "+200", "+1"
+std::string amountLabel(int code);
+
+}  // namespace ridgeline::rewards_ui

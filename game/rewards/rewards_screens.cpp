@@ -1,0 +1,344 @@
+#include "game/rewards/rewards_screens.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/ui/style.h"
+#include "game/rewards/bonus_offer.h"
+#include "game/rewards/bonus_panel.h"
+#include "game/rewards/confetti.h"
+#include "game/rewards/cooldown_clock.h"
+#include "game/rewards/energy_timer.h"
+#include "game/rewards/prize_pictures.h"
+#include "game/rewards/spin_wheel.h"
+#include "game/rewards/wheel_face.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline::rewards_ui {
+
+using engine::Color;
+using engine::Object;
+using engine::Scene;
+using engine::Vec2;
+using engine::ui::Align;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::Text;
+namespace style = engine::ui::style;
+namespace palette = style::palette;
+using menu_ui::at;
+using menu_ui::shape;
+using menu_ui::topLeft;
+using style::ButtonKind;
+using style::Place;
+
+namespace {
+
+// Sector colours by what the sector pays.
+Color sectorColor(int code) {
+    switch (lookForCode(code)) {
+        case PrizeLook::Cash:
+            return {0.20f, 0.50f, 0.27f, 1.0f};
+        case PrizeLook::Gold:
+            return {0.86f, 0.58f, 0.14f, 1.0f};
+        case PrizeLook::Grenade:
+            return {0.66f, 0.20f, 0.16f, 1.0f};
+        case PrizeLook::Energy:
+            break;
+    }
+    return {0.18f, 0.40f, 0.68f, 1.0f};
+}
+
+Image& circle(Scene& scene, Object& parent, const Place& place, const Color& c, const std::string& name) {
+    return shape(scene, parent, place, c, std::min(place.size.x, place.size.y) * 0.5f, name);
+}
+
+// A pointer hanging over the top of the wheel, pointing down: rows narrowing to a tip.
+void pointer(Scene& scene, Object& parent, Vec2 tip) {
+    Object& p = style::node(scene, parent, "Pointer", at({0.5f, 0.5f}, tip, {60, 90}, {0.5f, 1.0f}));
+    const Color red(0.80f, 0.16f, 0.12f, 1.0f), dark(0.45f, 0.08f, 0.06f, 1.0f);
+    const int rows = 27;
+    for (int i = 0; i < rows; ++i) {
+        const float w = 46.0f * (1.0f - static_cast<float>(i) / rows) + 2.0f;
+        shape(scene, p, at({0.5f, 0.0f}, {0, 32.0f + 2.0f * i}, {w + 6.0f, 2.0f}, {0.5f, 0.0f}), dark, 0.0f,
+              "Edge");
+    }
+    for (int i = 0; i < rows - 2; ++i) {
+        const float w = 46.0f * (1.0f - static_cast<float>(i) / rows) - 4.0f;
+        shape(scene, p, at({0.5f, 0.0f}, {0, 32.0f + 2.0f * i}, {w, 2.0f}, {0.5f, 0.0f}), red, 0.0f, "Row");
+    }
+    circle(scene, p, at({0.5f, 0.0f}, {0, 0}, {50, 50}, {0.5f, 0.0f}), dark, "Cap");
+    circle(scene, p, at({0.5f, 0.0f}, {0, 4}, {42, 42}, {0.5f, 0.0f}), red, "CapFace");
+    circle(scene, p, at({0.5f, 0.0f}, {-7, 11}, {12, 12}, {0.5f, 0.0f}), Color(1.0f, 0.7f, 0.6f, 0.9f),
+           "Shine");
+}
+
+// A counter pill: a picture, a number and a "+" that opens the currency's offer panel.
+Text& counter(Scene& scene, Object& parent, const Place& place, PrizeLook look, const std::string& name) {
+    Image& pill = shape(scene, parent, place, palette::slateLight, place.size.y * 0.5f, name);
+    const float h = place.size.y;
+    prizePicture(scene, pill.object(), at({0.0f, 0.5f}, {6, 0}, {h - 8, h - 8}, {0.0f, 0.5f}), look,
+                 "Picture");
+    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::body, palette::text,
+                          Align::Start, true);
+    auto* r = t.object().getComponent<engine::ui::Rect>();
+    r->offsetMin.x = h + 2.0f;
+    r->offsetMax.x = -h;
+    t.wrap = false;
+    t.object().setName("Count");
+    return t;
+}
+
+Button& plusButton(Scene& scene, Object& pill, float h) {
+    Button& b = style::button(scene, pill, "+", at({1.0f, 0.5f}, {-4, 0}, {h - 8, h - 8}, {1.0f, 0.5f}),
+                              ButtonKind::Primary, style::font::large);
+    b.object().getComponent<Image>()->cornerRadius = (h - 8) * 0.5f;
+    return b;
+}
+
+template <class Offer>
+Offer& offerButton(Scene& scene, Object& parent, const Place& place, BonusAmount what, ButtonKind kind) {
+    Button& b = style::button(scene, parent, "", place, kind, style::font::body);
+    Offer& offer = b.object().template addComponent<Offer>();
+    offer.rewardKey = what.key;
+    offer.amount = what.amount;
+    offer.button = &b;
+    if (Object* label = b.object().findChild("Label")) offer.label = label->getComponent<Text>();
+    return offer;
+}
+
+Object& offerPanel(Scene& scene, Object& canvas, const std::string& name, const std::string& title,
+                   const std::string& text, PrizeLook look, BonusAmount free, BonusAmount video) {
+    Object& root = style::node(scene, canvas, name, Place::filling());
+    Object& box = menu_ui::dialog(scene, root, "Offer", {620, 470});
+    root.addComponent<BonusPanel>();
+    prizePicture(scene, box, at({0.5f, 0.0f}, {0, 26}, {84, 84}, {0.5f, 0.0f}), look, "Picture");
+    style::title(scene, box, title, at({0.5f, 0.0f}, {0, 140}, {560, 52}));
+    style::text(scene, box, text, at({0.5f, 0.0f}, {0, 200}, {540, 64}), style::font::body,
+                palette::textMuted);
+    auto& f =
+        offerButton<FreeBonus>(scene, box, at({0.5f, 0.0f}, {0, 276}, {440, 60}), free, ButtonKind::Accent);
+    if (auto* t = f.label.get()) t->color = palette::textDark;
+    offerButton<VideoBonus>(scene, box, at({0.5f, 0.0f}, {0, 346}, {440, 60}), video, ButtonKind::Primary);
+    BonusPanel* panel = root.getComponent<BonusPanel>();
+    style::button(scene, box, "CLOSE", at({0.5f, 1.0f}, {0, -16}, {200, 44}, {0.5f, 1.0f}),
+                  ButtonKind::Secondary, style::font::small)
+        .bind(*panel, &BonusPanel::OnClose, "BonusPanel.OnClose");
+    root.setActive(false);
+    return root;
+}
+
+}  // namespace
+
+OfferPanels buildOfferPanels(Scene& scene, Object& canvas) {
+    OfferPanels p;
+    p.gold = &offerPanel(scene, canvas, "GoldOfferPanel", "MORE GOLD",
+                         "Gold buys weapons and turns of the wheel. Every victory pays 200 to 700.",
+                         PrizeLook::Gold, bonus::freeGold, bonus::videoGold);
+    p.cash = &offerPanel(scene, canvas, "CashOfferPanel", "MORE CASH",
+                         "Cash buys weapons in the shop. The spin wheel pays 200 on two sectors.",
+                         PrizeLook::Cash, bonus::freeCash, bonus::videoCash);
+    p.energy = &offerPanel(scene, canvas, "EnergyOfferPanel", "MORE ENERGY",
+                           "Energy refills to 40 an hour after you open the menu. The wheel pays 5.",
+                           PrizeLook::Energy, bonus::freeEnergy, bonus::videoEnergy);
+    return p;
+}
+
+void connectOffers(SpinWheel& wheel, const OfferPanels& offers) {
+    wheel.goldPanel = offers.gold;
+    wheel.cashPanel = offers.cash;
+    wheel.energyPanel = offers.energy;
+}
+
+WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
+    WheelScreen out;
+    Object& panel = menu_ui::screen(scene, canvas, "SpinWheelPanel", false);
+    out.panel = &panel;
+    menu_ui::screenHeader(scene, panel, "SPIN WHEEL");
+    out.back = &style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary);
+
+    // ---- the wheel ----
+    const float d = 470.0f;  // the turning disc
+    Object& stand = style::node(scene, panel, "WheelStand", at({0.0f, 0.5f}, {380, 48}, {600, 600}));
+    circle(scene, stand, at({0.5f, 0.5f}, {0, 12}, {d + 76, d + 76}), Color(0.0f, 0.0f, 0.0f, 0.35f),
+           "Shadow");
+    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {d + 76, d + 76}), Color(0.42f, 0.27f, 0.10f, 1.0f), "Rim");
+    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {d + 60, d + 60}), Color(0.93f, 0.68f, 0.26f, 1.0f),
+           "RimFace");
+    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {d + 12, d + 12}), Color(0.30f, 0.19f, 0.07f, 1.0f),
+           "RimInner");
+    const int bulbs = 20;
+    for (int i = 0; i < bulbs; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / bulbs;
+        const float r = d * 0.5f + 17.0f;
+        circle(scene, stand, at({0.5f, 0.5f}, {r * std::sin(a), -r * std::cos(a)}, {14, 14}),
+               i % 2 ? Color(1.0f, 0.95f, 0.80f, 1.0f) : Color(1.0f, 0.55f, 0.20f, 1.0f), "Bulb");
+    }
+
+    Object& disc = style::node(scene, stand, "Wheel", at({0.5f, 0.5f}, {0, 0}, {d, d}));
+    SpinWheel& wheel = disc.addComponent<SpinWheel>();
+    out.wheel = &wheel;
+    WheelFace& face = disc.addComponent<WheelFace>();
+    face.wheel = &wheel;
+    face.labelRadius = d * 0.33f;
+    for (std::size_t i = 0; i <= wheel.prize.size(); ++i)
+        face.wedges.emplace_back(
+            &circle(scene, disc, at({0.5f, 0.5f}, {0, 0}, {d, d}), Color(1.0f), "Wedge"));
+    // A lighter ring inside the sectors gives the wheel some depth.
+    circle(scene, disc, at({0.5f, 0.5f}, {0, 0}, {d * 0.28f, d * 0.28f}), Color(0.0f, 0.0f, 0.0f, 0.18f),
+           "Inner");
+    for (int code : wheel.prize) {
+        face.sectorColors.push_back(sectorColor(code));
+        Object& label = style::node(scene, disc, "Sector", at({0.5f, 0.5f}, {0, 0}, {110, 120}));
+        circle(scene, label, at({0.5f, 0.0f}, {0, 2}, {74, 74}, {0.5f, 0.0f}), Color(0.0f, 0.0f, 0.0f, 0.22f),
+               "Well");
+        prizePicture(scene, label, at({0.5f, 0.0f}, {0, 6}, {66, 66}, {0.5f, 0.0f}), lookForCode(code),
+                     "Picture");
+        Text& amount =
+            style::text(scene, label, amountLabel(code), at({0.5f, 1.0f}, {0, 0}, {110, 36}, {0.5f, 1.0f}),
+                        style::font::large, palette::text, Align::Center, true);
+        amount.wrap = false;
+        face.sectorLabels.emplace_back(&label);
+    }
+    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {96, 96}), Color(0.42f, 0.27f, 0.10f, 1.0f), "Hub");
+    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {80, 80}), Color(0.96f, 0.72f, 0.28f, 1.0f), "HubFace");
+    circle(scene, stand, at({0.5f, 0.5f}, {-12, -12}, {22, 22}), Color(1.0f, 0.93f, 0.75f, 0.8f), "HubShine");
+    pointer(scene, stand, {0, -d * 0.5f + 34.0f});
+
+    // ---- the card: balances, the free turn and the bought turn ----
+    Image& card =
+        style::panel(scene, panel, at({1.0f, 0.5f}, {-56, 52}, {500, 540}, {1.0f, 0.5f}), "WheelCard");
+    Object& c = card.object();
+    menu_ui::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
+    const float ph = 52.0f, pw = 140.0f;
+    struct Balance {
+        PrizeLook look;
+        const char* name;
+        void (SpinWheel::*open)();
+        const char* handler;
+        engine::Ref<Text>* text;
+    } balances[] = {
+        {PrizeLook::Cash, "Cash", &SpinWheel::OnCash, "SpinWheel.OnCash", &wheel.cashCount},
+        {PrizeLook::Gold, "Gold", &SpinWheel::OnGold, "SpinWheel.OnGold", &wheel.goldCount},
+        {PrizeLook::Energy, "Energy", &SpinWheel::OnEnergy, "SpinWheel.OnEnergy", &wheel.energyCount},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Balance& b = balances[i];
+        Text& t = counter(scene, c, topLeft({30.0f + i * (pw + 10.0f), 56}, {pw, ph}), b.look, b.name);
+        *b.text = &t;
+        plusButton(scene, *t.object().parent(), ph).bind(wheel, b.open, b.handler);
+    }
+    shape(scene, c, topLeft({30, 132}, {440, 2}), palette::khakiDark, 0.0f, "Rule");
+
+    menu_ui::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {440, 24}, {0.5f, 0.0f}),
+                     Align::Center);
+    Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 176}, {440, 70}, {0.5f, 0.0f}),
+                             style::font::heading * 1.2f, palette::accentLight, Align::Center, true);
+    time.wrap = false;
+    wheel.time = &time;
+    style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 262}, {440, 80}, {0.5f, 0.0f}),
+                  ButtonKind::Accent, style::font::heading)
+        .bind(wheel, &SpinWheel::Spin, "SpinWheel.Spin");
+    Button& bought =
+        style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 362}, {440, 64}, {0.5f, 0.0f}),
+                      ButtonKind::Primary, style::font::large);
+    bought.bind(wheel, &SpinWheel::OnGoldSpin, "SpinWheel.OnGoldSpin");
+    if (Object* label = bought.object().findChild("Label"))
+        label->getComponent<engine::ui::Rect>()->offsetMax.x = -64.0f;
+    menu_ui::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));
+    style::text(scene, c, "One free turn every 12 hours. Prizes: energy, gold, cash and grenades.",
+                at({0.5f, 1.0f}, {0, -24}, {440, 60}, {0.5f, 1.0f}), style::font::small, palette::textMuted);
+
+    // ---- the reward panel, with the celebration over it ----
+    Object& reward = style::node(scene, panel, "RewardPanel", Place::filling());
+    Object& box = menu_ui::dialog(scene, reward, "Reward", {560, 450});
+    style::title(scene, box, "YOU WON!", at({0.5f, 0.0f}, {0, 54}, {500, 60}), style::font::heading * 1.1f);
+    circle(scene, box, at({0.5f, 0.0f}, {0, 100}, {200, 200}, {0.5f, 0.0f}), Color(1.0f, 0.82f, 0.36f, 0.16f),
+           "Glow");
+    struct Picture {
+        PrizeLook look;
+        const char* name;
+        const char* text;
+        engine::ObjectRef* field;
+    } pictures[] = {{PrizeLook::Energy, "EnergyPrize", "+5 ENERGY", &wheel.energy},
+                    {PrizeLook::Gold, "GoldPrize", "+5 GOLD", &wheel.gold},
+                    {PrizeLook::Cash, "CashPrize", "+200 CASH", &wheel.cash},
+                    {PrizeLook::Grenade, "GrenadePrize", "+1 GRENADE", &wheel.gernade}};
+    for (const Picture& p : pictures) {
+        Object& holder =
+            style::node(scene, box, p.name, at({0.5f, 0.0f}, {0, 110}, {300, 240}, {0.5f, 0.0f}));
+        prizePicture(scene, holder, at({0.5f, 0.0f}, {0, 0}, {170, 170}, {0.5f, 0.0f}), p.look, "Picture");
+        style::text(scene, holder, p.text, at({0.5f, 1.0f}, {0, 0}, {300, 50}, {0.5f, 1.0f}),
+                    style::font::large, palette::accentLight, Align::Center, true)
+            .wrap = false;
+        holder.setActive(false);
+        *p.field = &holder;
+    }
+    style::button(scene, box, "COLLECT", at({0.5f, 1.0f}, {0, -30}, {260, 64}, {0.5f, 1.0f}),
+                  ButtonKind::Accent, style::font::large)
+        .bind(wheel, &SpinWheel::OnCollect, "SpinWheel.OnCollect");
+    Object& particles = style::node(scene, reward, "Particles", at({0.5f, 0.5f}, {0, -40}, {10, 10}));
+    Confetti& confetti = particles.addComponent<Confetti>();
+    const Color colors[] = {{0.96f, 0.72f, 0.20f, 1.0f},
+                            {0.90f, 0.30f, 0.22f, 1.0f},
+                            {0.35f, 0.70f, 0.38f, 1.0f},
+                            {0.30f, 0.55f, 0.90f, 1.0f},
+                            {1.0f, 0.95f, 0.85f, 1.0f}};
+    for (int i = 0; i < 60; ++i) {
+        const Vec2 size = i % 3 ? Vec2{14, 8} : Vec2{9, 9};
+        Image& piece = shape(scene, particles, at({0.5f, 0.5f}, {0, 0}, size), colors[i % 5],
+                             i % 3 ? 2.0f : 4.5f, "Piece");
+        confetti.pieces.emplace_back(piece.object().getComponent<engine::ui::Rect>());
+    }
+    particles.setActive(false);
+    reward.setActive(false);
+    wheel.rewardPanel = &reward;
+    wheel.particles = &particles;
+    return out;
+}
+
+EnergyTimer& buildEnergyMeter(Scene& scene, Object& bar, Text* goldText, Object* energyPanel) {
+    const float h = 56.0f;
+    Object& meter = style::node(scene, bar, "EnergyMeter", topLeft({40, 36}, {370, h}));
+    EnergyTimer& timer = meter.addComponent<EnergyTimer>();
+    Image& pill = shape(scene, meter, Place::filling(), palette::slateLight, h * 0.5f, "Pill");
+    Object& p = pill.object();
+    prizePicture(scene, p, at({0.0f, 0.5f}, {8, 0}, {h - 10, h - 10}, {0.0f, 0.5f}), PrizeLook::Energy,
+                 "Picture");
+    Text& count = style::text(scene, p, "0", topLeft({h + 4, -4}, {60, h}), style::font::large, palette::text,
+                              Align::Start, true);
+    count.wrap = false;
+    timer.energyCount = &count;
+    style::text(scene, p, "/ 40", topLeft({h + 52, 0}, {50, h - 8}), style::font::small, palette::textMuted,
+                Align::Start)
+        .wrap = false;
+    menu_ui::caption(scene, p, "REFILL", topLeft({h + 112, 6}, {120, 20}));
+    Text& time = style::text(scene, p, "00:00:00", topLeft({h + 112, 22}, {130, 28}), style::font::body,
+                             palette::accentLight, Align::Start, true);
+    time.wrap = false;
+    timer.time = &time;
+    Image& track = shape(scene, p, topLeft({h + 4, h - 13}, {96, 5}), palette::slate, 2.5f, "RefillTrack");
+    Image& fill = shape(scene, track.object(), Place::filling(), palette::accent, 2.5f, "RefillFill");
+    fill.fillMethod = engine::ui::FillMethod::Horizontal;
+    timer.refillBar = &fill;
+    plusButton(scene, p, h).bind(timer, &EnergyTimer::OnEnergy, "EnergyTimer.OnEnergy");
+    timer.energyPanel = energyPanel;
+
+    Text& cash = counter(scene, bar, topLeft({426, 36}, {190, h}), PrizeLook::Cash, "CashCounter");
+    cash.fontSize = style::font::large;
+    timer.cashCount = &cash;
+    timer.goldCount = goldText;
+    return timer;
+}
+
+void addCooldownClocks(Scene& scene, Object& owner) {
+    // The offers show the countdown on their own buttons; these texts hold what the clocks
+    // draw, for tools and scripts.
+    Object& holder = scene.createObject("CooldownClocks", &owner);
+    auto& s = holder.addComponent<StaticTime>();
+    s.Statictext = &scene.createObject("StaticTimeText", &holder).addComponent<Text>();
+    auto& v = holder.addComponent<VideoTime>();
+    v.Statictext = &scene.createObject("VideoTimeText", &holder).addComponent<Text>();
+}
+
+}  // namespace ridgeline::rewards_ui
