@@ -97,9 +97,11 @@ Button& plusButton(Scene& scene, Object& pill, float h) {
 }
 
 template <class Offer>
-Offer& offerButton(Scene& scene, Object& parent, const Place& place, BonusAmount what, ButtonKind kind) {
+Offer& offerButton(Scene& scene, Object& parent, const Place& place, BonusAmount what, ButtonKind kind,
+                   void (Offer::*handler)(), const char* handlerName) {
     Button& b = style::button(scene, parent, "", place, kind, style::font::body);
     Offer& offer = b.object().template addComponent<Offer>();
+    b.bind(offer, handler, handlerName);
     offer.rewardKey = what.key;
     offer.amount = what.amount;
     offer.button = &b;
@@ -116,10 +118,11 @@ Object& offerPanel(Scene& scene, Object& canvas, const std::string& name, const 
     style::title(scene, box, title, at({0.5f, 0.0f}, {0, 140}, {560, 52}));
     style::text(scene, box, text, at({0.5f, 0.0f}, {0, 200}, {540, 64}), style::font::body,
                 palette::textMuted);
-    auto& f =
-        offerButton<FreeBonus>(scene, box, at({0.5f, 0.0f}, {0, 276}, {440, 60}), free, ButtonKind::Accent);
+    auto& f = offerButton<FreeBonus>(scene, box, at({0.5f, 0.0f}, {0, 276}, {440, 60}), free, ButtonKind::Accent,
+                                     &FreeBonus::OnClaim, "FreeBonus.OnClaim");
     if (auto* t = f.label.get()) t->color = palette::textDark;
-    offerButton<VideoBonus>(scene, box, at({0.5f, 0.0f}, {0, 346}, {440, 60}), video, ButtonKind::Primary);
+    offerButton<VideoBonus>(scene, box, at({0.5f, 0.0f}, {0, 346}, {440, 60}), video, ButtonKind::Primary,
+                            &VideoBonus::OnWatch, "VideoBonus.OnWatch");
     BonusPanel* panel = root.getComponent<BonusPanel>();
     style::button(scene, box, "CLOSE", at({0.5f, 1.0f}, {0, -16}, {200, 44}, {0.5f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
