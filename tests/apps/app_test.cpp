@@ -14,8 +14,9 @@
 TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     Options o;
     EXPECT_FALSE(parseOptions({"--headless", "--data-dir", "/tmp/x", "--frames", "10", "--fixed-dt", "0.02",
-                               "--script", "s.script", "--scene", "Battle"},
+                               "--script", "s.script", "--scene", "Battle", "--locale", "de_DE"},
                               o));
+    EXPECT_EQ(*o.locale, "de_DE");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 10);
     EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
@@ -25,6 +26,7 @@ TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
         {{"--seconds", "1", "--frames", "2"}, "not both"},
         {{"--fixed-dt", "5"}, "between 0 and 1"},
         {{"--data-dir"}, "needs a value"},
+        {{"--locale"}, "--locale needs a value"},
         {{"--fly"}, "unknown option '--fly'"},
     };
     for (const auto& [args, message] : bad) {
