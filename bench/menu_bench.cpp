@@ -79,6 +79,11 @@ void BM_MenuFrame_Shop(benchmark::State& state) {
 void BM_MenuFrame_UpgradeScreen(benchmark::State& state) {
     run(state, {"MainUIController.OnShop", "WeaponController.Rifle1Upgrade"});
 }
+// The wheel after a free turn: its countdown and the energy meter's read their stamps
+// every frame.
+void BM_MenuFrame_SpinWheel(benchmark::State& state) {
+    run(state, {"MainUIController.OnSpinWheel", "SpinWheel.Spin"});
+}
 
 }  // namespace
 
@@ -88,5 +93,6 @@ BENCHMARK(BM_MenuFrame_Briefing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame_Arsenal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame_Shop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame_UpgradeScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrame_SpinWheel)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -22,12 +22,9 @@ TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
     EXPECT_EQ(*o.scene, "Battle");
     const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--frames", "ten"}, "--frames needs a number"},
-        {{"--seconds", "1", "--frames", "2"}, "not both"},
-        {{"--fixed-dt", "5"}, "between 0 and 1"},
-        {{"--data-dir"}, "needs a value"},
-        {{"--locale"}, "--locale needs a value"},
-        {{"--fly"}, "unknown option '--fly'"},
+        {{"--frames", "ten"}, "--frames needs a number"}, {{"--seconds", "1", "--frames", "2"}, "not both"},
+        {{"--fixed-dt", "5"}, "between 0 and 1"},         {{"--data-dir"}, "needs a value"},
+        {{"--locale"}, "--locale needs a value"},         {{"--fly"}, "unknown option '--fly'"},
     };
     for (const auto& [args, message] : bad) {
         Options x;
