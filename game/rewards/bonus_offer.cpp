@@ -7,8 +7,8 @@
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
 #include "game/app/interstitial_overlay.h"
+#include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
-#include "game/app/profile_keys.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {

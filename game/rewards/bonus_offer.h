@@ -6,10 +6,10 @@
 // on the offer's own button. One offer is one button; a panel holds as many as it likes.
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 #include "game/rewards/cooldown_clock.h"
 
 namespace ridgeline {

@@ -1,8 +1,8 @@
 #pragma once
 // An offer panel of the rewards screens: what a currency is for and how to earn it, with
 // the free and the video bonus of that currency and a close button.
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 

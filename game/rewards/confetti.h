@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 
 namespace ridgeline {

@@ -5,7 +5,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/settings/settings.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {

@@ -4,8 +4,8 @@
 // shows minutes and seconds, and sets the key back to 1 when the time is up.
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 
 namespace ridgeline {

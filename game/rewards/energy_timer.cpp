@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
-#include "game/app/profile_keys.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {

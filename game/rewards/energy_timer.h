@@ -1,8 +1,8 @@
 #pragma once
 // The energy meter: cash, gold and energy, and the countdown to the refill to full energy
 // an hour after the meter started (every opening of its scene starts a new hour).
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 
 namespace ridgeline {

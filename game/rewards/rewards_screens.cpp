@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/style.h"
+#include "game/presentation/menu_widgets.h"
 #include "game/rewards/bonus_offer.h"
 #include "game/rewards/bonus_panel.h"
 #include "game/rewards/confetti.h"
@@ -12,7 +13,6 @@
 #include "game/rewards/prize_pictures.h"
 #include "game/rewards/spin_wheel.h"
 #include "game/rewards/wheel_face.h"
-#include "game/presentation/menu_widgets.h"
 
 namespace ridgeline::rewards_ui {
 
@@ -118,8 +118,8 @@ Object& offerPanel(Scene& scene, Object& canvas, const std::string& name, const 
     style::title(scene, box, title, at({0.5f, 0.0f}, {0, 140}, {560, 52}));
     style::text(scene, box, text, at({0.5f, 0.0f}, {0, 200}, {540, 64}), style::font::body,
                 palette::textMuted);
-    auto& f = offerButton<FreeBonus>(scene, box, at({0.5f, 0.0f}, {0, 276}, {440, 60}), free, ButtonKind::Accent,
-                                     &FreeBonus::OnClaim, "FreeBonus.OnClaim");
+    auto& f = offerButton<FreeBonus>(scene, box, at({0.5f, 0.0f}, {0, 276}, {440, 60}), free,
+                                     ButtonKind::Accent, &FreeBonus::OnClaim, "FreeBonus.OnClaim");
     if (auto* t = f.label.get()) t->color = palette::textDark;
     offerButton<VideoBonus>(scene, box, at({0.5f, 0.0f}, {0, 346}, {440, 60}), video, ButtonKind::Primary,
                             &VideoBonus::OnWatch, "VideoBonus.OnWatch");

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 #include "game/rewards/easing_curve.h"
 

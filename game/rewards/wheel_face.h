@@ -7,9 +7,9 @@
 // sectors of turning.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 
 namespace ridgeline {

@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "game/app/ad_manager.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 #include "services/ads/local_ads.h"
 #include "tests/game/rewards/rewards_world.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
-#include "game/app/profile_keys.h"
+#include "game/data/profile_keys.h"
 #include "tests/game/rewards/rewards_world.h"
 
 using namespace engine;
