@@ -77,22 +77,23 @@ void pointer(Scene& scene, Object& parent, Vec2 tip) {
 Text& counter(Scene& scene, Object& parent, const Place& place, PrizeLook look, const std::string& name) {
     Image& pill = shape(scene, parent, place, palette::slateLight, place.size.y * 0.5f, name);
     const float h = place.size.y;
-    prizePicture(scene, pill.object(), at({0.0f, 0.5f}, {6, 0}, {h - 8, h - 8}, {0.0f, 0.5f}), look,
+    prizePicture(scene, pill.object(), at({0.0f, 0.5f}, {8, 0}, {h - 14, h - 14}, {0.0f, 0.5f}), look,
                  "Picture");
-    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::body, palette::text,
-                          Align::Start, true);
+    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::small + 2.0f,
+                          palette::text, Align::Start, true);
     auto* r = t.object().getComponent<engine::ui::Rect>();
-    r->offsetMin.x = h + 2.0f;
-    r->offsetMax.x = -h;
+    r->offsetMin.x = h - 6.0f;
+    r->offsetMax.x = -(h - 18.0f);
     t.wrap = false;
     t.object().setName("Count");
     return t;
 }
 
 Button& plusButton(Scene& scene, Object& pill, float h) {
-    Button& b = style::button(scene, pill, "+", at({1.0f, 0.5f}, {-4, 0}, {h - 8, h - 8}, {1.0f, 0.5f}),
-                              ButtonKind::Primary, style::font::large);
-    b.object().getComponent<Image>()->cornerRadius = (h - 8) * 0.5f;
+    const float size = h - 22.0f;
+    Button& b = style::button(scene, pill, "+", at({1.0f, 0.5f}, {-10, 0}, {size, size}, {1.0f, 0.5f}),
+                              ButtonKind::Primary, style::font::body);
+    b.object().getComponent<Image>()->cornerRadius = size * 0.5f;
     return b;
 }
 
@@ -210,10 +211,10 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
 
     // ---- the card: balances, the free turn and the bought turn ----
     Image& card =
-        style::panel(scene, panel, at({1.0f, 0.5f}, {-56, 52}, {500, 540}, {1.0f, 0.5f}), "WheelCard");
+        style::panel(scene, panel, at({1.0f, 0.5f}, {-40, 52}, {540, 540}, {1.0f, 0.5f}), "WheelCard");
     Object& c = card.object();
     menu_ui::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
-    const float ph = 52.0f, pw = 140.0f;
+    const float ph = 52.0f, pw = 153.0f;
     struct Balance {
         PrizeLook look;
         const char* name;
@@ -231,26 +232,26 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
         *b.text = &t;
         plusButton(scene, *t.object().parent(), ph).bind(wheel, b.open, b.handler);
     }
-    shape(scene, c, topLeft({30, 132}, {440, 2}), palette::khakiDark, 0.0f, "Rule");
+    shape(scene, c, topLeft({30, 132}, {480, 2}), palette::khakiDark, 0.0f, "Rule");
 
-    menu_ui::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {440, 24}, {0.5f, 0.0f}),
+    menu_ui::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {480, 24}, {0.5f, 0.0f}),
                      Align::Center);
-    Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 176}, {440, 70}, {0.5f, 0.0f}),
+    Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 176}, {480, 70}, {0.5f, 0.0f}),
                              style::font::heading * 1.2f, palette::accentLight, Align::Center, true);
     time.wrap = false;
     wheel.time = &time;
-    style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 262}, {440, 80}, {0.5f, 0.0f}),
+    style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 262}, {480, 80}, {0.5f, 0.0f}),
                   ButtonKind::Accent, style::font::heading)
         .bind(wheel, &SpinWheel::Spin, "SpinWheel.Spin");
     Button& bought =
-        style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 362}, {440, 64}, {0.5f, 0.0f}),
+        style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 362}, {480, 64}, {0.5f, 0.0f}),
                       ButtonKind::Primary, style::font::large);
     bought.bind(wheel, &SpinWheel::OnGoldSpin, "SpinWheel.OnGoldSpin");
     if (Object* label = bought.object().findChild("Label"))
         label->getComponent<engine::ui::Rect>()->offsetMax.x = -64.0f;
-    menu_ui::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));
+    menu_ui::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
     style::text(scene, c, "One free turn every 12 hours. Prizes: energy, gold, cash and grenades.",
-                at({0.5f, 1.0f}, {0, -24}, {440, 60}, {0.5f, 1.0f}), style::font::small, palette::textMuted);
+                at({0.5f, 1.0f}, {0, -24}, {480, 60}, {0.5f, 1.0f}), style::font::small, palette::textMuted);
 
     // ---- the reward panel, with the celebration over it ----
     Object& reward = style::node(scene, panel, "RewardPanel", Place::filling());
