@@ -1,7 +1,5 @@
 #include "game/rewards/bonus_offer.h"
 
-#include <cctype>
-
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/settings/settings.h"
@@ -17,16 +15,10 @@ namespace {
 template <class Clock>
 std::string countdownOf(const engine::Ref<Clock>& clock) {
     const Clock* c = clock.get();
-    if (!c || !c->running()) return "...";
-    return rewards::minutesText(c->minutes, c->seconds);
+    if (!c || !c->running()) return "WAIT";
+    return "WAIT " + rewards::minutesText(c->minutes, c->seconds);
 }
 }  // namespace
-
-void BonusOffer::update() {
-    const std::string text = labelText();
-    if (auto* t = label.get(); t && t->text != text) t->text = text;
-    if (auto* b = button.get()) b->interactable = available();
-}
 
 void BonusOffer::click() {
     playMenuClick(cam, clickSound);
@@ -38,14 +30,35 @@ void BonusOffer::credit() {
     s.setInt(rewardKey, s.getInt(rewardKey) + amount);
 }
 
-std::string BonusOffer::currencyName() const {
-    std::string name = rewardKey;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+std::string BonusOffer::prize() const {
+    return std::to_string(amount) + " " + rewardKey;
 }
 
 void BonusOffer::describe(engine::Describer& d) {
-    d.field("rewardKey", rewardKey).field("amount", amount).field("label", label).field("cam", cam);
+    d.field("rewardKey", rewardKey)
+        .field("amount", amount)
+        .field("buttonText", buttonText())
+        .field("available", available())
+        .field("cam", cam);
+}
+
+Offer bonusEntry(BonusOffer& bonus) {
+    engine::Ref<BonusOffer> ref(&bonus);
+    Offer o;
+    o.text = bonus.line();
+    o.label = bonus.buttonText();
+    o.handler = bonus.handlerName();
+    o.take = [ref] {
+        if (BonusOffer* b = ref.get()) b->take();
+    };
+    o.refresh = [ref](OfferRow& row) {
+        const BonusOffer* b = ref.get();
+        if (!b) return;
+        const std::string text = b->buttonText();
+        if (auto* t = row.label.get(); t && t->text != text) t->text = text;
+        if (auto* button = row.button.get()) button->interactable = b->available();
+    };
+    return o;
 }
 
 // ---- free bonus ----
@@ -59,9 +72,12 @@ bool FreeBonus::available() const {
     return settings().getInt(keys::StaticAllow) == 1;
 }
 
-std::string FreeBonus::labelText() const {
-    if (available()) return "FREE +" + std::to_string(amount) + " " + currencyName();
-    return "FREE IN " + countdownOf(clock);
+std::string FreeBonus::line() const {
+    return "Free bonus: " + prize() + ", again two minutes later.";
+}
+
+std::string FreeBonus::buttonText() const {
+    return available() ? "CLAIM" : countdownOf(clock);
 }
 
 void FreeBonus::OnClaim() {
@@ -87,11 +103,15 @@ bool VideoBonus::available() const {
     return !watching && settings().getInt(keys::VideoAllow) == 1 && adReady();
 }
 
-std::string VideoBonus::labelText() const {
-    if (watching) return "WATCHING...";
-    if (settings().getInt(keys::VideoAllow) != 1) return "VIDEO IN " + countdownOf(clock);
-    if (!adReady()) return "VIDEO LOADING...";
-    return "VIDEO +" + std::to_string(amount) + " " + currencyName();
+std::string VideoBonus::line() const {
+    return "Watch a short video: " + prize() + ", again five minutes later.";
+}
+
+std::string VideoBonus::buttonText() const {
+    if (watching) return "WATCHING";
+    if (settings().getInt(keys::VideoAllow) != 1) return countdownOf(clock);
+    if (!adReady()) return "LOADING";
+    return "WATCH";
 }
 
 void VideoBonus::OnWatch() {

@@ -2,13 +2,17 @@
 // The two bonus offers of the offer panels: a free bonus, claimed at once, and a video
 // bonus with a larger amount, paid when the player closes the advertisement it shows.
 // Each is gated by its cooldown clock's permission key ("StaticAllow" / "VideoAllow"):
-// claiming clears the key, the clock counts down and sets it again. The cooldown is shown
-// on the offer's own button. One offer is one button; a panel holds as many as it likes.
+// claiming clears the key, the clock counts down and sets it again, and the offer's button
+// shows the time left meanwhile.
+//
+// A component carries each bonus (one per currency, on an object that stays active while
+// the menu runs); `bonusEntry` makes it one row of any offer panel, so the same bonus and
+// its cooldown appear on the wheel's, the shop's and the upgrade screen's panels alike.
 #include <string>
 
 #include "engine/base/handle.h"
 #include "engine/core/component.h"
-#include "engine/ui/ui.h"
+#include "game/arsenal/offer_panel.h"
 #include "game/data/profile_keys.h"
 #include "game/rewards/cooldown_clock.h"
 
@@ -32,23 +36,26 @@ class BonusOffer : public engine::Component {
 public:
     std::string rewardKey;  // a currency key: "gold", "cash" or "energy"
     int amount = 0;
-    engine::Ref<engine::ui::Text> label;     // the button's text
-    engine::Ref<engine::ui::Button> button;  // greyed out while the offer is not available
-    engine::ObjectRef cam;                   // plays the click
+    engine::ObjectRef cam;  // plays the click
     std::string clickSound = "click";
 
-    void update() override;
     void describe(engine::Describer& d) override;
 
-    // What the button says now.
-    virtual std::string labelText() const = 0;
+    // What the offer's button says now: what it does, or the time left until it can.
+    virtual std::string buttonText() const = 0;
     virtual bool available() const = 0;
+    // The line beside the button: "Free bonus: 100 cash".
+    virtual std::string line() const = 0;
+    // What the button does.
+    virtual void take() = 0;
+    // The handler name scripts click the button by.
+    virtual const char* handlerName() const = 0;
 
 protected:
     void click();
     void credit();
-    // "energy" reads as "ENERGY".
-    std::string currencyName() const;
+    // "100 cash", "5 energy"
+    std::string prize() const;
 };
 
 class FreeBonus : public BonusOffer {
@@ -57,8 +64,11 @@ public:
 
     void start() override;
     void OnClaim();
-    std::string labelText() const override;
+    std::string buttonText() const override;
     bool available() const override;
+    std::string line() const override;
+    void take() override { OnClaim(); }
+    const char* handlerName() const override { return "FreeBonus.OnClaim"; }
 };
 
 class VideoBonus : public BonusOffer {
@@ -68,13 +78,20 @@ public:
 
     void start() override;
     void OnWatch();
-    std::string labelText() const override;
+    std::string buttonText() const override;
     bool available() const override;
+    std::string line() const override;
+    void take() override { OnWatch(); }
+    const char* handlerName() const override { return "VideoBonus.OnWatch"; }
     void describe(engine::Describer& d) override;
 
 private:
     engine::Routine waitForClose();
     bool adReady() const;
 };
+
+// One row of an offer panel for `bonus`: its line, and a button that shows what it does or
+// the cooldown, greyed out while it cannot be taken.
+Offer bonusEntry(BonusOffer& bonus);
 
 }  // namespace ridgeline

@@ -6,7 +6,6 @@
 #include "engine/ui/style.h"
 #include "game/presentation/menu_widgets.h"
 #include "game/rewards/bonus_offer.h"
-#include "game/rewards/bonus_panel.h"
 #include "game/rewards/confetti.h"
 #include "game/rewards/cooldown_clock.h"
 #include "game/rewards/energy_timer.h"
@@ -97,54 +96,43 @@ Button& plusButton(Scene& scene, Object& pill, float h) {
     return b;
 }
 
-template <class Offer>
-Offer& offerButton(Scene& scene, Object& parent, const Place& place, BonusAmount what, ButtonKind kind,
-                   void (Offer::*handler)(), const char* handlerName) {
-    Button& b = style::button(scene, parent, "", place, kind, style::font::body);
-    Offer& offer = b.object().template addComponent<Offer>();
-    b.bind(offer, handler, handlerName);
-    offer.rewardKey = what.key;
-    offer.amount = what.amount;
-    offer.button = &b;
-    if (Object* label = b.object().findChild("Label")) offer.label = label->getComponent<Text>();
-    return offer;
-}
-
-Object& offerPanel(Scene& scene, Object& canvas, const std::string& name, const std::string& title,
-                   const std::string& text, PrizeLook look, BonusAmount free, BonusAmount video) {
-    Object& root = style::node(scene, canvas, name, Place::filling());
-    Object& box = menu_ui::dialog(scene, root, "Offer", {620, 470});
-    root.addComponent<BonusPanel>();
-    prizePicture(scene, box, at({0.5f, 0.0f}, {0, 26}, {84, 84}, {0.5f, 0.0f}), look, "Picture");
-    style::title(scene, box, title, at({0.5f, 0.0f}, {0, 140}, {560, 52}));
-    style::text(scene, box, text, at({0.5f, 0.0f}, {0, 200}, {540, 64}), style::font::body,
-                palette::textMuted);
-    auto& f = offerButton<FreeBonus>(scene, box, at({0.5f, 0.0f}, {0, 276}, {440, 60}), free,
-                                     ButtonKind::Accent, &FreeBonus::OnClaim, "FreeBonus.OnClaim");
-    if (auto* t = f.label.get()) t->color = palette::textDark;
-    offerButton<VideoBonus>(scene, box, at({0.5f, 0.0f}, {0, 346}, {440, 60}), video, ButtonKind::Primary,
-                            &VideoBonus::OnWatch, "VideoBonus.OnWatch");
-    BonusPanel* panel = root.getComponent<BonusPanel>();
-    style::button(scene, box, "CLOSE", at({0.5f, 1.0f}, {0, -16}, {200, 44}, {0.5f, 1.0f}),
-                  ButtonKind::Secondary, style::font::small)
-        .bind(*panel, &BonusPanel::OnClose, "BonusPanel.OnClose");
-    root.setActive(false);
-    return root;
-}
-
 }  // namespace
 
-OfferPanels buildOfferPanels(Scene& scene, Object& canvas) {
+BonusEntries addBonuses(Scene& scene, Object& owner) {
+    Object& holder = scene.createObject("BonusOffers", &owner);
+    auto add = [&](auto& bonus, BonusAmount what) -> Offer {
+        bonus.rewardKey = what.key;
+        bonus.amount = what.amount;
+        return bonusEntry(bonus);
+    };
+    BonusEntries e;
+    // Gold first: scripts name the first of each kind FreeBonus and VideoBonus.
+    e.gold = {add(holder.addComponent<FreeBonus>(), bonus::freeGold),
+              add(holder.addComponent<VideoBonus>(), bonus::videoGold)};
+    e.cash = {add(holder.addComponent<FreeBonus>(), bonus::freeCash),
+              add(holder.addComponent<VideoBonus>(), bonus::videoCash)};
+    e.energy = {add(holder.addComponent<FreeBonus>(), bonus::freeEnergy),
+                add(holder.addComponent<VideoBonus>(), bonus::videoEnergy)};
+    return e;
+}
+
+OfferPanels buildOfferPanels(Scene& scene, Object& canvas, const BonusEntries& bonuses) {
     OfferPanels p;
-    p.gold = &offerPanel(scene, canvas, "GoldOfferPanel", "MORE GOLD",
-                         "Gold buys weapons and turns of the wheel. Every victory pays 200 to 700.",
-                         PrizeLook::Gold, bonus::freeGold, bonus::videoGold);
-    p.cash = &offerPanel(scene, canvas, "CashOfferPanel", "MORE CASH",
-                         "Cash buys weapons in the shop. The spin wheel pays 200 on two sectors.",
-                         PrizeLook::Cash, bonus::freeCash, bonus::videoCash);
-    p.energy = &offerPanel(scene, canvas, "EnergyOfferPanel", "MORE ENERGY",
-                           "Energy refills to 40 an hour after you open the menu. The wheel pays 5.",
-                           PrizeLook::Energy, bonus::freeEnergy, bonus::videoEnergy);
+    p.gold = &buildOfferPanel(scene, canvas,
+                              {"WheelGoldPanel", "MORE GOLD",
+                               "Gold buys weapons and turns of the wheel. Every victory pays 200 to 700."},
+                              bonuses.gold)
+                  .object();
+    p.cash = &buildOfferPanel(scene, canvas,
+                              {"WheelCashPanel", "MORE CASH",
+                               "Cash buys weapons in the shop. The wheel pays 200 on two of its sectors."},
+                              bonuses.cash)
+                  .object();
+    p.energy = &buildOfferPanel(scene, canvas,
+                                {"WheelEnergyPanel", "MORE ENERGY",
+                                 "Energy refills to 40 an hour after you open the menu. The wheel pays 5."},
+                                bonuses.energy)
+                    .object();
     return p;
 }
 

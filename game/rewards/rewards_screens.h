@@ -2,11 +2,12 @@
 // The rewards screens of the menu scene: the spin wheel's panel with its reward panel, the
 // offer panels for gold, cash and energy (each with a free and a video bonus), the energy
 // meter of the main menu's top bar, and the two cooldown clocks behind the bonuses.
-#include <functional>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
+#include "game/arsenal/offer_panel.h"
 
 namespace ridgeline {
 class EnergyTimer;
@@ -15,13 +16,24 @@ class SpinWheel;
 
 namespace ridgeline::rewards_ui {
 
+// StaticTime and VideoTime on `owner`, which stays active while the menu runs.
+void addCooldownClocks(engine::Scene& scene, engine::Object& owner);
+
+// The free and the video bonus of each currency, carried by components on `owner` (which
+// stays active while the menu runs), as entries for any offer panel.
+struct BonusEntries {
+    std::vector<Offer> cash, gold, energy;
+};
+BonusEntries addBonuses(engine::Scene& scene, engine::Object& owner);
+
+// The wheel's own offer panels for gold, cash and energy: hidden, over everything else on
+// the canvas.
 struct OfferPanels {
     engine::Object* gold = nullptr;
     engine::Object* cash = nullptr;
     engine::Object* energy = nullptr;
 };
-// Hidden dialogs over everything else on the canvas.
-OfferPanels buildOfferPanels(engine::Scene& scene, engine::Object& canvas);
+OfferPanels buildOfferPanels(engine::Scene& scene, engine::Object& canvas, const BonusEntries& bonuses);
 
 struct WheelScreen {
     engine::Object* panel = nullptr;  // the full screen, hidden
@@ -37,8 +49,5 @@ void connectOffers(SpinWheel& wheel, const OfferPanels& offers);
 // bar's existing gold counter, which the meter keeps up to date as well.
 EnergyTimer& buildEnergyMeter(engine::Scene& scene, engine::Object& bar, engine::ui::Text* goldText,
                               engine::Object* energyPanel);
-
-// StaticTime and VideoTime on `owner`, which stays active while the menu runs.
-void addCooldownClocks(engine::Scene& scene, engine::Object& owner);
 
 }  // namespace ridgeline::rewards_ui

@@ -121,12 +121,20 @@ void buildMenuScene(Scene& scene) {
     menu_ui::buildBriefing(b);
     WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
     Object* arsenalPanel = &arsenal.object();
-    ShopScreens shop = buildShopScreens(scene, canvas.object(), shopOffers(menu, controller));
-    menu_ui::buildDialogs(b);
-    // The wheel, then the offer panels over it and over the energy meter of the top bar.
+    // The free and video bonuses are offered on the shop's, the upgrade screen's and the
+    // wheel's panels alike, each with the one cooldown of its kind.
     rewards_ui::addCooldownClocks(scene, controllers);
+    const rewards_ui::BonusEntries bonuses = rewards_ui::addBonuses(scene, controllers);
+    ShopOffers offered = shopOffers(menu, controller);
+    for (auto [list, extra] :
+         {std::pair{&offered.cash, &bonuses.cash}, std::pair{&offered.gold, &bonuses.gold},
+          std::pair{&offered.energy, &bonuses.energy}})
+        list->insert(list->end(), extra->begin(), extra->end());
+    ShopScreens shop = buildShopScreens(scene, canvas.object(), offered);
+    menu_ui::buildDialogs(b);
+    // The wheel, then its offer panels over it and over the energy meter of the top bar.
     auto wheel = rewards_ui::buildSpinWheelScreen(scene, canvas.object());
-    auto offers = rewards_ui::buildOfferPanels(scene, canvas.object());
+    auto offers = rewards_ui::buildOfferPanels(scene, canvas.object(), bonuses);
     rewards_ui::connectOffers(*wheel.wheel, offers);
     wheel.back->bind(controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
     controller.spinWheelPanel = wheel.panel;

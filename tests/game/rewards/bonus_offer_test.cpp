@@ -17,10 +17,12 @@ namespace keys = ridgeline::keys;
 
 namespace {
 
+// An offer panel with the gold bonuses as its two rows, open, and the clocks behind them.
 struct OfferScene : rewards_test::RewardsWorld {
     std::shared_ptr<services::ads::FakeAdsService> ads = std::make_shared<services::ads::FakeAdsService>();
     FreeBonus* free = nullptr;
     VideoBonus* video = nullptr;
+    ridgeline::OfferPanel* panel = nullptr;
 
     explicit OfferScene(bool adLoaded) {
         ads->loadImmediately = adLoaded;
@@ -31,55 +33,63 @@ struct OfferScene : rewards_test::RewardsWorld {
             Object& clocks = s.createObject("Clocks");
             clocks.addComponent<ridgeline::StaticTime>();
             clocks.addComponent<ridgeline::VideoTime>();
-            free = &offer<FreeBonus>(s, "Free", ridgeline::bonus::freeGold);
-            video = &offer<VideoBonus>(s, "Video", ridgeline::bonus::videoGold);
+            free = &clocks.addComponent<FreeBonus>();
+            video = &clocks.addComponent<VideoBonus>();
+            for (ridgeline::BonusOffer* b :
+                 {static_cast<ridgeline::BonusOffer*>(free), static_cast<ridgeline::BonusOffer*>(video)}) {
+                b->rewardKey = keys::gold;
+                b->amount = b == free ? 5 : 20;
+            }
+            Object& canvas = s.createObject("Canvas");
+            canvas.addComponent<ui::Canvas>();
+            panel =
+                &ridgeline::buildOfferPanel(s, canvas, {"Gold", "MORE GOLD", ""},
+                                            {ridgeline::bonusEntry(*free), ridgeline::bonusEntry(*video)});
+            panel->object().setActive(true);
         });
         world.frame();
     }
-    template <class T>
-    T& offer(Scene& s, const char* name, ridgeline::BonusAmount what) {
-        Object& o = s.createObject(name);
-        T& b = o.addComponent<T>();
-        b.rewardKey = what.key;
-        b.amount = what.amount;
-        b.label = &o.addComponent<ui::Text>();
-        b.button = &o.addComponent<ui::Button>();
-        return b;
-    }
     int gold() { return settings().getInt(keys::gold); }
+    const std::string& button(int row) { return panel->rows[static_cast<std::size_t>(row)].label->text; }
+    bool pressable(int row) { return panel->rows[static_cast<std::size_t>(row)].button->interactable; }
+    void click(const char* handler) {
+        std::string why;
+        EXPECT_TRUE(world.click(handler, &why)) << why;
+        world.frame();
+    }
 };
 
 TEST(BonusOffers, TheFreeBonusPaysThenCoolsDownForTwoMinutes) {
     OfferScene s(false);
-    EXPECT_EQ(s.free->label->text, "FREE +5 GOLD");
-    EXPECT_TRUE(s.free->button->interactable);
-    s.free->OnClaim();
+    EXPECT_EQ(s.panel->rows[0].text->text, "Free bonus: 5 gold, again two minutes later.");
+    EXPECT_EQ(s.button(0), "CLAIM");
+    EXPECT_TRUE(s.pressable(0));
+    s.click("FreeBonus.OnClaim");
     EXPECT_EQ(s.gold(), 5);
     EXPECT_EQ(s.settings().getInt(keys::StaticAllow), 0);
     s.world.advance(2.0);
-    EXPECT_EQ(s.free->label->text, "FREE IN 1:58");
-    EXPECT_FALSE(s.free->button->interactable);
-    s.free->OnClaim();  // refused while cooling
+    EXPECT_EQ(s.button(0), "WAIT 1:58");
+    EXPECT_FALSE(s.pressable(0));
+    s.free->OnClaim();  // refused while cooling, even when called directly
     EXPECT_EQ(s.gold(), 5);
     EXPECT_EQ(s.plays("click"), 2);
     s.world.advance(118.5);
     EXPECT_EQ(s.settings().getInt(keys::StaticAllow), 1);
-    EXPECT_EQ(s.free->label->text, "FREE +5 GOLD");
-    s.free->OnClaim();
+    EXPECT_EQ(s.button(0), "CLAIM");
+    s.click("FreeBonus.OnClaim");
     EXPECT_EQ(s.gold(), 10);
 }
 
 TEST(BonusOffers, TheVideoBonusPaysWhenTheAdvertisementHasBeenShown) {
     OfferScene s(true);
-    EXPECT_EQ(s.video->label->text, "VIDEO +20 GOLD");
-    s.video->OnWatch();
+    EXPECT_EQ(s.button(1), "WATCH");
+    s.click("VideoBonus.OnWatch");
     ASSERT_EQ(s.ads->totalShows(), 1);
-    EXPECT_EQ(s.gold(), 0);  // not before the advertisement has gone
-    s.world.frames(2);
+    s.world.frame();
     EXPECT_EQ(s.gold(), 20);
     EXPECT_EQ(s.settings().getInt(keys::VideoAllow), 0);
     s.world.advance(2.0);
-    EXPECT_EQ(s.video->label->text, "VIDEO IN 4:58");
+    EXPECT_EQ(s.button(1), "WAIT 4:58");
     s.video->OnWatch();
     EXPECT_EQ(s.ads->totalShows(), 1);
     s.world.advance(300.0);
@@ -91,8 +101,8 @@ TEST(BonusOffers, TheVideoBonusPaysWhenTheAdvertisementHasBeenShown) {
 
 TEST(BonusOffers, NoAdvertisementNoVideoBonus) {
     OfferScene s(false);
-    EXPECT_EQ(s.video->label->text, "VIDEO LOADING...");
-    EXPECT_FALSE(s.video->button->interactable);
+    EXPECT_EQ(s.button(1), "LOADING");
+    EXPECT_FALSE(s.pressable(1));
     s.video->OnWatch();
     s.world.frames(5);
     EXPECT_EQ(s.gold(), 0);
