@@ -1,4 +1,4 @@
-// Dialogs over the main menu: settings, the quit question and "coming soon".
+// Dialogs over the main menu: settings and the quit question.
 #include "engine/ui/style.h"
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
@@ -22,21 +22,6 @@ Text& rowLabel(Scene& scene, Object& box, const std::string& label, float y) {
                           Align::Start, true);
     t.wrap = false;
     return t;
-}
-
-void buildComingSoon(MenuBuild& b) {
-    Scene& scene = b.scene;
-    MainUIController& controller = *b.controller;
-    Object& root = style::node(scene, b.canvas, "ComingSoonPanel", Place::filling());
-    Object& box = dialog(scene, root, "ComingSoon", {600, 300});
-    style::title(scene, box, "COMING SOON", at({0.5f, 0.0f}, {0, 56}, {540, 56}));
-    Text& text = style::text(scene, box, "", at({0.5f, 0.0f}, {0, 140}, {520, 70}), style::font::body,
-                             palette::text, Align::Center);
-    controller.comingSoonText = &text;
-    style::button(scene, box, "OK", at({0.5f, 1.0f}, {0, -36}, {220, 64}, {0.5f, 1.0f}))
-        .bind(controller, &MainUIController::OnCloseComingSoon, "MainUIController.OnCloseComingSoon");
-    root.setActive(false);
-    controller.comingSoonPanel = &root;
 }
 
 void buildSettings(MenuBuild& b) {
@@ -151,7 +136,6 @@ void buildQuit(MenuBuild& b) {
 }  // namespace
 
 void buildDialogs(MenuBuild& b) {
-    buildComingSoon(b);
     buildSettings(b);
     buildQuit(b);
 }

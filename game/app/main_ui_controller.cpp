@@ -75,12 +75,6 @@ void MainUIController::OnMission() {
     if (auto* mission = panel->getComponent<MissionController>()) mission->missionSetup();
 }
 
-void MainUIController::comingSoon(const std::string& what) {
-    click();
-    setText(comingSoonText, what);
-    engine::setActive(comingSoonPanel, true);
-}
-
 void MainUIController::OnShop() {
     click();
     // Back from here goes to the main menu, whatever an earlier visit left behind.
@@ -103,11 +97,6 @@ void MainUIController::OnCloseSpinWheel() {
     engine::setActive(frontMain, true);
 }
 
-void MainUIController::OnCloseComingSoon() {
-    click();
-    engine::setActive(comingSoonPanel, false);
-}
-
 void MainUIController::describe(engine::Describer& d) {
     d.field("weaponStoreInit", weaponStoreInit)
         .field("levelNumber", levelNumber)
@@ -119,8 +108,6 @@ void MainUIController::describe(engine::Describer& d) {
         .field("missionButton", missionButton)
         .field("missionButtonLabel", missionButtonLabel)
         .field("spinWheelPanel", spinWheelPanel)
-        .field("comingSoonPanel", comingSoonPanel)
-        .field("comingSoonText", comingSoonText)
         .field("campaignText", campaignText)
         .field("levelsWon", levelsWon)
         .field("cam", cam);

@@ -24,8 +24,6 @@ public:
     engine::ObjectRef missionButton;        // shown while "LevelCount" holds a level
     engine::Ref<engine::ui::Text> missionButtonLabel;
     engine::ObjectRef spinWheelPanel;
-    engine::ObjectRef comingSoonPanel;
-    engine::Ref<engine::ui::Text> comingSoonText;
     engine::Ref<engine::ui::Text> campaignText;
     engine::Ref<engine::ui::Image> campaignBar;
     engine::ObjectRef cam;
@@ -45,12 +43,10 @@ public:
     // Opens the spin wheel; its back button returns to the main menu.
     void OnSpinWheel();
     void OnCloseSpinWheel();
-    void OnCloseComingSoon();
 
 private:
     engine::Routine waitEndOfFrame();
     void click();
-    void comingSoon(const std::string& what);
 };
 
 }  // namespace ridgeline

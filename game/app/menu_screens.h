@@ -39,7 +39,7 @@ void buildBackground(MenuBuild& b);
 void buildMainMenu(MenuBuild& b);  // both halves
 void buildLevelMap(MenuBuild& b);
 void buildBriefing(MenuBuild& b);
-void buildDialogs(MenuBuild& b);  // coming soon, settings, quit
+void buildDialogs(MenuBuild& b);  // settings, quit
 void buildLoadingScreen(MenuBuild& b);
 
 }  // namespace menu_ui
