@@ -18,7 +18,7 @@ namespace engine::physics {
 namespace {
 
 constexpr int standaloneKind = 1;
-constexpr int jointSolverIterations = 24;
+constexpr int jointSolverIterations = 12;
 constexpr int bodyKind = 2;
 
 bool finite(const Vec3& v) {

@@ -15,6 +15,23 @@ namespace {
 constexpr float kMaxStep = 1.0f / 30.0f;
 }  // namespace
 
+// PCG32 (XSH RR): statistically sound for scattering particles, and cheap.
+void ParticleSystem::Random::seed(std::uint32_t s) {
+    state = 0;
+    unit();
+    state += 0x853c49e6748fea9bull + s;
+    unit();
+}
+
+float ParticleSystem::Random::unit() {
+    const std::uint64_t old = state;
+    state = old * 6364136223846793005ull + 1442695040888963407ull;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<std::uint32_t>(old >> 59u);
+    const std::uint32_t r = (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+    return static_cast<float>(r >> 8) * (1.0f / 16777216.0f);  // 24 bits: below 1 exactly
+}
+
 void ParticleSystem::play() {
     if (!seeded_) {
         rng_.seed(seed);
@@ -133,23 +150,23 @@ void ParticleSystem::spawn(int count) {
     }
     count = std::min(count, std::max(maxParticles, 0) - particleCount());
     if (count <= 0) return;
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const Mat4 world = object().worldMatrix();
     const Quat rot = object().worldRotation();
     const float half = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)) * 0.5f;
     for (int i = 0; i < count; ++i) {
         // Direction uniformly inside the cone around +Y.
         float cosMax = std::cos(half);
-        float cz = cosMax + (1.0f - cosMax) * unit(rng_);
-        float phi = unit(rng_) * 6.2831853f;
+        float cz = cosMax + (1.0f - cosMax) * rng_.unit();
+        float phi = rng_.unit() * 6.2831853f;
         float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
         Vec3 dir(std::cos(phi) * sz, cz, std::sin(phi) * sz);
-        float r = emitRadius * std::sqrt(unit(rng_));
-        float a = unit(rng_) * 6.2831853f;
+        float r = emitRadius * std::sqrt(rng_.unit());
+        float a = rng_.unit() * 6.2831853f;
         Vec3 local(std::cos(a) * r, 0.0f, std::sin(a) * r);
         Particle p;
-        float speed = startSpeed * (1.0f + speedVariation * (unit(rng_) * 2.0f - 1.0f));
-        p.lifetime = std::max(0.01f, startLifetime * (1.0f + lifetimeVariation * (unit(rng_) * 2.0f - 1.0f)));
+        float speed = startSpeed * (1.0f + speedVariation * (rng_.unit() * 2.0f - 1.0f));
+        p.lifetime =
+            std::max(0.01f, startLifetime * (1.0f + lifetimeVariation * (rng_.unit() * 2.0f - 1.0f)));
         if (simulateInWorldSpace) {
             p.position = Vec3(world * Vec4(local, 1.0f));
             p.velocity = rot * dir * speed;

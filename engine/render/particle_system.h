@@ -94,7 +94,14 @@ private:
     float emitDebt_ = 0.0f;
     float fractionDebt_ = 0.0f;
     std::size_t nextBurst_ = 0;
-    std::mt19937 rng_;
+    // A few bytes and a few instructions per number: a blast starts hundreds of effects in
+    // one frame (a std::mt19937 is 5 KB to fill and seed, for each of them).
+    struct Random {
+        std::uint64_t state = 0x853c49e6748fea9bull;
+        void seed(std::uint32_t s);
+        float unit();  // [0, 1)
+    };
+    Random rng_;
 };
 
 }  // namespace engine::render

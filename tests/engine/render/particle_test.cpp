@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/particle_system.h"
@@ -133,3 +136,59 @@ TEST_F(Effect, NeverHoldsMoreThanItsMaximum) {
 }
 
 }  // namespace
+
+// The spray fills its cone evenly and its spread of speeds and lifetimes, the same for a seed
+// every time and different for another seed.
+TEST(ParticleSpray, FillsItsConeEvenlyAndFollowsItsSeed) {
+    auto spray = [](std::uint32_t seed) {
+        engine::testing::World world;
+        ParticleSystem* ps = nullptr;
+        world.loadScene([&](Scene& s) {
+            ps = &s.createObject("Spray").addComponent<ParticleSystem>();
+            ps->rateOverTime = 0.0f;
+            ps->bursts = {{0.0f, 4000}};
+            ps->maxParticles = 4000;
+            ps->coneAngle = 90.0f;
+            ps->startSpeed = 2.0f;
+            ps->speedVariation = 0.5f;
+            ps->startLifetime = 10.0f;
+            ps->lifetimeVariation = 0.2f;
+            ps->seed = seed;
+        });
+        world.frame();
+        return ps->particles();
+    };
+    const auto a = spray(7);
+    ASSERT_EQ(a.size(), 4000u);
+    int quadrant[4] = {};
+    float lowest = 1.0f, slowest = 10.0f, fastest = 0.0f, shortest = 100.0f, longest = 0.0f;
+    for (const auto& p : a) {
+        const float speed = glm::length(p.velocity);
+        const Vec3 d = p.velocity / speed;
+        lowest = std::min(lowest, d.y);
+        slowest = std::min(slowest, speed);
+        fastest = std::max(fastest, speed);
+        shortest = std::min(shortest, p.lifetime);
+        longest = std::max(longest, p.lifetime);
+        ++quadrant[(d.x >= 0.0f ? 1 : 0) + (d.z >= 0.0f ? 2 : 0)];
+    }
+    // Within a 90-degree cone (45 from the axis), and reaching its rim.
+    EXPECT_GT(lowest, std::cos(glm::radians(45.0f)) - 1e-3f);
+    EXPECT_LT(lowest, std::cos(glm::radians(45.0f)) + 0.02f);
+    for (int n : quadrant) EXPECT_NEAR(n, 1000, 120);
+    EXPECT_NEAR(slowest, 1.0f, 0.05f);
+    EXPECT_NEAR(fastest, 3.0f, 0.05f);
+    EXPECT_NEAR(shortest, 8.0f, 0.05f);
+    EXPECT_NEAR(longest, 12.0f, 0.05f);
+
+    const auto again = spray(7);
+    const auto other = spray(8);
+    ASSERT_EQ(again.size(), a.size());
+    int same = 0, differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        same += a[i].velocity == again[i].velocity ? 1 : 0;
+        differ += glm::length(a[i].velocity - other[i].velocity) > 1e-3f ? 1 : 0;
+    }
+    EXPECT_EQ(same, 4000);
+    EXPECT_GT(differ, 3900);
+}
