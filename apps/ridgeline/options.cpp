@@ -12,6 +12,13 @@ bool toDouble(const std::string& s, double& v) {
         return false;
     }
 }
+// Runs longer than a day of simulated time, or frames shorter than a millisecond, are
+// mistakes: they would run for days and prove nothing.
+constexpr double maxSeconds = 86400.0;
+constexpr double maxFrames = 10'000'000.0;
+constexpr double minFrameTime = 0.001;
+constexpr double maxAdDelay = 3600.0;
+
 }  // namespace
 
 const char* usageText() {
@@ -73,26 +80,31 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--seconds") {
             double v;
             if (auto e = number("--seconds", v)) return e;
-            if (v < 0) return std::string("--seconds must not be negative");
+            if (v < 0 || v > maxSeconds) return std::string("--seconds must be between 0 and 86400");
             o.seconds = v;
         } else if (a == "--frames") {
             double v;
             if (auto e = number("--frames", v)) return e;
-            if (v < 0 || v != std::floor(v)) return std::string("--frames needs a whole number");
+            if (v < 0 || v != std::floor(v) || v > maxFrames)
+                return std::string("--frames needs a whole number from 0 to 10000000");
             o.frames = static_cast<long>(v);
         } else if (a == "--fixed-dt") {
             double v;
             if (auto e = number("--fixed-dt", v)) return e;
-            if (v <= 0 || v > 1) return std::string("--fixed-dt must be between 0 and 1 second");
+            if (v < minFrameTime || v > 1)
+                return std::string("--fixed-dt must be between 0.001 and 1 second");
             o.fixedDt = v;
         } else if (a == "--ad-delay") {
             double v;
             if (auto e = number("--ad-delay", v)) return e;
+            if (v > maxAdDelay) return std::string("--ad-delay must be at most 3600 seconds");
             o.adDelay = v;
         } else {
             return "unknown option '" + a + "'";
         }
     }
     if (o.seconds && o.frames) return std::string("give --seconds or --frames, not both");
+    if (o.seconds && *o.seconds / o.fixedDt.value_or(1.0 / 60.0) > maxFrames)
+        return std::string("--seconds at this --fixed-dt would run more than 10000000 frames");
     return std::nullopt;
 }

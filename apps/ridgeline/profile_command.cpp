@@ -10,14 +10,26 @@
 #include "engine/settings/settings.h"
 
 namespace {
-std::string show(const engine::Settings::Value& v) {
-    if (auto* i = std::get_if<std::int32_t>(&v)) return "int " + std::to_string(*i);
+std::string kindOf(const engine::Settings::Value& v) {
+    if (std::holds_alternative<std::int32_t>(v)) return "int";
+    if (std::holds_alternative<float>(v)) return "float";
+    return "string";
+}
+
+// The value as a shell script would want it: no kind, no quotes.
+std::string plain(const engine::Settings::Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&v)) {
         char buf[48];
-        std::snprintf(buf, sizeof buf, "float %.9g", static_cast<double>(*f));
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
         return buf;
     }
-    return "string \"" + std::get<std::string>(v) + "\"";
+    return std::get<std::string>(v);
+}
+
+std::string show(const engine::Settings::Value& v) {
+    if (std::holds_alternative<std::string>(v)) return "string \"" + plain(v) + "\"";
+    return kindOf(v) + " " + plain(v);
 }
 }  // namespace
 
@@ -36,6 +48,15 @@ int runProfileCommand(const std::vector<std::string>& argsIn, std::ostream& out,
     if (args.empty()) return usage();
     try {
         engine::Settings settings(dir);
+        if (!settings.openError().empty()) {
+            err << "ridgeline: " << settings.openError() << "\n";
+            return 1;
+        }
+        auto save = [&] {
+            if (settings.flush(true)) return 0;
+            err << "ridgeline: cannot save the profile in " << engine::Settings::fileIn(dir).string() << "\n";
+            return 1;
+        };
         const std::string& verb = args[0];
         if (verb == "list" && args.size() == 1) {
             std::vector<std::string> keys;
@@ -46,17 +67,15 @@ int runProfileCommand(const std::vector<std::string>& argsIn, std::ostream& out,
         }
         if (verb == "get" && args.size() == 2) {
             auto it = settings.all().find(args[1]);
-            if (it == settings.all().end()) {
-                err << args[1] << " is not set\n";
-                return 1;
-            }
-            out << show(it->second) << "\n";
+            // Like `git config --get`: the value alone, and status 1 with no output for a key
+            // that is not stored.
+            if (it == settings.all().end()) return 1;
+            out << plain(it->second) << "\n";
             return 0;
         }
         if (verb == "delete" && args.size() == 2) {
             settings.deleteKey(args[1]);
-            settings.flush();
-            return 0;
+            return save();
         }
         if (verb == "set" && args.size() == 4) {
             const std::string &key = args[1], &kind = args[2], &value = args[3];
@@ -81,8 +100,7 @@ int runProfileCommand(const std::vector<std::string>& argsIn, std::ostream& out,
                 err << "'" << value << "' is not a valid " << kind << "\n";
                 return 2;
             }
-            settings.flush();
-            return 0;
+            return save();
         }
         return usage();
     } catch (const std::exception& e) {

@@ -73,6 +73,12 @@ int runSession(const Options& o) {
 
     std::ifstream scriptFile;
     if (o.script) {
+        // A directory opens as a stream that reads nothing, and would pass as an empty script.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*o.script, ec)) {
+            std::cerr << "ridgeline: script " << *o.script << " is not a file\n";
+            return 2;
+        }
         scriptFile.open(*o.script);
         if (!scriptFile) {
             std::cerr << "ridgeline: cannot read script " << *o.script << "\n";

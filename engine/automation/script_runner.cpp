@@ -1,6 +1,7 @@
 #include "engine/automation/script_runner.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/log.h"
@@ -44,6 +45,15 @@ bool parseDouble(const std::string& s, double& out) {
     } catch (...) {
         return false;
     }
+}
+
+// A number that a float can hold: a cast of anything larger would be undefined.
+bool parseFloat(const std::string& s, float& out) {
+    double d;
+    if (!parseDouble(s, d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool parseLong(const std::string& s, long long& out) {
@@ -192,13 +202,17 @@ std::string ScriptRunner::execute(const std::string& line) {
     if (cmd == "wait") {
         if (auto u = need(2, "wait SECONDS"); !u.empty()) return u;
         double s;
-        if (!parseDouble(t[1], s) || s < 0) return "wait needs a number of seconds, not '" + t[1] + "'";
+        if (!parseDouble(t[1], s) || s < 0 || s > maxWaitSeconds)
+            return "wait needs 0 to " + std::to_string(static_cast<int>(maxWaitSeconds)) + " seconds, not '" +
+                   t[1] + "'";
         return advanceSeconds(s);
     }
     if (cmd == "frames") {
         if (auto u = need(2, "frames N"); !u.empty()) return u;
         long long n;
-        if (!parseLong(t[1], n) || n < 0) return "frames needs a whole number, not '" + t[1] + "'";
+        if (!parseLong(t[1], n) || n < 0 || n > maxFrames)
+            return "frames needs a whole number from 0 to " + std::to_string(maxFrames) + ", not '" + t[1] +
+                   "'";
         return advanceFrames(static_cast<long>(n));
     }
     if (cmd == "click") return click(t);
@@ -218,16 +232,16 @@ std::string ScriptRunner::execute(const std::string& line) {
     }
     if (cmd == "axis") {
         if (auto u = need(3, "axis NAME VALUE"); !u.empty()) return u;
-        double v;
-        if (!parseDouble(t[2], v)) return "axis value must be a number, not '" + t[2] + "'";
-        engine_.input().setAxis(t[1], static_cast<float>(v));
+        float v;
+        if (!parseFloat(t[2], v)) return "axis value must be a number, not '" + t[2] + "'";
+        engine_.input().setAxis(t[1], v);
         return "";
     }
     if (cmd == "pointer") {
         if (t.size() != 3 && t.size() != 4) return "usage: pointer X Y [down|up|tap]";
-        double x, y;
-        if (!parseDouble(t[1], x) || !parseDouble(t[2], y)) return "pointer needs two numbers 0..1";
-        engine_.input().setPointer({static_cast<float>(x), static_cast<float>(y)});
+        float x, y;
+        if (!parseFloat(t[1], x) || !parseFloat(t[2], y)) return "pointer needs two numbers 0..1";
+        engine_.input().setPointer({x, y});
         if (t.size() > 3) {
             // The primary pointer button or finger, as a scene reads it (pressed, released).
             if (t[3] == "down") {
@@ -308,13 +322,13 @@ std::string ScriptRunner::click(const std::vector<std::string>& t) {
 
 std::string ScriptRunner::slider(const std::vector<std::string>& t) {
     if (t.size() != 3) return "usage: slider Component.Handler VALUE";
-    double v;
-    if (!parseDouble(t[2], v)) return "slider value must be a number, not '" + t[2] + "'";
+    float v;
+    if (!parseFloat(t[2], v)) return "slider value must be a number, not '" + t[2] + "'";
     auto list = controls<ui::Slider>(t[1]);
     if (list.empty()) return "no visible slider is bound to " + t[1];
     ui::Slider* s = list.front();
     if (!s->interactable) return "the slider bound to " + t[1] + " is not interactable";
-    ui::EventSystem::invoke(*s, [&] { s->setValue(static_cast<float>(v)); });
+    ui::EventSystem::invoke(*s, [&] { s->setValue(v); });
     return "";
 }
 
@@ -337,9 +351,9 @@ std::string ScriptRunner::set(const std::vector<std::string>& t) {
             return "'" + t[3] + "' is not a 32-bit integer";
         s.setInt(t[1], static_cast<std::int32_t>(v));
     } else if (t[2] == "float") {
-        double v;
-        if (t.size() != 4 || !parseDouble(t[3], v)) return "'" + t[3] + "' is not a number";
-        s.setFloat(t[1], static_cast<float>(v));
+        float v;
+        if (t.size() != 4 || !parseFloat(t[3], v)) return "'" + t[3] + "' is not a 32-bit float";
+        s.setFloat(t[1], v);
     } else if (t[2] == "string") {
         s.setString(t[1], joinFrom(t, 3));
     } else {

@@ -24,6 +24,11 @@ public:
     // the failure message.
     using Command = std::function<std::string(const std::vector<std::string>& args)>;
 
+    // A script that waits longer than an hour, or runs more frames than that at 60 frames a
+    // second, is a mistake: it would run for hours and prove nothing.
+    static constexpr double maxWaitSeconds = 3600.0;
+    static constexpr long long maxFrames = 216000;
+
     ScriptRunner(Engine& engine, ui::EventSystem& ui, double frameTime, FrameFn frame, std::ostream& out);
 
     void registerCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }

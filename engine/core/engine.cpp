@@ -129,6 +129,7 @@ void Engine::frame(double unscaledDelta) {
     }
 
     // 10. settings
+    platform_->reapFinishedChildren();
     try {
         settings_->flush();
     } catch (const std::exception& e) {

@@ -17,6 +17,19 @@ Platform::Platform(std::string identifier, std::filesystem::path dataDirectory, 
       dataDirectory_(std::move(dataDirectory)),
       installedOnDevice_(installedOnDevice) {}
 
+Platform::~Platform() {
+    reapFinishedChildren();
+}
+
+int Platform::reapFinishedChildren() {
+    std::erase_if(children_, [](int pid) {
+        int status = 0;
+        pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+        return r != 0;  // ended (or no longer ours)
+    });
+    return static_cast<int>(children_.size());
+}
+
 bool Platform::isWebAddress(std::string_view url) {
     auto startsWith = [&](std::string_view p) {
         if (url.size() <= p.size()) return false;
@@ -55,16 +68,17 @@ Platform::ShareResult Platform::launchShare(const std::string& text) {
 
 bool Platform::launchBrowser(const std::string& url) {
     // No shell: the address is a single argument of xdg-open.
-    std::string program = "xdg-open";
+    reapFinishedChildren();
+    std::string program = browserProgram_;
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
         log().warning("could not start the system browser");
         return false;
     }
-    // Reap it without blocking the frame; xdg-open returns quickly after handing over.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // xdg-open returns soon after handing the address over; its exit is collected by a
+    // later frame, never waited for.
+    children_.push_back(static_cast<int>(pid));
     return true;
 }
 

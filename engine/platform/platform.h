@@ -11,7 +11,7 @@ namespace engine {
 class Platform {
 public:
     Platform(std::string identifier, std::filesystem::path dataDirectory, bool installedOnDevice = false);
-    virtual ~Platform() = default;
+    virtual ~Platform();
 
     const std::string& identifier() const { return identifier_; }
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
@@ -36,6 +36,11 @@ public:
     // The window backend puts its clipboard here; without one nothing can be shared.
     using ClipboardWriter = std::function<bool(const std::string&)>;
     void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+    // The program that opens addresses ("xdg-open"), given the address as its one argument.
+    void setBrowserProgram(std::string program) { browserProgram_ = std::move(program); }
+    // Collects the exit of browser launchers that have finished, so none lingers as a
+    // zombie; the engine calls it every frame. Returns how many are still running.
+    int reapFinishedChildren();
 
     static bool isWebAddress(std::string_view url);
     // $XDG_DATA_HOME/<identifier>, or ~/.local/share/<identifier>.
@@ -55,6 +60,8 @@ private:
     std::vector<std::string> openedUrls_;
     std::vector<std::string> sharedTexts_;
     ClipboardWriter clipboard_;
+    std::string browserProgram_ = "xdg-open";
+    std::vector<int> children_;
 };
 
 // Records addresses instead of starting a browser: tests and headless runs.

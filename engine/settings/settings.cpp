@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <stdexcept>
 
 #include "engine/base/log.h"
+#include "engine/settings/sqlite_files.h"
 
 namespace engine {
 
@@ -15,7 +17,7 @@ class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("settings: ") + sqlite3_errmsg(db));
+            throw std::runtime_error(sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -39,19 +41,75 @@ struct Settings::Statements {
 
 Settings::Settings() = default;
 
+namespace {
+
+// Runs a query and collects the first column of every row. Returns SQLite's result code.
+int collect(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rows.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool damagedCode(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+std::string stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+bool nonEmptyFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+}  // namespace
+
 Settings::Settings(const std::filesystem::path& directory) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
-    auto file = fileIn(directory);
-    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("settings: cannot open " + file.string() + ": " + msg);
+    const auto file = fileIn(directory);
+    // A zero-length file is no profile, but it may be the remains of one: keep it aside
+    // rather than quietly making it a new one. (A profile still wholly in its write-ahead
+    // log has an empty main file; that one is left to SQLite.)
+    if (std::filesystem::is_regular_file(file, ec) && !nonEmptyFile(file) &&
+        !nonEmptyFile(file.string() + "-wal")) {
+        moveAside(file, "the file is empty");
+        if (!openError_.empty()) return;
+    }
+    open(file);
+    std::string why;
+    Check result = db_ ? check(why) : Check::Unavailable;
+    if (result == Check::Damaged || result == Check::Foreign) {
+        close();
+        moveAside(file, result == Check::Damaged ? "it is damaged: " + why : "it belongs to another program");
+        if (!openError_.empty()) return;
+        open(file);
+        result = db_ ? check(why) : Check::Unavailable;
+    }
+    if (result != Check::Ours) {
+        close();
+        openError_ = "cannot open " + file.string() + ": " + why;
+        log().error("settings: " + openError_ + "; the profile is kept in memory only");
+        return;
     }
     try {
-        sqlite3_busy_timeout(db_, 2000);
         // WAL keeps every committed frame intact through a kill; NORMAL sync is enough
         // for that (only a power loss could drop the newest frames, never corrupt).
         exec("PRAGMA journal_mode=WAL");
@@ -59,24 +117,102 @@ Settings::Settings(const std::filesystem::path& directory) {
         exec(
             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
             "value)");
+        std::vector<std::string> id;
+        if (collect(db_, "PRAGMA application_id", id) == SQLITE_OK && id.size() == 1 &&
+            id[0] != std::to_string(applicationId))
+            exec(("PRAGMA application_id=" + std::to_string(applicationId)).c_str());
+    } catch (const std::exception& e) {
+        // A store that opens but cannot be written still reads; the writes wait in memory.
+        log().error(std::string("settings: cannot prepare ") + file.string() + " for writing (" + e.what() +
+                    "); changes are kept in memory and saving is retried");
+        failing_ = true;
+    }
+    try {
         statements_ = std::make_unique<Statements>(db_);
         load();
-    } catch (...) {
+    } catch (const std::exception& e) {
         statements_.reset();
+        close();
+        openError_ = std::string("cannot read ") + file.string() + ": " + e.what();
+        log().error("settings: " + openError_ + "; the profile is kept in memory only");
+        return;
+    }
+    // From now on no frame waits for a lock another process holds: the flush fails at once
+    // and is retried later.
+    sqlite3_busy_timeout(db_, 0);
+}
+
+void Settings::open(const std::filesystem::path& file) {
+    int rc = sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             detail::settingsVfsName());
+    if (rc != SQLITE_OK) {
+        openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw;
+        return;
     }
+    // Opening waits a little for a writer that is just finishing (the profile tool).
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+Settings::Check Settings::check(std::string& why) {
+    std::vector<std::string> id, tables, columns, integrity;
+    int rc = collect(db_, "PRAGMA application_id", id);
+    if (rc == SQLITE_OK) rc = collect(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+    if (rc == SQLITE_OK) rc = collect(db_, "PRAGMA quick_check", integrity);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return damagedCode(rc) ? Check::Damaged : Check::Unavailable;
+    }
+    if (integrity.empty() || integrity[0] != "ok") {
+        why = integrity.empty() ? "integrity check failed" : integrity[0];
+        return Check::Damaged;
+    }
+    const std::string ours = std::to_string(applicationId);
+    if (!id.empty() && id[0] == ours) return Check::Ours;
+    if (!id.empty() && id[0] != "0") return Check::Foreign;
+    if (tables.empty()) return Check::Ours;  // new, or empty: nothing of anyone's is in it
+    // Profiles written before databases were marked: exactly our one table.
+    if (tables.size() == 1 && tables[0] == "settings" &&
+        collect(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", columns) == SQLITE_OK &&
+        columns == std::vector<std::string>{"key", "kind", "value"})
+        return Check::Ours;
+    return Check::Foreign;
+}
+
+void Settings::moveAside(const std::filesystem::path& file, const std::string& why) {
+    std::string target = file.string() + ".damaged-" + stamp();
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = file.string() + ".damaged-" + stamp() + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        openError_ = "cannot move " + file.string() + " aside: " + ec.message();
+        log().error("settings: the profile database cannot be read (" + why + ") and " + openError_ +
+                    "; the profile is kept in memory only");
+        return;
+    }
+    // Its journal belongs to it, and must not be replayed into the fresh profile.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code journalError;
+        if (std::filesystem::exists(file.string() + suffix, journalError))
+            std::filesystem::rename(file.string() + suffix, target + suffix, journalError);
+    }
+    movedAside_ = target;
+    log().warning("settings: the profile database could not be read (" + why + "); kept it as " + target +
+                  " and started a fresh profile");
+}
+
+void Settings::close() {
+    statements_.reset();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 Settings::~Settings() {
-    try {
-        flush();
-    } catch (const std::exception& e) {
-        log().error(std::string("settings: last flush failed: ") + e.what());
-    }
-    statements_.reset();
-    if (db_) sqlite3_close(db_);
+    if (!flush(true))
+        log().warning("settings: " + std::to_string(dirty_.size()) + " changed value(s) could not be saved");
+    close();
 }
 
 void Settings::exec(const char* sql) {
@@ -84,7 +220,7 @@ void Settings::exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "unknown error";
         sqlite3_free(err);
-        throw std::runtime_error(std::string("settings: ") + msg);
+        throw std::runtime_error(msg);
     }
 }
 
@@ -148,8 +284,27 @@ void Settings::deleteKey(const std::string& key) {
     if (values_.erase(key) && db_) dirty_.insert(key);
 }
 
-void Settings::flush() {
-    if (!db_ || dirty_.empty()) return;
+bool Settings::flush(bool now) {
+    if (!db_) return openError_.empty();
+    if (dirty_.empty()) return true;
+    const auto clockNow = std::chrono::steady_clock::now();
+    if (failing_ && !now && clockNow < retryAt_) return false;
+    try {
+        write();
+    } catch (const std::exception& e) {
+        if (!failing_)
+            log().error(std::string("settings: cannot save the profile (") + e.what() +
+                        "); the values are kept in memory and saving is retried");
+        failing_ = true;
+        retryAt_ = clockNow + std::chrono::seconds(1);
+        return false;
+    }
+    if (failing_) log().info("settings: the profile is saved again");
+    failing_ = false;
+    return true;
+}
+
+void Settings::write() {
     exec("BEGIN IMMEDIATE");
     try {
         for (const auto& key : dirty_) {
@@ -159,8 +314,7 @@ void Settings::flush() {
                 sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
                 int rc = sqlite3_step(s);
                 sqlite3_reset(s);
-                if (rc != SQLITE_DONE)
-                    throw std::runtime_error(std::string("settings: ") + sqlite3_errmsg(db_));
+                if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
                 continue;
             }
             auto* s = statements_->upsert.get();
@@ -178,7 +332,7 @@ void Settings::flush() {
             }
             int rc = sqlite3_step(s);
             sqlite3_reset(s);
-            if (rc != SQLITE_DONE) throw std::runtime_error(std::string("settings: ") + sqlite3_errmsg(db_));
+            if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
         }
         exec("COMMIT");
         dirty_.clear();

@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,14 +18,20 @@ namespace engine {
 // case-sensitive key. Reads come from memory. Writes are collected and committed in one
 // SQLite transaction when the frame ends (flush), so a value written in one frame is on
 // disk before the next frame starts and survives a kill from then on.
+//
+// The store never ends the game. A database that is damaged or belongs to another program
+// is moved aside (never deleted) and a fresh profile started; a database that cannot be
+// opened or written keeps every value in memory, logs one error and retries later without
+// making the frame wait.
 class Settings {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // Marks our databases, so that another program's file is recognised as foreign ("RDLN").
+    static constexpr std::int32_t applicationId = 0x52444c4e;
 
     // Memory only: nothing is persisted.
     Settings();
-    // Opens (or creates) settings.db in `directory`. Throws std::runtime_error when the
-    // database cannot be opened or is not ours.
+    // Opens (or creates) settings.db in `directory`.
     explicit Settings(const std::filesystem::path& directory);
     ~Settings();
     Settings(const Settings&) = delete;
@@ -41,23 +49,39 @@ public:
     void deleteKey(const std::string& key);
 
     // Commits the writes since the last flush. The engine calls it at the end of every frame.
-    void flush();
+    // Returns true when every value is on disk (always for a memory-only store). After a
+    // failure the values stay in memory and the next attempt waits a second, unless `now`.
+    bool flush(bool now = false);
     bool persistent() const { return db_ != nullptr; }
+    // Where a damaged or foreign database was moved at opening, for telling the player.
+    const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+    // Why the database could not be opened (the store then runs on memory only), or "".
+    const std::string& openError() const { return openError_; }
     const std::unordered_map<std::string, Value>& all() const { return values_; }
     static std::filesystem::path fileIn(const std::filesystem::path& directory) {
         return directory / "settings.db";
     }
 
 private:
+    enum class Check { Ours, Damaged, Foreign, Unavailable };
     void set(const std::string& key, Value value);
+    void open(const std::filesystem::path& file);
+    Check check(std::string& why);
+    void moveAside(const std::filesystem::path& file, const std::string& why);
+    void close();
     void load();
     void exec(const char* sql);
+    void write();
 
     std::unordered_map<std::string, Value> values_;
     std::unordered_set<std::string> dirty_;
     sqlite3* db_ = nullptr;
     struct Statements;
     std::unique_ptr<Statements> statements_;
+    std::optional<std::filesystem::path> movedAside_;
+    std::string openError_;
+    bool failing_ = false;
+    std::chrono::steady_clock::time_point retryAt_{};
 };
 
 }  // namespace engine

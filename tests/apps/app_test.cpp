@@ -9,6 +9,7 @@
 #include "apps/ridgeline/options.h"
 #include "apps/ridgeline/playtest_command.h"
 #include "apps/ridgeline/profile_command.h"
+#include "apps/ridgeline/session.h"
 #include "engine/settings/settings.h"
 
 TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
@@ -23,8 +24,14 @@ TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     EXPECT_EQ(*o.scene, "Battle");
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames", "ten"}, "--frames needs a number"}, {{"--seconds", "1", "--frames", "2"}, "not both"},
-        {{"--fixed-dt", "5"}, "between 0 and 1"},         {{"--data-dir"}, "needs a value"},
+        {{"--fixed-dt", "5"}, "between 0.001 and 1"},     {{"--data-dir"}, "needs a value"},
         {{"--locale"}, "--locale needs a value"},         {{"--fly"}, "unknown option '--fly'"},
+        // Values that would run nothing yet pass, or never end.
+        {{"--frames", "1e19"}, "from 0 to 10000000"},
+        {{"--seconds", "1e20"}, "between 0 and 86400"},
+        {{"--fixed-dt", "1e-7"}, "between 0.001 and 1"},
+        {{"--seconds", "80000", "--fixed-dt", "0.001"}, "more than 10000000 frames"},
+        {{"--ad-delay", "1e300"}, "at most 3600"},
     };
     for (const auto& [args, message] : bad) {
         Options x;
@@ -46,16 +53,21 @@ TEST(ProfileCommand, SetsGetsListsAndDeletes) {
     EXPECT_EQ(run({"set", "gold", "int", "200"}), 0);
     EXPECT_EQ(run({"set", "MouseSensitivity", "float", "0.4"}), 0);
     EXPECT_EQ(run({"set", "persistent", "string", "/data/app"}), 0);
+    // `get` is for shell scripts: the value alone.
     EXPECT_EQ(run({"get", "gold"}), 0);
-    EXPECT_EQ(out.str(), "int 200\n");
+    EXPECT_EQ(out.str(), "200\n");
+    EXPECT_EQ(run({"get", "persistent"}), 0);
+    EXPECT_EQ(out.str(), "/data/app\n");
+    EXPECT_EQ(run({"get", "MouseSensitivity"}), 0);
+    EXPECT_EQ(out.str(), "0.400000006\n");
     EXPECT_EQ(run({"list"}), 0);
     EXPECT_EQ(out.str(),
               "MouseSensitivity = float 0.400000006\ngold = int 200\npersistent = string \"/data/app\"\n");
     EXPECT_EQ(run({"set", "gold", "int", "3000000000"}), 2) << "not a 32-bit int";
     EXPECT_EQ(run({"set", "gold", "money", "1"}), 2);
     EXPECT_EQ(run({"delete", "gold"}), 0);
-    EXPECT_EQ(run({"get", "gold"}), 1);
-    EXPECT_NE(err.str().find("gold is not set"), std::string::npos);
+    EXPECT_EQ(run({"get", "gold"}), 1) << "a key that is not stored";
+    EXPECT_EQ(out.str(), "");
     engine::Settings check(dir);
     EXPECT_EQ(check.getFloat("MouseSensitivity"), 0.4f);
     EXPECT_FALSE(check.hasKey("gold"));
@@ -79,4 +91,13 @@ TEST(PlaytestCommand, WinsTheFirstLevelsAndWritesOneRowPerRun) {
     EXPECT_EQ(rows[0].rfind("1,1,won,1,1,", 0), 0u) << rows[0];
     EXPECT_EQ(rows[1].rfind("2,1,won,", 0), 0u) << rows[1];
     std::filesystem::remove_all(dir);
+}
+
+TEST(Session, AScriptThatIsNotAFileIsRefused) {
+    const std::string dir = ::testing::TempDir() + "session-" + std::to_string(getpid());
+    Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.script = ::testing::TempDir();  // a directory reads as an empty script
+    EXPECT_EQ(runSession(o), 2);
 }

@@ -85,12 +85,19 @@ TEST(Script, BadLinesFailWithTheirLineNumberAndAReason) {
     const Case cases[] = {
         {"wait 1\nexpect field Panel.clicks 2\n", "t.script:2: Panel.clicks: expected 2, got 0"},
         {"click Nobody.OnClick\n", "t.script:1: no visible control is bound to Nobody.OnClick"},
-        {"wait soon\n", "t.script:1: wait needs a number of seconds, not 'soon'"},
+        {"wait soon\n", "t.script:1: wait needs 0 to 3600 seconds, not 'soon'"},
         {"expect field Panel.images[5] x\n", "t.script:1: Panel.images[5] is out of range"},
         {"jump now\n", "t.script:1: unknown command 'jump'"},
         {"autoplay on\n", "t.script:1: autoplay is not available in this build"},
         {"expect text Panel.images[0] \"Hello\n", "t.script:1: unterminated quoted text"},
         {"set gold int 12abc\n", "t.script:1: '12abc' is not a 32-bit integer"},
+        // Numbers out of any sensible range: they ran nothing and passed, or ran for days,
+        // or were cast to float where that is undefined.
+        {"wait 1e20\n", "t.script:1: wait needs 0 to 3600 seconds, not '1e20'"},
+        {"wait 1e6\n", "t.script:1: wait needs 0 to 3600 seconds"},
+        {"frames 9223372036854775807\n", "t.script:1: frames needs a whole number from 0 to 216000"},
+        {"axis Horizontal 1e39\n", "t.script:1: axis value must be a number"},
+        {"set MouseSensitivity float -1e300\n", "t.script:1: '-1e300' is not a 32-bit float"},
     };
     for (const auto& c : cases) {
         Fixture f;

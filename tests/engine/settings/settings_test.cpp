@@ -54,18 +54,6 @@ TEST(Settings, PersistsExactValuesAndDeletes) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Settings, RefusesAFileThatIsNotADatabase) {
-    auto dir = freshDir("garbage");
-    std::filesystem::create_directories(dir);
-    {
-        std::FILE* f = std::fopen(Settings::fileIn(dir).c_str(), "wb");
-        std::fputs("this is not sqlite, just some bytes that fill a page......", f);
-        std::fclose(f);
-    }
-    EXPECT_THROW(Settings s(dir), std::runtime_error);
-    std::filesystem::remove_all(dir);
-}
-
 // A writer child process ends a frame every iteration: it writes the frame number to a
 // few keys and flushes. The parent kills it with SIGKILL at random moments; afterwards
 // the database must pass an integrity check and hold at least the last frame the child
