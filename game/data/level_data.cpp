@@ -1,6 +1,8 @@
 #include "game/data/level_data.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -17,18 +19,33 @@ using nlohmann::json;
     throw std::runtime_error("level data: " + where + ": " + what);
 }
 
+// A number as a float; converting a double beyond a float's range would be undefined.
+float toFloat(const json& j, const std::string& where) {
+    if (!j.is_number()) fail(where, "a number is expected");
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail(where, "a number is out of range");
+    return static_cast<float>(v);
+}
+
+int toInt(const json& j, const std::string& where) {
+    if (!j.is_number_integer()) fail(where, "a whole number is expected");
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
+                               : j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX)
+        fail(where, "a whole number is out of range");
+    return static_cast<int>(j.get<std::int64_t>());
+}
+
 float number(const json& j, const char* key, const std::string& where) {
     if (!j.contains(key) || !j.at(key).is_number())
         fail(where, std::string("'") + key + "' must be a number");
-    float v = j.at(key).get<float>();
-    if (!std::isfinite(v)) fail(where, std::string("'") + key + "' is not finite");
-    return v;
+    return toFloat(j.at(key), where + " '" + key + "'");
 }
 
 engine::Vec2 point(const json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         fail(where, "a point is [x, z]");
-    engine::Vec2 p(j[0].get<float>(), j[1].get<float>());
+    engine::Vec2 p(toFloat(j[0], where), toFloat(j[1], where));
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kArenaHalfSize ||
         std::fabs(p.y) > kArenaHalfSize)
         fail(where, "point outside the arena");
@@ -82,8 +99,9 @@ Campaign parse(std::string_view text) {
             env.night = j.value("night", false);
             for (const auto& b : j.at("buildings")) {
                 const auto& s = b.at("size");
-                env.buildings.push_back({point(b.at("position"), name),
-                                         {s.at(0).get<float>(), s.at(1).get<float>(), s.at(2).get<float>()}});
+                env.buildings.push_back(
+                    {point(b.at("position"), name),
+                     {toFloat(s.at(0), name), toFloat(s.at(1), name), toFloat(s.at(2), name)}});
             }
             for (const auto& k : j.at("cover"))
                 env.cover.push_back(
@@ -93,7 +111,7 @@ Campaign parse(std::string_view text) {
         }
         for (const auto& j : root.at("levels")) {
             Level l;
-            l.number = j.at("level").get<int>();
+            l.number = toInt(j.at("level"), "levels");
             const std::string where = "level " + std::to_string(l.number);
             if (l.number != static_cast<int>(c.levels.size()) + 1)
                 fail(where, "levels must be numbered 1, 2, 3, ... in order");
@@ -108,7 +126,7 @@ Campaign parse(std::string_view text) {
             int releasable = static_cast<int>(l.enemies.size());
             for (const auto& w : j.at("waves")) {
                 Wave wave;
-                wave.afterKills = w.at("afterKills").get<int>();
+                wave.afterKills = toInt(w.at("afterKills"), where + " wave");
                 // A wave waits for kills among the enemies before it; more than those can
                 // never be reached and the level could not be won.
                 if (wave.afterKills < 0 || wave.afterKills > releasable)
@@ -117,7 +135,7 @@ Campaign parse(std::string_view text) {
                 releasable += static_cast<int>(wave.enemies.size());
                 l.waves.push_back(std::move(wave));
             }
-            l.enemiesNumber = j.at("enemiesNumber").get<int>();
+            l.enemiesNumber = toInt(j.at("enemiesNumber"), where);
             if (l.enemiesNumber != l.killable())
                 fail(where, "enemiesNumber " + std::to_string(l.enemiesNumber) + " but " +
                                 std::to_string(l.killable()) + " enemies can die");

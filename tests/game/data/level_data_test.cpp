@@ -65,6 +65,14 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
         {"{" + env + R"(, "levels": [)" + level(R"("enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
          "there must be 60 levels"},
         {"{ not json", "level data: file"},
+        // Numbers no int or float can hold: converting them was undefined.
+        {"{" + env + R"(, "levels": [{"level": 1e300}]})", "a whole number is expected"},
+        {"{" + env + R"(, "levels": [{"level": 4294967297}]})", "a whole number is out of range"},
+        {"{" + env + R"(, "levels": [)" +
+             level(R"("enemies": [], "waves": [], "enemiesNumber": -9223372036854775808)") + "]}",
+         "out of range"},
+        {R"({"environments": {"e": {"buildings": [{"position": [0, 0], "size": [1e300, 1, 1]}], "cover": [], "trees": []}}, "levels": []})",
+         "a number is out of range"},
     };
     for (const auto& c : cases) {
         try {
