@@ -39,6 +39,7 @@ const char* usageText() {
            "  --ad-delay S         seconds until a test advertisement has loaded (negative: never)\n"
            "  --locale NAME        culture of dates and times (de_DE, ja_JP, ...); default from\n"
            "                       LC_ALL, LC_TIME or LANG\n"
+           "  --audio-capture FILE write what the player would hear to FILE (WAV), in simulated time\n"
            "  --help               this text\n";
 }
 
@@ -62,7 +63,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene") {
+        } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene" ||
+                   a == "--audio-capture") {
             auto s = value(a.c_str());
             if (!s || s->empty()) return a + " needs a value";
             if (a == "--data-dir")
@@ -71,6 +73,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
                 o.script = *s;
             else if (a == "--screenshot")
                 o.screenshot = *s;
+            else if (a == "--audio-capture")
+                o.audioCapture = *s;
             else
                 o.scene = *s;
         } else if (a == "--locale") {

@@ -7,6 +7,7 @@
 #include "apps/ridgeline/script_commands.h"
 #include "apps/ridgeline/windowed.h"
 #include "build_config.h"
+#include "engine/audio/capture_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
@@ -89,6 +90,19 @@ int runSession(const Options& o) {
     const double dt = o.fixedDt.value_or(kDefaultFrameTime);
     if (!o.headless) return runWindowedSession(*engine, ui, o, start, o.script ? &scriptFile : nullptr, dt);
 
+    engine::CaptureAudioBackend* capture = nullptr;
+    if (o.audioCapture) {
+        auto backend = std::make_unique<engine::CaptureAudioBackend>();
+        capture = backend.get();
+        engine->audio().setBackend(std::move(backend));
+    }
+    auto captureAtEnd = [&](int status) {
+        if (capture && !capture->writeWav(*o.audioCapture)) {
+            std::cerr << "ridgeline: could not write " << *o.audioCapture << "\n";
+            return 1;
+        }
+        return status;
+    };
     engine->scenes().loadNow(start);
     if (o.script) {
         engine::automation::ScriptRunner runner(
@@ -96,12 +110,12 @@ int runSession(const Options& o) {
         registerGameCommands(runner, *engine);
         bool ok = runner.run(scriptFile, *o.script);
         if (ok) std::cout << *o.script << ": passed\n";
-        return ok ? 0 : 1;
+        return captureAtEnd(ok ? 0 : 1);
     }
     long frames = 0;
     while (!engine->platform().quitRequested() && !limitReached(o, frames)) {
         engine->frame(dt);
         ++frames;
     }
-    return 0;
+    return captureAtEnd(0);
 }

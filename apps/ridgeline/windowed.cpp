@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
+#include "engine/audio/capture_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/window/sdl_window.h"
@@ -38,15 +39,28 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         std::cerr << "ridgeline: cannot open a window: " << error << "\n";
         return 1;
     }
-    engine.audio().setBackend(engine::createSdlAudioBackend());
+    engine::CaptureAudioBackend* capture = nullptr;
+    if (o.audioCapture) {
+        // Heard on the device and captured in simulated time at once.
+        auto backend = std::make_unique<engine::CaptureAudioBackend>(engine::createSdlAudioBackend());
+        capture = backend.get();
+        engine.audio().setBackend(std::move(backend));
+    } else {
+        engine.audio().setBackend(engine::createSdlAudioBackend());
+    }
     engine.scenes().loadNow(startScene);
 
     auto screenshotAtEnd = [&]() -> int {
+        int status = 0;
         if (o.screenshot && !engine.display().saveScreenshot(*o.screenshot)) {
             std::cerr << "ridgeline: could not write " << *o.screenshot << "\n";
-            return 1;
+            status = 1;
         }
-        return 0;
+        if (capture && !capture->writeWav(*o.audioCapture)) {
+            std::cerr << "ridgeline: could not write " << *o.audioCapture << "\n";
+            status = 1;
+        }
+        return status;
     };
 
     if (script) {

@@ -26,6 +26,9 @@ public:
     virtual void setMasterVolume(float volume) = 0;
     // Everything holds while the app is in the background.
     virtual void setPaused(bool /*paused*/) {}
+    // Simulated time passed: `seconds` of sound have been heard. A device plays on its own
+    // clock and ignores it.
+    virtual void advance(double /*seconds*/) {}
 };
 
 class NullAudioBackend : public AudioBackend {

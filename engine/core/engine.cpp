@@ -128,6 +128,9 @@ void Engine::frame(double unscaledDelta) {
         scene->runDeferredDestroys();
     }
 
+    // The sound of this frame, for backends that keep simulated time.
+    audio_.backend().advance(unscaledDelta);
+
     // 10. settings
     platform_->reapFinishedChildren();
     try {

@@ -3,9 +3,11 @@
 # Header comments set the run up:
 #   # args: OPTIONS            extra command-line options (for example --scene Battle)
 #   # profile: KEY TYPE VALUE  a settings value stored before the game starts
+# Arguments after the script go to the game as well (for example --audio-capture FILE).
 set -euo pipefail
 game=$1
 script=$2
+shift 2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 while IFS= read -r line; do
@@ -14,4 +16,4 @@ while IFS= read -r line; do
 done < <(sed -n 's/^# profile: //p' "$script")
 extra=$(sed -n 's/^# args: //p' "$script" | head -n 1)
 # shellcheck disable=SC2086
-exec "$game" --headless --data-dir "$data" --script "$script" $extra
+"$game" --headless --data-dir "$data" --script "$script" $extra "$@"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/automation/script_runner.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/testing/world.h"
 #include "engine/ui/ui.h"
 
