@@ -1,5 +1,6 @@
 #include "game/arsenal/weapon_catalogue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
@@ -26,29 +27,42 @@ std::string_view trimXmlSpace(std::string_view s) {
                          std::string(text) + "' is not " + expected);
 }
 
+// A number out of the 32-bit range reads as the element's default, 0: the file is outside
+// input, and no count or price of the game is that large.
 std::int32_t parseInt(std::string_view raw, std::string_view where, std::string_view element) {
     std::string_view s = trimXmlSpace(raw);
     std::string_view digits = s;
     if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
     std::int32_t value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size())
+    if (digits.empty() || end != digits.data() + digits.size() ||
+        (ec != std::errc{} && ec != std::errc::result_out_of_range))
         badValue(where, element, raw, "a 32-bit whole number");
-    return value;
+    return ec == std::errc::result_out_of_range ? 0 : value;
 }
 
+// "INF", "NaN" and numbers beyond a float's range read as the element's default, 0: every
+// use of these values (damage, range, magazine size) needs a finite number, and converting
+// a non-finite one to a whole number is undefined.
 float parseFloat(std::string_view raw, std::string_view where, std::string_view element) {
     std::string_view s = trimXmlSpace(raw);
-    if (s == "INF") return INFINITY;
-    if (s == "-INF") return -INFINITY;
-    if (s == "NaN") return NAN;
+    if (s == "INF" || s == "-INF" || s == "NaN") return 0.0f;
     std::string_view digits = s;
     if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
     float value = 0.0f;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size())
+    if (digits.empty() || end != digits.data() + digits.size() ||
+        (ec != std::errc{} && ec != std::errc::result_out_of_range))
         badValue(where, element, raw, "a number");
-    return value;
+    return ec == std::errc::result_out_of_range || !std::isfinite(value) ? 0.0f : value;
+}
+
+// Names are shown on buttons; a file cannot make them longer than a screen can hold.
+std::string boundedName(std::string_view text) {
+    if (text.size() <= maxNameLength) return std::string(text);
+    std::size_t cut = maxNameLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return std::string(text.substr(0, cut));
 }
 
 bool parseBool(std::string_view raw, std::string_view where, std::string_view element) {
@@ -65,9 +79,9 @@ Weapons readRecord(const pugi::xml_node& node, const std::string& where) {
         const std::string_view name = e.name();
         const std::string_view text = e.text().get();
         if (name == "Name")
-            w.Name = std::string(text);
+            w.Name = boundedName(text);
         else if (name == "Type")
-            w.Type = std::string(text);
+            w.Type = boundedName(text);
         else if (name == "MaxPower")
             w.maxPower = parseInt(text, where, name);
         else if (name == "Damage")
@@ -83,7 +97,7 @@ Weapons readRecord(const pugi::xml_node& node, const std::string& where) {
         else if (name == "Bought")
             w.buy = parseBool(text, where, name);
         else if (name == "Price")
-            w.price = parseInt(text, where, name);
+            w.price = std::max(0, parseInt(text, where, name));  // a negative price would pay the buyer
         // Anything else belongs to a newer or older layout: skipped.
     }
     return w;

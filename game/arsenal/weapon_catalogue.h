@@ -51,9 +51,12 @@ public:
 // element per line, floats in their shortest exact form.
 std::string writeCatalogueXml(const WeaponAbstract& catalogue);
 // Reads UTF-8 text. Missing elements leave their field at zero, false or no value;
-// elements of other names are skipped. Throws CatalogueError for text that is not XML,
-// has another root, or holds a value that is not a number or boolean.
+// elements of other names are skipped. A number that is not finite or out of range reads as
+// 0, a negative price as 0, and names are cut to maxNameLength bytes. Throws CatalogueError
+// for text that is not XML, has another root, or holds a value that is not a number or
+// boolean.
 WeaponAbstract readCatalogueXml(std::string_view text);
+inline constexpr std::size_t maxNameLength = 64;
 // Parses any XML text and writes it back out (how the built-in catalogue is read).
 std::string normaliseXml(std::string_view text);
 

@@ -166,8 +166,6 @@ TEST(WeaponCatalogue, FloatTextIsShortestAndReadsBackToTheSameBits) {
                             1e-7f,
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(),
                             123456.789f};
     for (float v : values) {
         SCOPED_TRACE(arsenal::formatFloat(v));
@@ -179,11 +177,35 @@ TEST(WeaponCatalogue, FloatTextIsShortestAndReadsBackToTheSameBits) {
             arsenal::readCatalogueXml(arsenal::writeCatalogueXml(c)).weapons.rifleWeapons[0].damage;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(v));
     }
-    WeaponAbstract c;
-    c.weapons.rifleWeapons.push_back(Weapons{});
-    c.weapons.rifleWeapons[0].range = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(
-        std::isnan(arsenal::readCatalogueXml(arsenal::writeCatalogueXml(c)).weapons.rifleWeapons[0].range));
+}
+
+// The file is outside input: numbers the game could not use read as the element's default,
+// a negative price cannot pay the buyer, and a name cannot be made endless.
+TEST(WeaponCatalogue, NumbersTheGameCannotUseReadAsZero) {
+    struct Case {
+        const char* element;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Damage", "INF"},           {"Damage", "-INF"},        {"Range", "NaN"},
+        {"Accuracy", "1e39"},        {"MagazineSize", "-1e39"}, {"Price", "99999999999"},
+        {"MaxPower", "-2147483649"}, {"Price", "-5"},           {"Price", "-2147483648"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text);
+        const Weapons w =
+            arsenal::readCatalogueXml(std::string("<WeaponStore><Weapons><Rifle><") + c.element + ">" +
+                                      c.text + "</" + c.element + "></Rifle></Weapons></WeaponStore>")
+                .weapons.rifleWeapons.at(0);
+        EXPECT_EQ(w, Weapons{});
+    }
+    const Weapons named =
+        arsenal::readCatalogueXml("<WeaponStore><Weapons><ShotGun><Name>" + std::string(100000, 'A') +
+                                  "</Name><Type>" + std::string(62, 'x') + "\xc3\xa9\xc3\xa9" +
+                                  "</Type></ShotGun></Weapons></WeaponStore>")
+            .weapons.shotWeapons.at(0);
+    EXPECT_EQ(named.Name->size(), arsenal::maxNameLength);
+    EXPECT_EQ(*named.Type, std::string(62, 'x') + "\xc3\xa9") << "cut between characters";
 }
 
 TEST(WeaponCatalogue, TextThatIsNotACatalogueIsAnError) {
@@ -193,7 +215,6 @@ TEST(WeaponCatalogue, TextThatIsNotACatalogueIsAnError) {
         "<WeaponStore><Weapons><Rifle>",
         "<Inventory><Weapons/></Inventory>",
         "<WeaponStore><Weapons><Rifle><Price>ten</Price></Rifle></Weapons></WeaponStore>",
-        "<WeaponStore><Weapons><Rifle><Price>99999999999</Price></Rifle></Weapons></WeaponStore>",
         "<WeaponStore><Weapons><Rifle><Damage>1.5kg</Damage></Rifle></Weapons></WeaponStore>",
         "<WeaponStore><Weapons><Rifle><Bought>yes</Bought></Rifle></Weapons></WeaponStore>",
     };
