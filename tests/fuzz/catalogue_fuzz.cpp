@@ -6,12 +6,15 @@
 
 #include "game/arsenal/weapon_catalogue.h"
 
+using namespace ridgeline;
+
 namespace {
 void check(const Weapons& w) {
     for (float v : {w.damage, w.range, w.accuracy, w.ammo_Capacity})
         if (!std::isfinite(v)) __builtin_trap();
     if (w.price < 0) __builtin_trap();
-    if ((w.Name && w.Name->size() > arsenal::maxNameLength) || (w.Type && w.Type->size() > arsenal::maxNameLength))
+    if ((w.Name && w.Name->size() > arsenal::maxNameLength) ||
+        (w.Type && w.Type->size() > arsenal::maxNameLength))
         __builtin_trap();
 }
 }  // namespace

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        auto campaign = level_data::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        auto campaign =
+            ridgeline::level_data::parse(std::string_view(reinterpret_cast<const char*>(data), size));
         for (const auto& level : campaign.levels) {
             if (level.enemiesNumber != level.killable()) __builtin_trap();
             if (!campaign.environment(level.environment)) __builtin_trap();
