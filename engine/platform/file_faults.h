@@ -13,6 +13,11 @@ enum class FileFault {
     RenameFails,    // replacing a file by a rename fails
     FsyncFails,     // flushing to the disk fails
     TruncatedRead,  // reads come back short
+    // The process is killed (SIGKILL) at that step of an atomic replacement: tests of what
+    // the next start finds.
+    KillBeforeWrite,
+    KillBeforeRename,
+    KillAfterRename,
 };
 
 // Whether `fault` is injected for a file whose path contains the injected path fragment

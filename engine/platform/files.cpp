@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,7 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
         ::unlink(temporary.c_str());
         fail(what, error);
     };
+    if (fileFaultActive(FileFault::KillBeforeWrite, target)) ::raise(SIGKILL);
     if (::fchmod(fd.get(), 0644) != 0) abandon("cannot set the mode of " + temporary, errno);
     std::size_t done = 0;
     while (done < content.size()) {
@@ -120,6 +122,7 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
         ::unlink(temporary.c_str());
         fail("cannot close " + temporary, error);
     }
+    if (fileFaultActive(FileFault::KillBeforeRename, target)) ::raise(SIGKILL);
     const int renameError = fileFaultActive(FileFault::RenameFails, target)    ? EIO
                             : ::rename(temporary.c_str(), target.c_str()) != 0 ? errno
                                                                                : 0;
@@ -130,6 +133,7 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
     // The rename itself reaches the disk with the directory entry.
     Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    if (fileFaultActive(FileFault::KillAfterRename, target)) ::raise(SIGKILL);
 }
 
 int removeLeftoverTemporaries(const fs::path& path) {

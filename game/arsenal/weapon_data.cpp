@@ -243,11 +243,19 @@ void WeaponData::OnYesPermission() {
     const WeaponAbstract before = weapons;
     record->price = 0;
     record->buy = true;
-    if (!commit(before)) {
+    // The gold and the file change together or not at all, even if the game is killed.
+    if (!arsenal::CatalogueStore(*this).purchase(weapons, weaponType,
+                                                 static_cast<std::size_t>(weaponNumber - 1), weaponPrice)) {
+        weapons = before;
         chooseWeapon(weaponType, weaponNumber - 1, false);
         return;
     }
-    settings().setInt(keys::gold, gold - weaponPrice);
+    try {
+        LoadFile();
+    } catch (const std::exception& e) {
+        // The file holds what memory holds: keep it.
+        engine::log().error(std::string("weapon catalogue not reloaded: ") + e.what());
+    }
     if (UpdateGold* u = updater.get()) u->UpdatingGold();
     UpdateWeaponStore();
     WeaponStateUpdation();

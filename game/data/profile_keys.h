@@ -37,6 +37,9 @@ inline constexpr const char* health = "health";
 // Weapons: the catalogue file, the shop's ownership, slots and upgrade levels.
 inline constexpr const char* FirstXML = "FirstXML";
 inline constexpr const char* persistent = "persistent";
+// Our own: a purchase whose gold is debited but whose weapon may not be in the file yet,
+// "TAB INDEX PRICE"; the next catalogue load completes or refunds it.
+inline constexpr const char* PendingPurchase = "PendingPurchase";
 inline constexpr const char* WeaponStore = "WeaponStore";
 inline constexpr const char* PrimaryWeapon = "PrimaryWeapon";
 inline constexpr const char* SecondaryWeapon = "SecondaryWeapon";

@@ -46,12 +46,17 @@ inline void buildNothing(engine::Scene&) {}
 
 struct MenuWorld {
     TempDir dir;
-    engine::testing::World world{dir.path()};
+    // The data directory: the fresh one, or another run's (a restart of the game).
+    std::filesystem::path home = dir.path();
+    engine::testing::World world{home};
     std::shared_ptr<services::ads::FakeAdsService> ads = std::make_shared<services::ads::FakeAdsService>();
     std::shared_ptr<services::analytics::FakeAnalytics> analytics =
         std::make_shared<services::analytics::FakeAnalytics>();
 
-    MenuWorld() {
+    MenuWorld() { setUp(); }
+    explicit MenuWorld(std::filesystem::path existing) : home(std::move(existing)) { setUp(); }
+
+    void setUp() {
         engine::log().setEcho(false);
         auto& e = world.engine();
         e.services().set<services::ads::AdsService>(ads);
@@ -88,7 +93,7 @@ struct MenuWorld {
         return false;
     }
     int clicks() { return world.engine().audio().playCount("click"); }
-    std::filesystem::path catalogueFile() const { return dir.path() / "Weapons.xml"; }
+    std::filesystem::path catalogueFile() const { return home / "Weapons.xml"; }
     static bool active(const engine::ObjectRef& o) { return o && o->activeInHierarchy(); }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
@@ -106,12 +107,37 @@ TEST(WeaponDataFile, KeepsUsingTheRecordedDirectoryAndNeverTheRootWhenNoneIsReco
     data.LoadFile();
     ASSERT_EQ(data.weapons.weapons.rifleWeapons.size(), 1u);
     EXPECT_EQ(data.weapons.weapons.rifleWeapons[0].price, 0);
+    const WeaponAbstract relic = data.weapons;
 
-    m.settings().setString(keys::persistent, "");
-    data.LoadFile();
-    EXPECT_EQ(data.weapons, builtIn());
-    EXPECT_EQ(m.settings().getInt(keys::FirstXML), 0);
+    // A profile that lost the directory, holds it as another kind, or names one the game
+    // does not keep files in (the root, another program's): the real file is found in the
+    // data directory, recorded again, and never replaced by the built-in catalogue.
+    const std::string dataDir = m.dir.path().string();
+    const std::function<void()> damage[] = {
+        [&] { m.settings().setString(keys::persistent, ""); },
+        [&] { m.settings().setInt(keys::persistent, 5); },
+        [&] { m.settings().setString(keys::persistent, "/"); },
+        [&] { m.settings().setString(keys::persistent, "/etc"); },
+        [&] {
+            m.settings().setString(keys::persistent, dataDir + "/../elsewhere");
+            m.settings().setInt(keys::FirstXML, 0);
+        },
+        [&] { m.settings().deleteKey(keys::FirstXML); },
+    };
+    for (const auto& d : damage) {
+        d();
+        data.LoadFile();
+        EXPECT_EQ(data.weapons, relic);
+        EXPECT_EQ(m.settings().getString(keys::persistent), dataDir);
+        EXPECT_EQ(m.settings().getInt(keys::FirstXML), 1);
+        EXPECT_EQ(fileCatalogue(m), relic) << "the catalogue was replaced";
+    }
+    EXPECT_FALSE(fs::exists("/Weapons.xml"));
+
+    // Saving with a foreign directory stored writes nowhere but where the game keeps files.
+    m.settings().setString(keys::persistent, "/");
     EXPECT_THROW(data.SaveFile(), arsenal::CatalogueError);
+    EXPECT_FALSE(fs::exists("/Weapons.xml"));
 }
 
 TEST(WeaponDataFile, AnUnreadableCatalogueEndsTheSetUpWithALoggedErrorAndKeepsTheScreen) {
