@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/base/numeric.h"
 #include "engine/core/engine.h"
 #include "game/arsenal/catalogue_store.h"
 #include "game/data/profile_keys.h"
@@ -27,16 +28,19 @@ void BattleLoadout::arm(shooter::WeaponManager& m) {
     }
     const auto& rifles = weapons.weapons.rifleWeapons;
     const auto& shots = weapons.weapons.shotWeapons;
-    for (std::size_t i = 0; i < rifles.size(); ++i)
+    // Slots 1 to 3 hold the rifles and 4 to 6 the shot weapons; a record beyond its list's
+    // three slots (an equipped fifth rifle) would arm a slot of the other list: ignored.
+    constexpr std::size_t slotsPerList = 3;
+    for (std::size_t i = 0; i < rifles.size() && i < slotsPerList; ++i)
         if (rifles[i].equiped) primaryWeapon = static_cast<int>(i) + 1;
-    for (std::size_t j = 0; j < shots.size(); ++j)
+    for (std::size_t j = 0; j < shots.size() && j < slotsPerList; ++j)
         if (shots[j].equiped) secondaryWeapon = static_cast<int>(j) + 4;
 
     // A record that does not exist (a short list, or a slot number below the list) leaves
     // its slot as configured instead of reading past the catalogue.
     auto damageOf = [](const std::vector<Weapons>& list, int index) -> std::optional<int> {
         if (index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
-        return static_cast<int>(std::trunc(list[static_cast<std::size_t>(index)].damage));
+        return engine::clampToInt(list[static_cast<std::size_t>(index)].damage);
     };
     for (int s = 0; s < m.slotCount(); ++s) {
         shooter::Weapon* slot = m.slot(s);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/numeric.h"
 #include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
 #include "game/data/level_data.h"
@@ -116,7 +117,8 @@ Routine GameplayControl::waitLevelStart() {
 Routine GameplayControl::RateChance() {
     if (levelNumber >= 1 && levelNumber <= level_data::levelCount()) {
         goldAssign = goldFor(levelNumber);
-        settings().setInt(keys::gold, settings().getInt(keys::gold) + goldAssign);
+        // A balance near the top of the range stays there rather than wrapping negative.
+        settings().setInt(keys::gold, engine::saturatingAdd(settings().getInt(keys::gold), goldAssign));
         settings().setInt(keys::level(levelNumber), 1);
     }
     if (auto* t = scoreText.get()) t->text = std::to_string(goldAssign);

@@ -1,5 +1,8 @@
 #include "game/combat/kit_adaptations.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "game/combat/fire_mode.h"
 #include "game/data/profile_keys.h"
@@ -37,7 +40,11 @@ void adaptPlayer(shooter::FirstPersonController& player) {
 
 void adaptLook(shooter::LookControl& look) {
     look.onFrame.connect([](shooter::LookControl& l) {
-        l.sensitivity = l.settings().getFloat(keys::MouseSensitivity) * 3.0f + 2.0f;
+        // The stored value is outside input: kept to the slider's range (0 to 1), as the
+        // slider itself would show it, so inf or -5 cannot spin or freeze the view.
+        float value = l.settings().getFloat(keys::MouseSensitivity);
+        value = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+        l.sensitivity = value * 3.0f + 2.0f;
     });
 }
 

@@ -48,11 +48,13 @@ void GunFire::start() {
     cameraMain = scene().findObjectWithTag("MainCamera");
     if (auto* cam = cameraOf(cameraMain)) cam->cullingMask = 0;
     if (auto* source = bulletshooter.get()) source->playOneShot(shotsound);
-    clock().setTimeScale(0.0001f);
+    clock().setTimeScale(slowMotion);
 }
 
 void GunFire::update() {
     if (once) return;
+    // Paused (the pause button, or the app lost focus): the flight holds until play resumes.
+    if (clock().timeScale() == 0.0f) return;
     // Where every bullet flies: the last enemy killed (set by the kill count).
     Object* target = runState(engine()).bulletTarget.get();
     if (!target) {
@@ -94,8 +96,9 @@ void GunFire::impact(Object* hit) {
             part->applyDamage(1000.0f, dir, dir, &object(), true, false);
     }
     // The kill was counted before the bullet flew, so the killing blow does not restore
-    // the time scale; the impact does, or the 3-second clean-up would take hours.
-    clock().setTimeScale(1.0f);
+    // the time scale; the impact does, or the 3-second clean-up would take hours. Only the
+    // bullet's own slow motion is undone: a pause stays a pause until play resumes.
+    if (clock().timeScale() == slowMotion) clock().setTimeScale(1.0f);
     startRoutine(waitDestroy());
 }
 

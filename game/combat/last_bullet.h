@@ -25,6 +25,7 @@ public:
 
 class GunFire : public engine::Component {
 public:
+    static constexpr float slowMotion = 0.0001f;
     engine::ObjectRef cameraMain;
     engine::ObjectRef bulletModel;
     engine::Ref<engine::AudioSource> bulletshooter;

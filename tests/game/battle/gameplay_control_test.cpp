@@ -128,6 +128,15 @@ TEST(GameplayControl, EachChapterOfTenPaysOneRewardAndLaterChaptersPayMore) {
     EXPECT_EQ(GameplayControl::goldFor(last + 1), 0) << "nothing outside the campaign";
 }
 
+TEST(GameplayControl, AVictoryNearTheTopOfTheGoldRangeSaturates) {
+    Battle b(1);
+    b.settings().setInt(keys::gold, INT32_MAX - 100);
+    b.world.frames(2);
+    b.kill(3);
+    b.world.frame();
+    EXPECT_EQ(b.settings().getInt(keys::gold), INT32_MAX) << "wrapped instead of saturating";
+}
+
 TEST(GameplayControl, DefeatShowsThePanelFiveSecondsLaterAndCountsTheDeath) {
     Battle b(1);
     b.world.frames(2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/testing/world.h"
 #include "game/battle/gameplay_control.h"
 #include "game/data/profile_keys.h"
@@ -96,6 +98,22 @@ TEST(KitAdaptations, LookSpeedFollowsTheSavedSettingEveryFrame) {
     f.world.engine().settings().setFloat(keys::MouseSensitivity, 1.0f);
     f.world.frame();
     EXPECT_GT(f.player.look->sensitivity, slow);
+}
+
+// A stored sensitivity beyond the slider's range (or not finite, which the slider shows at
+// its minimum) is read as the slider would show it: the look speed stays in its range.
+TEST(KitAdaptations, LookSpeedStaysWithinTheSlidersRange) {
+    const std::pair<float, float> cases[] = {
+        {std::numeric_limits<float>::infinity(), 2.0f},  {1e30f, 5.0f}, {-1e30f, 2.0f}, {-5.0f, 2.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 2.0f}, {0.4f, 3.2f},
+    };
+    for (const auto& [stored, speed] : cases) {
+        SCOPED_TRACE(stored);
+        Fight f(1, 0);
+        f.world.engine().settings().setFloat(keys::MouseSensitivity, stored);
+        f.world.frame();
+        EXPECT_FLOAT_EQ(f.player.look->sensitivity, speed);
+    }
 }
 
 TEST(KitAdaptations, OneExplosionKillingTwoCountsTwoAndTheDeadAreUntagged) {
