@@ -5,7 +5,6 @@
 #include "game/battle/battle_hud.h"
 #include "game/battle/count_down.h"
 #include "game/battle/gameplay_control.h"
-#include "game/battle/rate_scene.h"
 #include "game/combat/last_bullet.h"
 #include "game/presentation/progress_fill.h"
 #include "kits/shooter/player_input.h"
@@ -17,10 +16,6 @@ using namespace engine::ui;
 namespace st = engine::ui::style;
 
 namespace ridgeline {
-
-bool offersRating(int level) {
-    return level == 3 || level == 10 || level == 25 || level == 40 || level == 60;
-}
 
 namespace {
 
@@ -152,41 +147,7 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
     gc.pausePanel = &pause;
 }
 
-void buildRating(Scene& scene, Object& holder) {
-    auto& rate = holder.addComponent<RateScene>();
-    Image& box =
-        st::panel(scene, holder, {.anchor = {0.5f, 1}, .position = {0, -140}, .size = {560, 150}}, "RateUs");
-    Object& d = box.object();
-    rate.rateUS = &d;
-    st::text(scene, d, "Enjoying Ridgeline? Rate us",
-             {.anchor = {0.5f, 0}, .position = {0, 28}, .size = {520, 36}}, st::font::body);
-    for (int i = 0; i < 5; ++i) {
-        float x = (static_cast<float>(i) - 2.0f) * 64.0f - 50.0f;
-        Button& star =
-            st::button(scene, d, "\u2605", {.anchor = {0.5f, 0}, .position = {x, 90}, .size = {54, 54}},
-                       st::ButtonKind::Secondary, st::font::large);
-        // The lit star: the same glyph in amber over the button's own.
-        Text& lit = st::text(scene, star.object(), "\u2605", st::Place::filling(), st::font::large,
-                             st::palette::accent, Align::Center, true);
-        lit.object().setActive(false);
-        rate.stars.emplace_back(&lit.object());
-        void (RateScene::*handlers[])() = {&RateScene::OnStar1, &RateScene::OnStar2, &RateScene::OnStar3,
-                                           &RateScene::OnStar4, &RateScene::OnStar5};
-        star.bind(rate, handlers[i], "RateScene.OnStar" + std::to_string(i + 1));
-    }
-    Button& later =
-        st::button(scene, d, "LATER", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {110, 54}},
-                   st::ButtonKind::Secondary, st::font::small);
-    later.bind(rate, &RateScene::OnLater, "RateScene.OnLater");
-    rate.later = &later.object();
-    Text& thanks =
-        st::text(scene, d, "Thank you!", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {140, 54}},
-                 st::font::body, st::palette::accent);
-    thanks.object().setActive(false);
-    rate.thanks = &thanks.object();
-}
-
-void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc, int level) {
+void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
     Object& win = st::node(scene, root, "WinPanel", st::Place::filling());
     st::backdrop(scene, win, 0.5f);
     Image& wbox = st::panel(scene, win, {.anchor = {0.5f, 0.5f}, .position = {0, -60}, .size = {640, 360}});
@@ -208,7 +169,6 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc, int level) 
     st::button(scene, w, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -40}, .size = {270, 56}},
                st::ButtonKind::Secondary)
         .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
-    if (offersRating(level)) buildRating(scene, win);
     win.setActive(false);
     gc.winPanel = &win;
 
@@ -256,7 +216,7 @@ void buildLoading(Scene& scene, Object& root, GameplayControl& gc) {
 
 }  // namespace
 
-BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, int level) {
+BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, [[maybe_unused]] int level) {
     // Above the kit's HUD (sort order 5), so the panels cover its crosshair and counters.
     Canvas& canvas = st::canvas(scene, "BattleCanvas", 10);
     Object& root = canvas.object();
@@ -265,7 +225,7 @@ BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, int level) {
     hud.control = &gc;
     buildHud(scene, root, gc, hud);
     buildPause(scene, root, gc);
-    buildEndPanels(scene, root, gc, level);
+    buildEndPanels(scene, root, gc);
     buildLoading(scene, root, gc);
     return {&hud};
 }

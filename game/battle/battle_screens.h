@@ -18,7 +18,4 @@ struct BattleScreens {
 
 BattleScreens buildBattleScreens(engine::Scene& scene, GameplayControl& control, int level);
 
-// Levels whose victory panel offers the rating dialog: a few milestones, never twice in a row.
-bool offersRating(int level);
-
 }  // namespace ridgeline

@@ -6,6 +6,7 @@
 #include "engine/base/numeric.h"
 #include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
+#include "game/battle/rate_scene.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "services/analytics/analytics.h"
@@ -120,6 +121,8 @@ Routine GameplayControl::RateChance() {
         // A balance near the top of the range stays there rather than wrapping negative.
         settings().setInt(keys::gold, engine::saturatingAdd(settings().getInt(keys::gold), goldAssign));
         settings().setInt(keys::level(levelNumber), 1);
+        // The menu asks for the rating, where game time runs for the dialog's waits.
+        if (offersRating(levelNumber)) settings().setInt(keys::RatePending, 1);
     }
     if (auto* t = scoreText.get()) t->text = std::to_string(goldAssign);
     co_await WaitSeconds{4.0f};

@@ -7,6 +7,10 @@ using namespace engine;
 
 namespace ridgeline {
 
+bool offersRating(int level) {
+    return level == 3 || level == 10 || level == 25 || level == 40 || level == 60;
+}
+
 void RateScene::light(int count) {
     for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i)
         if (Object* star = stars[static_cast<std::size_t>(i)].get()) star->setActive(true);

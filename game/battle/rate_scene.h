@@ -10,6 +10,9 @@ namespace ridgeline {
 // A five-star rate-the-game dialog. High ratings open the store page a second later.
 // Put it on an object that stays active while the dialog (`rateUS`) is hidden, so that
 // the one-second waits outlive the dialog.
+// Levels whose victory asks for a rating: a few milestones, never twice in a row.
+bool offersRating(int level);
+
 class RateScene : public engine::Component {
 public:
     std::vector<engine::ObjectRef> stars;  // entry 0: the first star's highlight

@@ -12,6 +12,7 @@
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/app/mission_controller.h"
+#include "game/app/rating_prompt.h"
 #include "game/arsenal/shop_screens.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_controller.h"
@@ -19,6 +20,8 @@
 #include "game/arsenal/weapon_data_screen.h"
 #include "game/arsenal/weapon_upgradation.h"
 #include "game/battle/gameplay_control.h"
+#include "game/battle/rate_scene.h"
+#include "game/battle/rate_scene_screen.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/rewards/rewards_screens.h"
@@ -141,6 +144,9 @@ void buildMenuScene(Scene& scene) {
     rewards_ui::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
     menu_ui::buildLoadingScreen(b);
     addMenuPresentation(b);
+    // Over everything: the rating a milestone victory asked for.
+    RateScene& rating = buildRatingDialog(scene, canvas.object());
+    controllers.addComponent<RatingPrompt>().dialog = rating.rateUS;
 
     // Who shows what, across screens.
     menu.MainPanel1 = b.mainPanel1;
