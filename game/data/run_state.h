@@ -20,6 +20,8 @@ struct RunState {
     engine::ObjectRef bulletTarget;
     // The catalogue's directory search, kept while the platform stays the same.
     std::optional<engine::PersistentDataPaths> dataPaths;
+    // The main menu has told the player that the profile was kept aside and started afresh.
+    bool profileNoticeShown = false;
 };
 
 // The engine's run state, created on first use.

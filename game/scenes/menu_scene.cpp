@@ -12,6 +12,7 @@
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/app/mission_controller.h"
+#include "game/app/profile_notice.h"
 #include "game/app/rating_prompt.h"
 #include "game/arsenal/shop_screens.h"
 #include "game/arsenal/update_gold.h"
@@ -147,6 +148,7 @@ void buildMenuScene(Scene& scene) {
     // Over everything: the rating a milestone victory asked for.
     RateScene& rating = buildRatingDialog(scene, canvas.object());
     controllers.addComponent<RatingPrompt>().dialog = rating.rateUS;
+    menu_ui::buildProfileNotice(scene, canvas.object(), controllers);
 
     // Who shows what, across screens.
     menu.MainPanel1 = b.mainPanel1;

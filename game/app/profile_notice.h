@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/ui/ui.h"
+
+namespace ridgeline {
+
+// Tells the player once, on the main menu, that the saved profile could not be read and was
+// kept aside (the settings store has already started a fresh one), so a lost profile is
+// never a silent surprise.
+class ProfileNotice : public engine::Component {
+public:
+    engine::ObjectRef panel;
+    engine::Ref<engine::ui::Text> message;
+
+    void start() override;
+    void OnCloseNotice();
+    void describe(engine::Describer& d) override { d.field("panel", panel).field("message", message); }
+};
+
+namespace menu_ui {
+// The notice's dialog over the menu canvas, hidden; returns its controller.
+ProfileNotice& buildProfileNotice(engine::Scene& scene, engine::Object& canvas, engine::Object& controllers);
+}  // namespace menu_ui
+
+}  // namespace ridgeline

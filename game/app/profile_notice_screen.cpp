@@ -1,0 +1,21 @@
+#include "game/app/profile_notice.h"
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline::menu_ui {
+
+ProfileNotice& buildProfileNotice(Scene& scene, Object& canvas, Object& controllers) {
+    auto& notice = controllers.addComponent<ProfileNotice>();
+    Object& root = style::node(scene, canvas, "ProfileNoticePanel", Place::filling());
+    style::backdrop(scene, root, 0.55f);
+    Object& box = dialog(scene, root, "ProfileNotice", {680, 340});
+    style::title(scene, box, "PROFILE RESET", at({0.5f, 0.0f}, {0, 56}, {620, 56}));
+    notice.message = &style::text(scene, box, "", at({0.5f, 0.0f}, {0, 160}, {600, 120}), style::font::body,
+                                  style::palette::text, engine::ui::Align::Center);
+    style::button(scene, box, "OK", at({0.5f, 1.0f}, {0, -36}, {220, 64}, {0.5f, 1.0f}))
+        .bind(notice, &ProfileNotice::OnCloseNotice, "ProfileNotice.OnCloseNotice");
+    root.setActive(false);
+    notice.panel = &root;
+    return notice;
+}
+
+}  // namespace ridgeline::menu_ui
