@@ -1,5 +1,7 @@
 #include "game/app/mission_controller.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -66,12 +68,13 @@ bool MissionController::missionSetup() {
     setText(gold, std::to_string(settings().getInt(keys::gold)));
 
     levelNumber = settings().getInt(keys::LevelCount);
-    if (levelNumber == 1) {
-        setText(missionNumber, "Mission 1");
-        setText(objective, "Kill 1 Deer");
-        setText(goldReward, "200");
-    } else if (levelNumber >= 2 && levelNumber <= 30) {
-        setText(missionNumber, "Mission " + std::to_string(levelNumber));
+    // Every level has its own title, objective (with its enemy count) and reward. After the
+    // last level "LevelCount" is one past it and the start replays the last: brief that one.
+    const int briefed = std::min(levelNumber, level_data::levelCount());
+    if (const auto* level = briefed >= 1 ? level_data::campaign().level(briefed) : nullptr) {
+        setText(missionNumber, "Mission " + std::to_string(briefed));
+        if (!level->objective.empty()) setText(objective, level->objective);
+        setText(goldReward, std::to_string(level_data::rewardFor(briefed)));
     }
     setUpDone_ = true;
     return true;

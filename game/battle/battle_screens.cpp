@@ -4,6 +4,7 @@
 #include "engine/ui/style.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/count_down.h"
+#include "game/battle/elapsed_clock.h"
 #include "game/battle/gameplay_control.h"
 #include "game/combat/last_bullet.h"
 #include "game/presentation/progress_fill.h"
@@ -51,7 +52,7 @@ void switchPair(Scene& scene, Object& parent, const char* label, float y, Object
     offImage = &off.object();
 }
 
-void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud) {
+void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud, int level) {
     Object& controls = st::node(scene, root, "PlayerControls", st::Place::filling());
     gc.playerControls = &controls;
 
@@ -71,10 +72,12 @@ void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud) {
                  {.anchor = {0, 0.5f}, .position = {84, 0}, .size = {100, 40}, .pivot = {0, 0.5f}},
                  st::font::large, Align::Start, st::palette::accent);
     Text& clockText =
-        hudText(scene, top, "--:--",
+        hudText(scene, top, "0:00",
                 {.anchor = {1, 0.5f}, .position = {-16, 0}, .size = {100, 40}, .pivot = {1, 0.5f}},
                 st::font::large, Align::End);
     clockText.object().addComponent<CountDown>().text = &clockText;
+    // Where no countdown runs, the same place counts the fighting time up.
+    if (!CountDown::allottedFor(level)) clockText.object().addComponent<ElapsedClock>().text = &clockText;
 
     // Mini-map, top left.
     Object& map =
@@ -216,14 +219,14 @@ void buildLoading(Scene& scene, Object& root, GameplayControl& gc) {
 
 }  // namespace
 
-BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, [[maybe_unused]] int level) {
+BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, int level) {
     // Above the kit's HUD (sort order 5), so the panels cover its crosshair and counters.
     Canvas& canvas = st::canvas(scene, "BattleCanvas", 10);
     Object& root = canvas.object();
     root.addComponent<Rect>().fill();
     auto& hud = root.addComponent<BattleHud>();
     hud.control = &gc;
-    buildHud(scene, root, gc, hud);
+    buildHud(scene, root, gc, hud, level);
     buildPause(scene, root, gc);
     buildEndPanels(scene, root, gc);
     buildLoading(scene, root, gc);

@@ -39,8 +39,7 @@ void analytics(Component& c, const std::string& event, const services::analytics
 }  // namespace
 
 int GameplayControl::goldFor(int level) {
-    if (level < 1 || level > level_data::levelCount()) return 0;
-    return 200 + 100 * ((level - 1) / 10);
+    return level_data::rewardFor(level);
 }
 
 void GameplayControl::start() {

@@ -80,6 +80,13 @@ inline int levelCount() {
     return static_cast<int>(campaign().levels.size());
 }
 
+// The gold a victory pays: 200 for levels 1 to 10, 100 more for each ten after; 0 for a
+// number that is no level.
+inline int rewardFor(int level) {
+    if (level < 1 || level > levelCount()) return 0;
+    return 200 + 100 * ((level - 1) / 10);
+}
+
 }  // namespace level_data
 
 }  // namespace ridgeline

@@ -39,11 +39,14 @@ TEST(MissionController, TextsFollowTheLevel) {
         int level;
         const char *title, *objective, *reward;
     } cases[] = {
+        // Every level its own title, objective with its enemy count, and real reward; one
+        // past the last (after its next button) is briefed as the last, which is replayed.
         {1, "Mission 1", "Kill 1 Deer", "200"},
-        {2, "Mission 2", "Eliminate all enemy soldiers", "200 - 700"},
-        {30, "Mission 30", "Eliminate all enemy soldiers", "200 - 700"},
-        {31, "Mission Briefing", "Eliminate all enemy soldiers", "200 - 700"},
-        {60, "Mission Briefing", "Eliminate all enemy soldiers", "200 - 700"},
+        {2, "Mission 2", "Eliminate 3 enemy soldiers", "200"},
+        {30, "Mission 30", "Eliminate 12 enemy soldiers", "400"},
+        {31, "Mission 31", "Eliminate 12 enemy soldiers", "500"},
+        {60, "Mission 60", "Eliminate 22 enemy soldiers", "700"},
+        {61, "Mission 60", "Eliminate 22 enemy soldiers", "700"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
