@@ -36,6 +36,7 @@ const char* usageText() {
            "  --scene NAME         start in the named scene (Splash, Menu, Battle, Showcase, TestRange;\n"
            "                       the gore demos MainMenu, MineLevel, ShootingRange, Healing, Dissolve)\n"
            "  --fullscreen         start in full screen\n"
+           "  --touch              show the on-screen controls whatever the device\n"
            "  --ad-delay S         seconds until a test advertisement has loaded (negative: never)\n"
            "  --locale NAME        culture of dates and times (de_DE, ja_JP, ...); default from\n"
            "                       LC_ALL, LC_TIME or LANG\n"
@@ -61,6 +62,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene" ||

@@ -7,6 +7,7 @@
 struct Options {
     bool headless = false;
     bool fullscreen = false;
+    bool touch = false;  // on-screen controls shown whatever the device
     std::optional<std::string> dataDir;
     std::optional<double> seconds;
     std::optional<long> frames;

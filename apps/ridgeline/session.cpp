@@ -28,6 +28,7 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o) {
         platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
     else
         platform = std::make_unique<engine::Platform>(build_config::appId, dir);
+    platform->setTouchControlsForced(o.touch);
     auto settings = std::make_unique<engine::Settings>(dir);
     return std::make_unique<engine::Engine>(std::move(platform), std::move(settings));
 }

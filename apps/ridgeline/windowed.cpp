@@ -1,6 +1,8 @@
 // The windowed game: the same session as headless, drawn in an SDL window.
 #include "apps/ridgeline/windowed.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -39,6 +41,7 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         std::cerr << "ridgeline: cannot open a window: " << error << "\n";
         return 1;
     }
+    engine.platform().setTouchScreen(SDL_GetNumTouchDevices() > 0);
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
         // Heard on the device and captured in simulated time at once.

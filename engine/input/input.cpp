@@ -205,6 +205,8 @@ void Input::beginFrame() {
     pointerDown_ = heldNow && !pointerHeld_;
     pointerUp_ = !heldNow && pointerHeld_;
     pointerHeld_ = heldNow;
+    keyboardMouseUsed_ = keyboardMouseNext_;
+    keyboardMouseNext_ = false;
     applyTouchEvents();
 }
 

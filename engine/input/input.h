@@ -68,6 +68,11 @@ public:
     // Like buttons, a press released before the next frame still shows for one frame.
     void setPointerHeld(bool held);
 
+    // The keyboard or the mouse was used since the frame began (reported by the window
+    // backend), for screens that adapt to the device in the player's hands.
+    void noteKeyboardMouseUse() { keyboardMouseNext_ = true; }
+    bool keyboardMouseUsed() const { return keyboardMouseUsed_; }
+
     // Cursor switches; the window backend applies them (a locked cursor is hidden and the
     // mouse reports relative motion only).
     bool cursorLocked() const { return cursorLocked_; }
@@ -119,6 +124,7 @@ private:
     bool pointerDown_ = false, pointerUp_ = false;
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
+    bool keyboardMouseNext_ = false, keyboardMouseUsed_ = false;
     std::vector<Touch> touches_;
     std::vector<TouchEvent> touchEvents_;
 };

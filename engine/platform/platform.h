@@ -18,6 +18,13 @@ public:
     // True only when running as an installed app on a phone.
     bool installedOnDevice() const { return installedOnDevice_; }
 
+    // Whether the device has a touch screen (always on an installed app), and whether the
+    // on-screen controls are wanted whatever the device (--touch).
+    bool hasTouchScreen() const { return touchScreen_ || installedOnDevice_; }
+    void setTouchScreen(bool present) { touchScreen_ = present; }
+    bool touchControlsForced() const { return touchControlsForced_; }
+    void setTouchControlsForced(bool forced) { touchControlsForced_ = forced; }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -57,6 +64,8 @@ private:
     std::filesystem::path dataDirectory_;
     bool installedOnDevice_;
     bool quitRequested_ = false;
+    bool touchScreen_ = false;
+    bool touchControlsForced_ = false;
     std::vector<std::string> openedUrls_;
     std::vector<std::string> sharedTexts_;
     ClipboardWriter clipboard_;

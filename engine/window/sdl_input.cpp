@@ -171,6 +171,7 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            in.noteKeyboardMouseUse();
             const std::string name = keyName(e.key.keysym.scancode);
             if (!name.empty()) in.setButtonFrom(keyboardSource, name, e.type == SDL_KEYDOWN);
             break;
@@ -178,6 +179,7 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             // Touches arrive as fingers; SDL's mouse copies of them would fire the gun.
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.noteKeyboardMouseUse();
             in.addAxisDelta("Mouse X", static_cast<float>(e.motion.xrel) * mouseSensitivity);
             in.addAxisDelta("Mouse Y", static_cast<float>(-e.motion.yrel) * mouseSensitivity);
             if (!in.cursorLocked()) {
@@ -189,7 +191,10 @@ void SdlInput::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID) mouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+            if (e.button.which != SDL_TOUCH_MOUSEID) {
+                in.noteKeyboardMouseUse();
+                mouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+            }
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;

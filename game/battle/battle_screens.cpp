@@ -11,6 +11,7 @@
 #include "kits/shooter/player_input.h"
 #include "kits/touch/touch_button.h"
 #include "kits/touch/touch_layout.h"
+#include "kits/touch/touch_visibility.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -57,9 +58,13 @@ void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud, i
     gc.playerControls = &controls;
 
     // Touch controls under everything else of the HUD, so the HUD's buttons stay on top.
-    touch::buildTouchLayout(controls);
-    touch::addTouchButton(controls, shooter::controls::switchWeapon, "SWITCH", {1.0f, 1.0f}, {-480, -150}, 84,
-                          touch::ButtonMode::Tap);
+    touch::TouchLayout layout = touch::buildTouchLayout(controls);
+    if (Object* touchRoot = layout.root.get()) {
+        touch::addTouchButton(*touchRoot, shooter::controls::switchWeapon, "SWITCH", {1.0f, 1.0f},
+                              {-480, -150}, 84, touch::ButtonMode::Tap);
+        // Shown to touch players, hidden from keyboard-and-mouse ones.
+        controls.addComponent<touch::TouchVisibility>().controls = touchRoot;
+    }
 
     // Kill counter and mission clock, top centre.
     Object& top = plate(scene, controls,

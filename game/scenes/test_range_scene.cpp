@@ -26,6 +26,7 @@
 #include "kits/shooter/player_input.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/touch/touch_layout.h"
+#include "kits/touch/touch_visibility.h"
 
 using namespace engine;
 
@@ -222,6 +223,7 @@ void buildTestRangeScene(Scene& scene) {
                                   {-480.0f, -150.0f}, 84.0f, touch::ButtonMode::Tap);
             touch::addTouchButton(*controls, shooter::controls::crouch, "CROUCH", {1.0f, 1.0f},
                                   {-600.0f, -90.0f}, 76.0f, touch::ButtonMode::Toggle);
+            player.hud->object().addComponent<touch::TouchVisibility>().controls = controls;
         }
     }
     player.controller->object().addComponent<RangeCursor>();

@@ -15,13 +15,16 @@
 TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     Options o;
     EXPECT_FALSE(parseOptions({"--headless", "--data-dir", "/tmp/x", "--frames", "10", "--fixed-dt", "0.02",
-                               "--script", "s.script", "--scene", "Battle", "--locale", "de_DE"},
+                               "--script", "s.script", "--scene", "Battle", "--locale", "de_DE", "--touch",
+                               "--audio-capture", "a.wav"},
                               o));
     EXPECT_EQ(*o.locale, "de_DE");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 10);
     EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
     EXPECT_EQ(*o.scene, "Battle");
+    EXPECT_TRUE(o.touch);
+    EXPECT_EQ(*o.audioCapture, "a.wav");
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames", "ten"}, "--frames needs a number"}, {{"--seconds", "1", "--frames", "2"}, "not both"},
         {{"--fixed-dt", "5"}, "between 0.001 and 1"},     {{"--data-dir"}, "needs a value"},

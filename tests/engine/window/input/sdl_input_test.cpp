@@ -69,6 +69,19 @@ TEST(SdlInputKeys, NamesFollowTheKeysPlaceOnTheKeyboard) {
     for (auto [sc, name] : cases) EXPECT_EQ(SdlInput::keyName(sc), name) << "scancode " << sc;
 }
 
+TEST_F(SdlInputTest, KeyboardAndMouseUseIsReportedForTheFrame) {
+    frame();
+    EXPECT_FALSE(input.keyboardMouseUsed());
+    sdl.handle(key(SDL_SCANCODE_W, true));
+    frame();
+    EXPECT_TRUE(input.keyboardMouseUsed());
+    frame();
+    EXPECT_FALSE(input.keyboardMouseUsed());
+    sdl.handle(mouseMotion(640, 180, 10, -5));
+    frame();
+    EXPECT_TRUE(input.keyboardMouseUsed());
+}
+
 TEST_F(SdlInputTest, KeysHoldUntilReleasedAndRepeatsAreNoNewPress) {
     sdl.handle(key(SDL_SCANCODE_R, true));
     frame();
@@ -114,6 +127,7 @@ TEST_F(SdlInputTest, FingersBecomeTouchesAndTheFirstDrivesThePointer) {
     sdl.handle(finger(SDL_FINGERDOWN, 12, 0.7f, 0.4f));
     frame();
     EXPECT_FALSE(input.button("Fire1"));
+    EXPECT_FALSE(input.keyboardMouseUsed()) << "fingers are no keyboard or mouse use";
     ASSERT_EQ(input.touches().size(), 2u);
     EXPECT_NE(input.touches()[0].id, input.touches()[1].id);
     EXPECT_TRUE(input.pointerDown());
