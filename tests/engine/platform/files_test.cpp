@@ -1,5 +1,5 @@
 // What the game asks of the operating system: browser launches and files.
-#include "engine/platform/platform.h"
+#include "engine/platform/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/platform/file_faults.h"
-#include "engine/platform/files.h"
+#include "engine/platform/platform.h"
 
 namespace fs = std::filesystem;
 
