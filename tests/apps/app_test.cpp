@@ -14,10 +14,10 @@
 
 TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     Options o;
-    EXPECT_FALSE(parseOptions({"--headless", "--data-dir", "/tmp/x", "--frames", "10", "--fixed-dt", "0.02",
-                               "--script", "s.script", "--scene", "Battle", "--locale", "de_DE", "--touch",
-                               "--audio-capture", "a.wav"},
-                              o));
+    EXPECT_FALSE(parseOptions(
+        {"--headless", "--data-dir", "/tmp/x", "--frames", "10", "--fixed-dt", "0.02", "--script", "s.script",
+         "--scene", "Battle", "--locale", "de_DE", "--touch", "--audio-capture", "a.wav"},
+        o));
     EXPECT_EQ(*o.locale, "de_DE");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 10);
@@ -26,9 +26,12 @@ TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     EXPECT_TRUE(o.touch);
     EXPECT_EQ(*o.audioCapture, "a.wav");
     const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--frames", "ten"}, "--frames needs a number"}, {{"--seconds", "1", "--frames", "2"}, "not both"},
-        {{"--fixed-dt", "5"}, "between 0.001 and 1"},     {{"--data-dir"}, "needs a value"},
-        {{"--locale"}, "--locale needs a value"},         {{"--fly"}, "unknown option '--fly'"},
+        {{"--frames", "ten"}, "--frames needs a number"},
+        {{"--seconds", "1", "--frames", "2"}, "not both"},
+        {{"--fixed-dt", "5"}, "between 0.001 and 1"},
+        {{"--data-dir"}, "needs a value"},
+        {{"--locale"}, "--locale needs a value"},
+        {{"--fly"}, "unknown option '--fly'"},
         // Values that would run nothing yet pass, or never end.
         {{"--frames", "1e19"}, "from 0 to 10000000"},
         {{"--seconds", "1e20"}, "between 0 and 86400"},
