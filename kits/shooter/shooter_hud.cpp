@@ -1,6 +1,7 @@
 #include "kits/shooter/shooter_hud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -49,8 +50,11 @@ void ShooterHud::update() {
             fill->fillAmount = share;
             fill->color = share > 0.35f ? style::palette::oliveLight : style::palette::danger;
         }
-        if (auto* t = healthText.get())
-            t->text = std::to_string(static_cast<int>(std::max(p->hitPoints, 0.0f) + 0.5f));
+        if (auto* t = healthText.get()) {
+            // Clamped before the conversion: a float outside int's range (or NaN) is undefined there.
+            const float hp = std::isfinite(p->hitPoints) ? std::clamp(p->hitPoints, 0.0f, 1.0e6f) : 0.0f;
+            t->text = std::to_string(static_cast<int>(hp + 0.5f));
+        }
         if (auto* flash = damageFlash.get()) {
             float since = p->timeSinceDamage();
             flash->color.w = p->isDead() ? 0.3f : std::clamp(0.25f - since * 1.0f, 0.0f, 0.25f);
