@@ -27,7 +27,8 @@ std::string patternOf(const icu::DateFormat* f) {
     return toUtf8(p);
 }
 
-// ICU's short dates keep two-digit years in some cultures ("M/d/yy"); the general format
+// ICU's short dates keep two-digit years in some cultures ("M/d/yy") and minimal ones in
+// others ("y/MM/dd", which writes the year 26 as "26"); the general format
 // shows the whole year, which also reads back without guessing the century.
 std::string widenYear(const std::string& pattern) {
     std::string out;
@@ -38,7 +39,7 @@ std::string widenYear(const std::string& pattern) {
         if (!quoted && c == 'y') {
             std::size_t n = 0;
             while (i + n < pattern.size() && pattern[i + n] == 'y') ++n;
-            out += n == 2 ? "yyyy" : pattern.substr(i, n);
+            out += n < 4 ? "yyyy" : pattern.substr(i, n);
             i += n;
             continue;
         }

@@ -38,8 +38,10 @@ const CultureCase cultures[] = {
 };
 
 TEST(Culture, GeneralStampsReadBackInEveryCulture) {
+    // A device clock set far back gives a year under 1000: a culture whose short date shows
+    // the year with as few digits as it needs would write 26 as "26", which reads as 2026.
     const char* instants[] = {"2026-12-23T15:04:05", "2027-01-02T00:00:59", "2026-06-09T12:30:00",
-                              "2030-10-31T23:59:59"};
+                              "2030-10-31T23:59:59", "0026-12-23T10:00:00"};
     for (const CultureCase& c : cultures) {
         ASSERT_TRUE(Culture::isKnown(c.name)) << c.name;
         Culture culture(c.name);
@@ -54,8 +56,7 @@ TEST(Culture, GeneralStampsReadBackInEveryCulture) {
         }
         const std::string afternoon = culture.formatGeneral(utc("2026-12-23T15:04:05"));
         // The whole year and the seconds are always there.
-        EXPECT_TRUE(contains(culture.generalPattern(), "yyyy") || contains(culture.generalPattern(), "y"))
-            << c.name;
+        EXPECT_TRUE(contains(culture.generalPattern(), "yyyy")) << c.name << ": " << culture.generalPattern();
         EXPECT_TRUE(contains(culture.generalPattern(), "ss")) << c.name << ": " << culture.generalPattern();
         (void)afternoon;
     }
