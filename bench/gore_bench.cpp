@@ -130,6 +130,12 @@ int main() {
         print("falling and settling", f);
         int asleep = 0;
         for (auto* b : bodies) asleep += b->isSleeping() ? 1 : 0;
+        if (std::getenv("GORE_BENCH_AWAKE"))
+            for (auto* b : bodies)
+                if (!b->isSleeping())
+                    std::printf("    awake: %s  %.2f m/s  %.2f rad/s\n", b->object().name().c_str(),
+                                static_cast<double>(glm::length(b->velocity())),
+                                static_cast<double>(glm::length(b->angularVelocity())));
         if (settledAt >= 0)
             std::printf("  all bodies below 0.1 m/s after %.2f s; %d of %zu bodies asleep at the end\n",
                         static_cast<double>(settledAt) * world.frameTime(), asleep, bodies.size());

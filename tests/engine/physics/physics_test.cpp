@@ -341,3 +341,34 @@ TEST(PhysicsBody, TurnsAboutTheCentreOfItsPartsNotItsObjectsOrigin) {
     EXPECT_NEAR(shaft.worldPosition().y, 0.15f, 0.05f) << "the shaft rests on the ground";
     EXPECT_NEAR(body.worldCentreOfMass().y, shaft.worldPosition().y, 0.05f);
 }
+
+// Rest is judged on how a body moved over the last moments: a steady drift or spin above the
+// body's thresholds keeps it awake however long it lasts, slower motion lets it fall asleep.
+TEST(PhysicsBody, SleepsOnlyWhenItsMotionStaysBelowItsThresholds) {
+    struct Case {
+        const char* what;
+        Vec3 velocity, angularVelocity;
+        bool asleep;
+    };
+    const Case cases[] = {
+        {"left alone", Vec3(0.0f), Vec3(0.0f), true},
+        {"drifting slower than its sleep speed", Vec3(0.3f, 0.0f, 0.0f), Vec3(0.0f), true},
+        {"drifting faster", Vec3(1.5f, 0.0f, 0.0f), Vec3(0.0f), false},
+        {"spinning faster than its sleep spin", Vec3(0.0f), Vec3(0.0f, 3.0f, 0.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World world;
+        Object& o = box(world.scene(), "Drifter", Vec3(0.0f, 5.0f, 0.0f), Vec3(0.5f));
+        auto& body = o.addComponent<RigidBody>();
+        body.useGravity = false;
+        body.drag = body.angularDrag = 0.0f;
+        body.sleepSpeed = 0.8f;
+        body.sleepAngularSpeed = 1.0f;
+        world.frame();
+        body.setVelocity(c.velocity);
+        body.setAngularVelocity(c.angularVelocity);
+        world.advance(4.0);
+        EXPECT_EQ(body.isSleeping(), c.asleep);
+    }
+}
