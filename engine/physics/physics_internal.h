@@ -57,6 +57,7 @@ struct BodyEntry {
     bool appliedKinematic = false;
     // Velocities averaged over the last fraction of a second: what tells a body at rest.
     Vec3 meanVelocity{0.0f}, meanAngularVelocity{0.0f};
+    float age = 0.0f;  // seconds in the world
 };
 
 struct JointEntry {

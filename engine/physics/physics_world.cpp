@@ -166,9 +166,26 @@ Pose poseOf(const Object& object) {
     return pose;
 }
 
+// Leaves out the pairs of fresh bodies of one burst (see RigidBody::burstGroup). Bullet asks
+// for every pair on every step, so the pieces meet normally once their grace is over.
+class BurstDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        if (a->getUserIndex() != bodyKind || b->getUserIndex() != bodyKind) return true;
+        const auto* x = static_cast<const BodyEntry*>(a->getUserPointer());
+        const auto* y = static_cast<const BodyEntry*>(b->getUserPointer());
+        const RigidBody& p = *x->rigidBody;
+        const RigidBody& q = *y->rigidBody;
+        return p.burstGroup == 0 || p.burstGroup != q.burstGroup || x->age >= p.burstGraceTime ||
+               y->age >= q.burstGraceTime;
+    }
+};
+
 struct WorldParts {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    BurstDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -709,6 +726,7 @@ void PhysicsWorld::settleBodies(float dt) {
     // A quarter of a second of averaging: a tremble cancels out, a roll or a slide does not.
     const float blend = 1.0f - std::exp(-dt / 0.25f);
     for (auto& [id, b] : bodies_) {
+        if (b->inWorld) b->age += dt;
         if (!b->inWorld || b->rigidBody->isKinematic) continue;
         btRigidBody& body = *b->body;
         const int state = body.getActivationState();

@@ -372,3 +372,37 @@ TEST(PhysicsBody, SleepsOnlyWhenItsMotionStaysBelowItsThresholds) {
         EXPECT_EQ(body.isSleeping(), c.asleep);
     }
 }
+
+// Fresh bodies of one burst pass through each other for their grace time and meet normally
+// after it; bodies of different bursts (or none) push apart at once.
+TEST(PhysicsBody, BodiesOfOneBurstIgnoreEachOtherForTheirGraceTime) {
+    struct Case {
+        const char* what;
+        int groupA, groupB;
+        bool apartEarly;
+    };
+    const Case cases[] = {
+        {"one burst", 7, 7, false},
+        {"two bursts", 7, 8, true},
+        {"no burst", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World world;
+        auto make = [&](const char* name, float x, int group) -> RigidBody& {
+            Object& o = box(world.scene(), name, Vec3(x, 5.0f, 0.0f), Vec3(1.0f));
+            auto& body = o.addComponent<RigidBody>();
+            body.useGravity = false;
+            body.burstGroup = group;
+            body.burstGraceTime = 0.3f;
+            return body;
+        };
+        RigidBody& a = make("A", -0.25f, c.groupA);
+        RigidBody& b = make("B", 0.25f, c.groupB);
+        auto gap = [&] { return b.object().worldPosition().x - a.object().worldPosition().x; };
+        world.advance(0.2);
+        EXPECT_EQ(gap() > 0.55f, c.apartEarly) << gap();
+        world.advance(1.0);
+        EXPECT_GT(gap(), 0.55f);
+    }
+}
