@@ -1,7 +1,8 @@
 // The gore model's worst moments, headless: 20 jointed ragdolls falling onto rolling ground
 // and settling together, and 20 characters blown apart in one frame (their pieces, blood
 // and ragdolls flying for the seconds after). Prints the milliseconds each frame took for
-// physics and game logic. The target is at most 2 ms per frame on a Release build.
+// physics and game logic. The target is at most 2 ms for every frame (judged on the p95
+// and on the frame of the blasts) on a Release build.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -71,6 +72,7 @@ struct Figures {
         return s[static_cast<std::size_t>(q * static_cast<double>(s.size() - 1))];
     }
     double max() const { return *std::max_element(ms.begin(), ms.end()); }
+    long maxAt() const { return std::max_element(ms.begin(), ms.end()) - ms.begin(); }
 };
 
 Figures run(engine::testing::World& world, double seconds, const std::function<void(int)>& beforeFrame = {}) {
@@ -91,9 +93,10 @@ Figures run(engine::testing::World& world, double seconds, const std::function<v
 
 void print(const char* what, const Figures& f) {
     std::printf(
-        "  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f  (cpu mean %.3f)  -> %s\n",
-        what, f.ms.size(), f.mean(), f.quantile(0.5), f.quantile(0.95), f.max(), f.cpuMean(),
-        f.mean() <= 2.0 ? "target met" : "target NOT met");
+        "  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f (frame %ld)  (cpu mean "
+        "%.3f)  -> %s\n",
+        what, f.ms.size(), f.mean(), f.quantile(0.5), f.quantile(0.95), f.max(), f.maxAt(), f.cpuMean(),
+        f.quantile(0.95) <= 2.0 ? "p95 within 2 ms" : "p95 over 2 ms");
 }
 
 }  // namespace
@@ -130,6 +133,12 @@ int main() {
         print("falling and settling", f);
         int asleep = 0;
         for (auto* b : bodies) asleep += b->isSleeping() ? 1 : 0;
+        if (std::getenv("GORE_BENCH_AWAKE"))
+            for (auto* b : bodies)
+                if (!b->isSleeping())
+                    std::printf("    awake: %s  %.2f m/s  %.2f rad/s\n", b->object().name().c_str(),
+                                static_cast<double>(glm::length(b->velocity())),
+                                static_cast<double>(glm::length(b->angularVelocity())));
         if (settledAt >= 0)
             std::printf("  all bodies below 0.1 m/s after %.2f s; %d of %zu bodies asleep at the end\n",
                         static_cast<double>(settledAt) * world.frameTime(), asleep, bodies.size());
@@ -159,10 +168,10 @@ int main() {
             for (auto* c : characters)
                 c->getComponent<CharacterSetup>()->ExplodeBody(c->worldPosition(), Vec3(0.3f, 0.0f, 0.4f));
         });
-        std::printf("  the frame of the blasts (20 x ExplodeBody, %zu pieces copied in): %.3f ms\n",
+        std::printf("  the frame of the blasts (20 x ExplodeBody, %zu pieces copied in): %.3f ms -> %s\n",
                     static_cast<std::size_t>(count) *
                         characters.front()->getComponent<CharacterSetup>()->explosionParts.size(),
-                    blast.ms.front());
+                    blast.ms.front(), blast.ms.front() <= 2.0 ? "within 2 ms" : "over 2 ms");
         print("3 s after the blasts, pieces flying", blast);
         std::printf("  objects in the scene now: %zu\n", world.scene().objects().size());
     }

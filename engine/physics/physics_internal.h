@@ -55,6 +55,9 @@ struct BodyEntry {
     Pose written;             // where we last put the object, to tell a teleport from our own write
     float appliedMass = -1.0f;
     bool appliedKinematic = false;
+    // Velocities averaged over the last fraction of a second: what tells a body at rest.
+    Vec3 meanVelocity{0.0f}, meanAngularVelocity{0.0f};
+    float age = 0.0f;  // seconds in the world
 };
 
 struct JointEntry {

@@ -166,9 +166,26 @@ Pose poseOf(const Object& object) {
     return pose;
 }
 
+// Leaves out the pairs of fresh bodies of one burst (see RigidBody::burstGroup). Bullet asks
+// for every pair on every step, so the pieces meet normally once their grace is over.
+class BurstDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        if (a->getUserIndex() != bodyKind || b->getUserIndex() != bodyKind) return true;
+        const auto* x = static_cast<const BodyEntry*>(a->getUserPointer());
+        const auto* y = static_cast<const BodyEntry*>(b->getUserPointer());
+        const RigidBody& p = *x->rigidBody;
+        const RigidBody& q = *y->rigidBody;
+        return p.burstGroup == 0 || p.burstGroup != q.burstGroup || x->age >= p.burstGraceTime ||
+               y->age >= q.burstGraceTime;
+    }
+};
+
 struct WorldParts {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    BurstDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -572,7 +589,10 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity && !kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
     body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
-    body.setSleepingThresholds(std::max(rb.sleepSpeed, 0.0f), std::max(rb.sleepAngularSpeed, 0.0f));
+    // Bullet's own test looks at a single step's velocities and never lets a body sleep
+    // that trembles in place (a ragdoll's hand caught between a joint limit and the ground);
+    // settleBodies() decides with averaged ones instead, so Bullet counts every step as still.
+    body.setSleepingThresholds(btScalar(1e18), btScalar(1e18));
     const std::uint32_t k = rb.constraints;
     body.setLinearFactor(btVector3(k & freeze::positionX ? 0 : 1, k & freeze::positionY ? 0 : 1,
                                    k & freeze::positionZ ? 0 : 1));
@@ -697,8 +717,37 @@ void PhysicsWorld::fixedStep(Scene&, float dt) {
     updateJoints();
     parts_->world.stepSimulation(dt, 0);
     ++steps_;
+    settleBodies(dt);
     writeBodiesOut();
     updateTriggers();
+}
+
+void PhysicsWorld::settleBodies(float dt) {
+    // A quarter of a second of averaging: a tremble cancels out, a roll or a slide does not.
+    const float blend = 1.0f - std::exp(-dt / 0.25f);
+    for (auto& [id, b] : bodies_) {
+        if (b->inWorld) b->age += dt;
+        if (!b->inWorld || b->rigidBody->isKinematic) continue;
+        btRigidBody& body = *b->body;
+        const int state = body.getActivationState();
+        if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) {
+            b->meanVelocity = b->meanAngularVelocity = Vec3(0.0f);
+            continue;
+        }
+        const Vec3 v = fromBullet(body.getLinearVelocity());
+        const Vec3 w = fromBullet(body.getAngularVelocity());
+        b->meanVelocity = glm::mix(b->meanVelocity, v, blend);
+        b->meanAngularVelocity = glm::mix(b->meanAngularVelocity, w, blend);
+        const float sleepSpeed = std::max(b->rigidBody->sleepSpeed, 0.0f);
+        const float sleepAngular = std::max(b->rigidBody->sleepAngularSpeed, 0.0f);
+        // A body that is really on its way (a fresh hit) is awake at once, average or not.
+        const bool still = glm::length(b->meanVelocity) < sleepSpeed &&
+                           glm::length(b->meanAngularVelocity) < sleepAngular &&
+                           glm::length(v) < 4.0f * sleepSpeed;
+        if (still) continue;
+        body.setDeactivationTime(0);
+        if (state == WANTS_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
+    }
 }
 
 void PhysicsWorld::deliver(Object* target, Object& other, bool enter) {

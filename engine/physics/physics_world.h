@@ -131,6 +131,7 @@ private:
     void syncStatic(ColliderEntry& e);
     void syncBodiesIn();
     void writeBodiesOut();
+    void settleBodies(float dt);
     void updateTriggers();
     void deliver(Object* target, Object& other, bool enter);
     void applySettings(BodyEntry& b);

@@ -46,6 +46,11 @@ public:
     // resting on it) goes to sleep and costs nothing until something wakes it.
     float sleepSpeed = 0.8f;
     float sleepAngularSpeed = 1.0f;
+    // Bodies of one non-zero group pass through each other for their first burstGraceTime
+    // seconds in the world: the pieces of one blast start inside each other and would
+    // otherwise spend those moments (and a lot of time) pushing each other apart.
+    int burstGroup = 0;
+    float burstGraceTime = 0.0f;
 
     ~RigidBody() override;
 

@@ -1,5 +1,7 @@
 #include "game/gore/character_setup.h"
 
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/core/events.h"
 #include "engine/core/object.h"
@@ -271,6 +273,10 @@ void CharacterSetup::ExplodeBody(Vec3 position, Vec3 direction) {
     startRoutine(RagdollDeath(position, direction));
 
     Object& root = object();
+    // The pieces start inside each other; they fly apart on their impulses, not by pushing.
+    static int bursts = 0;
+    bursts = bursts == std::numeric_limits<int>::max() ? 1 : bursts + 1;
+    const int burst = bursts;
     for (const auto& part : explosionParts) {
         Object* clone = part.instantiate(scene(), root.worldPosition(), root.worldRotation());
         if (!clone) continue;
@@ -278,6 +284,8 @@ void CharacterSetup::ExplodeBody(Vec3 position, Vec3 direction) {
         std::vector<physics::RigidBody*> bodies;
         clone->getComponentsInChildren(bodies);
         for (auto* b : bodies) {
+            b->burstGroup = burst;
+            b->burstGraceTime = 0.3f;
             b->addForce(Vec3(0.0f, 1.0f, 0.0f) * 10.0f, physics::ForceMode::Impulse);
             b->addForce(direction * 10.0f, physics::ForceMode::Impulse);
         }

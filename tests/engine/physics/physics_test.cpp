@@ -341,3 +341,68 @@ TEST(PhysicsBody, TurnsAboutTheCentreOfItsPartsNotItsObjectsOrigin) {
     EXPECT_NEAR(shaft.worldPosition().y, 0.15f, 0.05f) << "the shaft rests on the ground";
     EXPECT_NEAR(body.worldCentreOfMass().y, shaft.worldPosition().y, 0.05f);
 }
+
+// Rest is judged on how a body moved over the last moments: a steady drift or spin above the
+// body's thresholds keeps it awake however long it lasts, slower motion lets it fall asleep.
+TEST(PhysicsBody, SleepsOnlyWhenItsMotionStaysBelowItsThresholds) {
+    struct Case {
+        const char* what;
+        Vec3 velocity, angularVelocity;
+        bool asleep;
+    };
+    const Case cases[] = {
+        {"left alone", Vec3(0.0f), Vec3(0.0f), true},
+        {"drifting slower than its sleep speed", Vec3(0.3f, 0.0f, 0.0f), Vec3(0.0f), true},
+        {"drifting faster", Vec3(1.5f, 0.0f, 0.0f), Vec3(0.0f), false},
+        {"spinning faster than its sleep spin", Vec3(0.0f), Vec3(0.0f, 3.0f, 0.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World world;
+        Object& o = box(world.scene(), "Drifter", Vec3(0.0f, 5.0f, 0.0f), Vec3(0.5f));
+        auto& body = o.addComponent<RigidBody>();
+        body.useGravity = false;
+        body.drag = body.angularDrag = 0.0f;
+        body.sleepSpeed = 0.8f;
+        body.sleepAngularSpeed = 1.0f;
+        world.frame();
+        body.setVelocity(c.velocity);
+        body.setAngularVelocity(c.angularVelocity);
+        world.advance(4.0);
+        EXPECT_EQ(body.isSleeping(), c.asleep);
+    }
+}
+
+// Fresh bodies of one burst pass through each other for their grace time and meet normally
+// after it; bodies of different bursts (or none) push apart at once.
+TEST(PhysicsBody, BodiesOfOneBurstIgnoreEachOtherForTheirGraceTime) {
+    struct Case {
+        const char* what;
+        int groupA, groupB;
+        bool apartEarly;
+    };
+    const Case cases[] = {
+        {"one burst", 7, 7, false},
+        {"two bursts", 7, 8, true},
+        {"no burst", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World world;
+        auto make = [&](const char* name, float x, int group) -> RigidBody& {
+            Object& o = box(world.scene(), name, Vec3(x, 5.0f, 0.0f), Vec3(1.0f));
+            auto& body = o.addComponent<RigidBody>();
+            body.useGravity = false;
+            body.burstGroup = group;
+            body.burstGraceTime = 0.3f;
+            return body;
+        };
+        RigidBody& a = make("A", -0.25f, c.groupA);
+        RigidBody& b = make("B", 0.25f, c.groupB);
+        auto gap = [&] { return b.object().worldPosition().x - a.object().worldPosition().x; };
+        world.advance(0.2);
+        EXPECT_EQ(gap() > 0.55f, c.apartEarly) << gap();
+        world.advance(1.0);
+        EXPECT_GT(gap(), 0.55f);
+    }
+}

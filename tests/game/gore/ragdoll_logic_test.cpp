@@ -236,3 +236,36 @@ TEST(RagdollLogic, ARagdollSettlesOnUnevenGround) {
     // Lying down, not standing.
     EXPECT_LT(GoreWorld::find(ragdoll, "Head")->worldPosition().y, 0.8f);
 }
+
+// Many ragdolls dropped together on rolling ground, each turned its own way, all come to
+// rest and fall asleep: none is left trembling between a joint limit and the ground.
+TEST(RagdollLogic, RagdollsDroppedTogetherAllFallAsleep) {
+    engine::testing::World world;
+    registerGoreTemplates(world.engine().resources());
+    Scene& s = world.scene();
+    constexpr int grid = 41;
+    constexpr float size = 40.0f;
+    Object& ground = s.createObject("Ground");
+    auto& field = ground.addComponent<physics::HeightFieldCollider>();
+    field.columns = field.rows = grid;
+    field.size = Vec2(size);
+    for (int r = 0; r < grid; ++r)
+        for (int c = 0; c < grid; ++c) {
+            float x = (static_cast<float>(c) / (grid - 1) - 0.5f) * size;
+            float z = (static_cast<float>(r) / (grid - 1) - 0.5f) * size;
+            field.heights.push_back(0.3f * std::sin(x * 1.1f) * std::cos(z * 0.9f));
+        }
+    world.frame();
+    std::vector<physics::RigidBody*> bodies;
+    for (int i = 0; i < 20; ++i) {
+        Vec3 at(-8.0f + 4.0f * static_cast<float>(i % 5), 0.4f, -6.0f + 4.0f * static_cast<float>(i / 5));
+        Object* r = world.engine().resources().instantiate(
+            s, gore_templates::ragdoll, at, eulerDegrees(0.0f, 37.0f * static_cast<float>(i), 0.0f));
+        ASSERT_NE(r, nullptr);
+        r->getComponentsInChildren(bodies);
+    }
+    for (std::size_t i = 0; i < bodies.size(); i += 13)
+        bodies[i]->addForce(Vec3(0.0f, 0.0f, -20.0f), physics::ForceMode::Impulse);
+    world.advance(8.0);
+    for (auto* b : bodies) EXPECT_TRUE(b->isSleeping()) << b->object().name();
+}
