@@ -14,24 +14,11 @@
 
 #include "engine/platform/file_faults.h"
 #include "engine/platform/platform.h"
+#include "engine/testing/scratch_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path freshDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("ridgeline-platform-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int entriesIn(const fs::path& dir) {
     int n = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++n;
@@ -56,7 +43,7 @@ TEST(Platform, BrowserLaunchersAreReapedOnceTheyEnd) {
 }
 
 TEST(Files, OnlyRegularFilesOfBoundedSizeAreRead) {
-    auto dir = freshDir("read");
+    auto dir = engine::testing::scratchDirectory("platform-read");
     std::ofstream(dir / "small") << "<Weapons/>";
     std::ofstream(dir / "large") << std::string(2000, 'x');
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -81,18 +68,18 @@ TEST(Files, OnlyRegularFilesOfBoundedSizeAreRead) {
 // Whatever step of the replacement fails, the old file is there as it was and no
 // temporary file is left behind.
 TEST(Files, AFailedReplacementKeepsTheOldFileAndLeavesNothing) {
-    auto dir = freshDir("write");
+    auto dir = engine::testing::scratchDirectory("platform-write");
     const fs::path file = dir / "Weapons.xml";
     engine::writeFileAtomically(file, "old");
     for (auto fault : {engine::FileFault::DiskFull, engine::FileFault::ReadOnly,
                        engine::FileFault::RenameFails, engine::FileFault::FsyncFails}) {
         engine::ScopedFileFault injected(fault, "Weapons.xml");
         EXPECT_THROW(engine::writeFileAtomically(file, "new content"), engine::FileError);
-        EXPECT_EQ(bytesOf(file), "old");
+        EXPECT_EQ(engine::testing::fileBytes(file), "old");
         EXPECT_EQ(entriesIn(dir), 1);
     }
     engine::writeFileAtomically(file, "new content");
-    EXPECT_EQ(bytesOf(file), "new content");
+    EXPECT_EQ(engine::testing::fileBytes(file), "new content");
     {
         engine::ScopedFileFault shortRead(engine::FileFault::TruncatedRead, "Weapons.xml");
         EXPECT_EQ(engine::readRegularFile(file, 100), "new c");
@@ -101,7 +88,7 @@ TEST(Files, AFailedReplacementKeepsTheOldFileAndLeavesNothing) {
 }
 
 TEST(Files, LeftoverTemporariesOfAKilledWriterAreRemoved) {
-    auto dir = freshDir("leftover");
+    auto dir = engine::testing::scratchDirectory("platform-leftover");
     const fs::path file = dir / "Weapons.xml";
     std::ofstream(file) << "kept";
     std::ofstream(dir / ".Weapons.xml.a1B2c3") << "half";
@@ -110,6 +97,6 @@ TEST(Files, LeftoverTemporariesOfAKilledWriterAreRemoved) {
     std::ofstream(dir / "settings.db") << "other";
     EXPECT_EQ(engine::removeLeftoverTemporaries(file), 2);
     EXPECT_EQ(entriesIn(dir), 3);
-    EXPECT_EQ(bytesOf(file), "kept");
+    EXPECT_EQ(engine::testing::fileBytes(file), "kept");
     fs::remove_all(dir);
 }

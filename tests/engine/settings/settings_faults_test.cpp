@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/file_faults.h"
 #include "engine/settings/settings.h"
+#include "engine/testing/scratch_files.h"
 #include "engine/testing/world.h"
 
 using engine::FileFault;
@@ -19,20 +20,6 @@ using engine::Settings;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path freshDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("ridgeline-faults-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Reads a value straight from the file, as another program would.
 std::string storedValue(const fs::path& dir, const std::string& key) {
@@ -113,7 +100,7 @@ TEST(SettingsFaults, AStoreThatCannotBeWrittenKeepsItsValuesAndTheGameGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto dir = freshDir("write");
+        auto dir = engine::testing::scratchDirectory("faults-write");
         engine::testing::World world(dir);
         world.setBuildList({{"A", buildEmpty}, {"B", buildEmpty}});
         world.load(0);
@@ -144,7 +131,7 @@ TEST(SettingsFaults, AStoreThatCannotBeWrittenKeepsItsValuesAndTheGameGoesOn) {
 }
 
 TEST(SettingsFaults, ADirectoryWhereNoProfileCanBeCreatedRunsOnMemory) {
-    auto dir = freshDir("nocreate");
+    auto dir = engine::testing::scratchDirectory("faults-nocreate");
     const int errorsBefore = engine::log().errorCount();
     engine::ScopedFileFault readOnly(FileFault::ReadOnly);
     Settings s(dir);
@@ -189,17 +176,18 @@ TEST(SettingsFaults, ADamagedOrForeignDatabaseIsKeptAsideAndAFreshProfileStarts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto dir = freshDir("aside");
+        auto dir = engine::testing::scratchDirectory("faults-aside");
         const fs::path file = Settings::fileIn(dir);
         c.make(file);
-        const std::string original = bytesOf(file);
+        const std::string original = engine::testing::fileBytes(file);
         const int errorsBefore = engine::log().errorCount();
         {
             Settings s(dir);
             ASSERT_TRUE(s.movedAside());
             EXPECT_TRUE(s.openError().empty());
             EXPECT_TRUE(s.persistent());
-            EXPECT_EQ(bytesOf(*s.movedAside()), original) << "the old file is kept as it was";
+            EXPECT_EQ(engine::testing::fileBytes(*s.movedAside()), original)
+                << "the old file is kept as it was";
             EXPECT_NE(s.movedAside()->filename().string().find("settings.db.damaged-"), std::string::npos);
             if (original.size() > 100) {
                 EXPECT_NE(original[18], 2) << "the old file was switched to WAL";
@@ -217,7 +205,7 @@ TEST(SettingsFaults, ADamagedOrForeignDatabaseIsKeptAsideAndAFreshProfileStarts)
 }
 
 TEST(SettingsFaults, AProfileFromBeforeTheMarkIsOursAndKeepsItsValues) {
-    auto dir = freshDir("legacy");
+    auto dir = engine::testing::scratchDirectory("faults-legacy");
     makeDatabase(Settings::fileIn(dir),
                  "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
                  "INSERT INTO settings VALUES('gold', 0, 1234);");
@@ -234,12 +222,12 @@ TEST(SettingsFaults, AProfileFromBeforeTheMarkIsOursAndKeepsItsValues) {
 // looks damaged and the real file is kept aside untouched and still opens as the old
 // profile. Nothing is lost either way, and the game starts.
 TEST(SettingsFaults, ATruncatedReadAtOpeningLosesNothing) {
-    auto dir = freshDir("shortread");
+    auto dir = engine::testing::scratchDirectory("faults-shortread");
     {
         Settings s(dir);
         s.setInt("gold", 900);
     }
-    const std::string original = bytesOf(Settings::fileIn(dir));
+    const std::string original = engine::testing::fileBytes(Settings::fileIn(dir));
     std::optional<fs::path> aside;
     {
         engine::ScopedFileFault shortReads(FileFault::TruncatedRead, "settings.db");
@@ -251,8 +239,8 @@ TEST(SettingsFaults, ATruncatedReadAtOpeningLosesNothing) {
         EXPECT_TRUE(s.openError().empty() || !s.persistent());
     }
     if (aside) {
-        EXPECT_EQ(bytesOf(*aside), original);
-        auto copy = freshDir("shortread-copy");
+        EXPECT_EQ(engine::testing::fileBytes(*aside), original);
+        auto copy = engine::testing::scratchDirectory("faults-shortread-copy");
         fs::copy_file(*aside, Settings::fileIn(copy));
         Settings old(copy);
         EXPECT_EQ(old.getInt("gold"), 900);

@@ -8,16 +8,11 @@
 
 #include <random>
 
+#include "engine/testing/scratch_files.h"
+
 using engine::Settings;
 
-namespace {
-std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("ridgeline-settings-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(Settings, DefaultsKindsAndDelete) {
     Settings s;
@@ -36,7 +31,7 @@ TEST(Settings, DefaultsKindsAndDelete) {
 }
 
 TEST(Settings, PersistsExactValuesAndDeletes) {
-    auto dir = freshDir("persist");
+    auto dir = engine::testing::scratchDirectory("settings-persist");
     {
         Settings s(dir);
         s.setInt("min", INT32_MIN);
@@ -59,7 +54,7 @@ TEST(Settings, PersistsExactValuesAndDeletes) {
 // the database must pass an integrity check and hold at least the last frame the child
 // reported as ended.
 TEST(Settings, SurvivesKillsAtRandomMoments) {
-    auto dir = freshDir("kill");
+    auto dir = engine::testing::scratchDirectory("settings-kill");
     std::mt19937 rng(12345);
     int lastSeen = -1;
     for (int round = 0; round < 12; ++round) {

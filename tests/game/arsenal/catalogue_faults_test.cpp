@@ -14,6 +14,7 @@
 
 #include "engine/platform/file_faults.h"
 #include "engine/platform/files.h"
+#include "engine/testing/scratch_files.h"
 #include "game/arsenal/catalogue_store.h"
 #include "game/arsenal/weapon_data.h"
 #include "game/data/profile_keys.h"
@@ -43,11 +44,6 @@ struct Arsenal : MenuWorld {
         click("WeaponData.OnYesPermission");
     }
 };
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool integrityOk(const fs::path& dir) {
     sqlite3* db = nullptr;
@@ -120,7 +116,7 @@ TEST(CatalogueFaults, APurchaseTheDisksRefuseCostsNothingAndKeepsTheOldFile) {
     for (const auto& [fault, where] : faults) {
         SCOPED_TRACE(where + std::string(" fault ") + std::to_string(static_cast<int>(fault)));
         Arsenal a(400);
-        const std::string before = bytesOf(a.catalogueFile());
+        const std::string before = engine::testing::fileBytes(a.catalogueFile());
         const int errors = engine::log().errorCount();
         {
             engine::ScopedFileFault injected(fault, where);
@@ -128,7 +124,7 @@ TEST(CatalogueFaults, APurchaseTheDisksRefuseCostsNothingAndKeepsTheOldFile) {
         }
         EXPECT_EQ(a.settings().getInt(keys::gold), 400);
         EXPECT_FALSE(a.settings().hasKey(keys::PendingPurchase));
-        EXPECT_EQ(bytesOf(a.catalogueFile()), before);
+        EXPECT_EQ(engine::testing::fileBytes(a.catalogueFile()), before);
         EXPECT_EQ(engine::log().errorCount(), errors + 1);
         EXPECT_FALSE(a.data().weapons.weapons.rifleWeapons[1].buy);
         EXPECT_TRUE(MenuWorld::active(a.data().buy)) << "still for sale";
@@ -146,7 +142,7 @@ TEST(CatalogueFaults, APurchaseTheDisksRefuseCostsNothingAndKeepsTheOldFile) {
 TEST(CatalogueFaults, ATruncatedReadLeavesTheCatalogueAndTheFileAsTheyWere) {
     Arsenal a(0);
     const WeaponAbstract before = a.data().weapons;
-    const std::string bytes = bytesOf(a.catalogueFile());
+    const std::string bytes = engine::testing::fileBytes(a.catalogueFile());
     const int errors = engine::log().errorCount();
     {
         engine::ScopedFileFault shortRead(FileFault::TruncatedRead, "Weapons.xml");
@@ -154,7 +150,7 @@ TEST(CatalogueFaults, ATruncatedReadLeavesTheCatalogueAndTheFileAsTheyWere) {
     }
     EXPECT_EQ(engine::log().errorCount(), errors + 1);
     EXPECT_EQ(a.data().weapons, before);
-    EXPECT_EQ(bytesOf(a.catalogueFile()), bytes);
+    EXPECT_EQ(engine::testing::fileBytes(a.catalogueFile()), bytes);
 }
 
 // The game is killed at each step of a purchase; the next start finds gold and ownership
