@@ -91,6 +91,19 @@ Figures run(engine::testing::World& world, double seconds, const std::function<v
     return f;
 }
 
+// Mean and worst frame of each half second: where in the fall or the blast the cost sits.
+void printTimeline(const Figures& f, double frameTime) {
+    const std::size_t per = static_cast<std::size_t>(std::lround(0.5 / frameTime));
+    std::printf("    by half second (mean / max ms):");
+    for (std::size_t i = 0; i < f.ms.size(); i += per) {
+        const std::size_t end = std::min(f.ms.size(), i + per);
+        const double sum = std::accumulate(f.ms.begin() + static_cast<long>(i), f.ms.begin() + static_cast<long>(end), 0.0);
+        const double worst = *std::max_element(f.ms.begin() + static_cast<long>(i), f.ms.begin() + static_cast<long>(end));
+        std::printf(" %.2f/%.2f", sum / static_cast<double>(end - i), worst);
+    }
+    std::printf("\n");
+}
+
 void print(const char* what, const Figures& f) {
     std::printf(
         "  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f (frame %ld)  (cpu mean "
@@ -101,11 +114,13 @@ void print(const char* what, const Figures& f) {
 
 }  // namespace
 
-int main() {
+// `gore_bench fall` or `gore_bench blast` runs one case alone, for a profiler.
+int main(int argc, char** argv) {
     log().setEcho(false);
+    const std::string only = argc > 1 ? argv[1] : "";
     std::printf("gore_bench: headless, frames of 1/60 s\n");
 
-    {
+    if (only.empty() || only == "fall") {
         engine::testing::World world;
         registerGoreTemplates(world.engine().resources());
         world.loadScene(rollingGround);
@@ -131,6 +146,7 @@ int main() {
         std::printf("20 jointed ragdolls (%zu bodies, %zu joints) falling and settling for 8 s\n",
                     bodies.size(), physics::PhysicsWorld::of(world.scene()).activeJointCount());
         print("falling and settling", f);
+        printTimeline(f, world.frameTime());
         int asleep = 0;
         for (auto* b : bodies) asleep += b->isSleeping() ? 1 : 0;
         if (std::getenv("GORE_BENCH_AWAKE"))
@@ -147,7 +163,7 @@ int main() {
                         asleep, bodies.size());
     }
 
-    {
+    if (only.empty() || only == "blast") {
         engine::testing::World world;
         registerGoreTemplates(world.engine().resources());
         world.loadScene(rollingGround);
@@ -173,6 +189,7 @@ int main() {
                         characters.front()->getComponent<CharacterSetup>()->explosionParts.size(),
                     blast.ms.front(), blast.ms.front() <= 2.0 ? "within 2 ms" : "over 2 ms");
         print("3 s after the blasts, pieces flying", blast);
+        printTimeline(blast, world.frameTime());
         std::printf("  objects in the scene now: %zu\n", world.scene().objects().size());
     }
     return 0;

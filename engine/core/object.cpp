@@ -78,9 +78,13 @@ Object* Object::findChild(std::string_view name) const {
 }
 
 Mat4 Object::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), transform_.position);
-    m *= glm::mat4_cast(transform_.rotation);
-    return glm::scale(m, transform_.scale);
+    // Translate * rotate * scale, built directly: the same figures without two matrix products.
+    Mat4 m = glm::mat4_cast(transform_.rotation);
+    m[0] *= transform_.scale.x;
+    m[1] *= transform_.scale.y;
+    m[2] *= transform_.scale.z;
+    m[3] = Vec4(transform_.position, 1.0f);
+    return m;
 }
 
 Mat4 Object::worldMatrix() const {

@@ -21,6 +21,7 @@ struct Pose {
 };
 
 Pose poseOf(const Object& object);
+Pose poseOf(const Mat4& world);
 btTransform toBullet(const Vec3& p, const Quat& q);
 btVector3 toBullet(const Vec3& v);
 Vec3 fromBullet(const btVector3& v);
@@ -35,6 +36,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> standalone;
     bool inWorld = false;
     Pose pose;
+    Mat4 seenMatrix{0.0f};  // the object's world matrix when `pose` was read; never a real one at first
     Vec3 builtScale{1.0f};
     // Part of a body's compound shape.
     BodyEntry* body = nullptr;
@@ -53,6 +55,9 @@ struct BodyEntry {
     bool inWorld = false;
     Vec3 centreOfMass{0.0f};  // in the object's frame; the Bullet body's origin
     Pose written;             // where we last put the object, to tell a teleport from our own write
+    // The object's world matrix when the Bullet body last matched it (our write, or our
+    // read); an unchanged matrix needs no work. All zeros, never a real one, to force a read.
+    Mat4 seenMatrix{0.0f};
     float appliedMass = -1.0f;
     bool appliedKinematic = false;
     // Velocities averaged over the last fraction of a second: what tells a body at rest.

@@ -12,6 +12,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/world_transforms.h"
 
 namespace engine::physics {
 
@@ -153,7 +154,10 @@ Quat fromBullet(const btQuaternion& q) {
 }
 
 Pose poseOf(const Object& object) {
-    Mat4 m = object.worldMatrix();
+    return poseOf(object.worldMatrix());
+}
+
+Pose poseOf(const Mat4& m) {
     Pose pose;
     pose.position = Vec3(m[3]);
     Vec3 axes[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
@@ -197,6 +201,9 @@ Object* RaycastHit::object() const {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), parts_(std::make_unique<WorldParts>()) {
     parts_->world.setGravity(toBullet(gravity_));
+    // Sleeping bodies keep their bounds; whatever moves one by hand (syncStatic,
+    // syncBodiesIn) updates its bounds there.
+    parts_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -435,6 +442,10 @@ void PhysicsWorld::makeStandalone(ColliderEntry& e) {
     e.standalone->setRestitution(c.bounciness);
     e.standalone->setUserIndex(standaloneKind);
     e.standalone->setUserPointer(&e);
+    // Bullet skips a pair when neither side is awake, and files its own static bodies as
+    // asleep; a plain collision object starts awake, so without this every body resting on
+    // the ground would still be tested against it at every step.
+    e.standalone->setActivationState(ISLAND_SLEEPING);
     e.pose = pose;
     e.standalone->setWorldTransform(
         toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
@@ -543,6 +554,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
     b.body->setWorldTransform(bodyT);
     b.body->setInterpolationWorldTransform(bodyT);
     b.written = bodyPose;
+    b.seenMatrix = b.rigidBody->object().worldMatrix();
     applySettings(b);
     world.addRigidBody(b.body.get());
     b.inWorld = true;
@@ -628,7 +640,10 @@ void PhysicsWorld::applyPending(RigidBody& rb) {
 void PhysicsWorld::syncStatic(ColliderEntry& e) {
     if (!e.standalone) return;
     Collider& c = *e.collider;
-    Pose pose = poseOf(c.object());
+    const Mat4 world = c.object().worldMatrix();
+    if (world == e.seenMatrix) return;
+    e.seenMatrix = world;
+    Pose pose = poseOf(world);
     if (!near(pose.scale, e.builtScale, 1e-4f)) {
         dropStandalone(e);
         makeStandalone(e);
@@ -642,14 +657,21 @@ void PhysicsWorld::syncStatic(ColliderEntry& e) {
 }
 
 void PhysicsWorld::syncBodiesIn() {
+    WorldTransforms world;
+    world.reserve(bodies_.size() * 2);
     for (auto& [id, b] : bodies_) {
         if (!b->inWorld) continue;
-        Pose pose = poseOf(b->rigidBody->object());
+        const Mat4& matrix = world.of(b->rigidBody->object()).matrix;
+        // Untouched since the body and the object last agreed: most bodies, most steps.
+        if (matrix == b->seenMatrix) continue;
+        Pose pose = poseOf(matrix);
         btTransform t = toBullet(pose.position, pose.rotation) *
                         btTransform(btQuaternion::getIdentity(), toBullet(b->centreOfMass));
         if (b->rigidBody->isKinematic) {
             b->body->setWorldTransform(t);
             parts_->world.updateSingleAabb(b->body.get());
+            b->written = pose;
+            b->seenMatrix = matrix;
         } else if (!near(pose.position, b->written.position, 1e-4f) ||
                    !near(pose.rotation, b->written.rotation, 1e-6f)) {
             b->body->setWorldTransform(t);
@@ -657,6 +679,7 @@ void PhysicsWorld::syncBodiesIn() {
             b->body->activate(true);
             parts_->world.updateSingleAabb(b->body.get());
             b->written = pose;
+            b->seenMatrix = matrix;
         }
     }
 }
@@ -675,15 +698,26 @@ void PhysicsWorld::writeBodiesOut() {
         order.emplace_back(depth, b.get());
     }
     std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    WorldTransforms world;
+    world.reserve(order.size() * 2);
     for (auto& [depth, b] : order) {
         const btTransform& t = b->body->getWorldTransform();
         Object& o = b->rigidBody->object();
         Quat q = fromBullet(t.getRotation());
         Vec3 p = fromBullet(t.getOrigin()) - q * b->centreOfMass;
         if (!finite(p)) continue;  // a blown-up simulation must not spread NaN into the scene
-        o.setWorldPosition(p);
-        o.setWorldRotation(q);
-        b->written = poseOf(o);
+        // What Object::setWorldPosition and setWorldRotation do, with the parent worked out once.
+        if (const Object* parent = o.parent()) {
+            const WorldTransforms::Entry& above = world.of(*parent);
+            o.local().position = Vec3(glm::inverse(above.matrix) * Vec4(p, 1.0f));
+            o.local().rotation = glm::inverse(above.rotation) * q;
+        } else {
+            o.local().position = p;
+            o.local().rotation = q;
+        }
+        b->written.position = p;
+        b->written.rotation = q;
+        b->seenMatrix = world.moved(o).matrix;
     }
 }
 
