@@ -42,6 +42,9 @@ public:
     // The Bullet shape in the object's local frame, scaled by the object's world scale and
     // not yet offset by `center`. Called by the physics world.
     virtual std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const = 0;
+    // Where that shape's own origin sits in the object's rotated frame, in world units,
+    // besides `center`; for shapes that Bullet centres on something other than their origin.
+    virtual Vec3 shapeOffset(const Vec3& /*scale*/) const { return Vec3(0.0f); }
 
     std::uint64_t physicsId() const { return id_; }
 

@@ -13,25 +13,32 @@
 namespace engine::physics {
 
 namespace {
-// Bullet centres a height field on the middle of its height range; this puts the grid's
-// heights back at the object's origin.
-class CentredHeightField : public btCompoundShape {
-public:
-    CentredHeightField(std::vector<float> heights, int columns, int rows, Vec2 cell, float minH, float maxH)
-        : btCompoundShape(false, 1), heights_(std::move(heights)) {
-        field_ =
-            std::make_unique<btHeightfieldTerrainShape>(columns, rows, heights_.data(), minH, maxH, 1, false);
-        field_->setLocalScaling(btVector3(cell.x, 1.0f, cell.y));
-        btTransform t;
-        t.setIdentity();
-        t.setOrigin(btVector3(0, (minH + maxH) * 0.5f, 0));
-        addChildShape(t, field_.get());
-    }
-
-private:
-    std::vector<float> heights_;
-    std::unique_ptr<btHeightfieldTerrainShape> field_;
+// Bullet reads a field's heights in place and never copies them, so the shape owns them;
+// the store is a base of its own so that it is filled before Bullet's part is built.
+struct HeightStore {
+    std::vector<float> heights;
 };
+
+class OwnedHeightField : private HeightStore, public btHeightfieldTerrainShape {
+public:
+    OwnedHeightField(std::vector<float> h, int columns, int rows, float minH, float maxH)
+        : HeightStore{std::move(h)}, btHeightfieldTerrainShape(columns, rows, heights.data(), minH, maxH, 1, false) {}
+};
+
+struct HeightRange {
+    float low, high;
+};
+
+HeightRange rangeOf(const std::vector<float>& scaled) {
+    auto [lo, hi] = std::minmax_element(scaled.begin(), scaled.end());
+    return {*lo, std::max(*hi, *lo + 0.001f)};
+}
+
+std::vector<float> scaledHeights(const std::vector<float>& heights, float scaleY) {
+    std::vector<float> scaled(heights);
+    for (float& h : scaled) h *= scaleY;
+    return scaled;
+}
 }  // namespace
 
 bool HeightFieldCollider::valid(std::string* why) const {
@@ -57,13 +64,21 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::makeShape(const Vec3& sca
                     "; it stays out of the world");
         return nullptr;
     }
-    std::vector<float> scaled(heights);
-    for (float& h : scaled) h *= scale.y;
-    auto [lo, hi] = std::minmax_element(scaled.begin(), scaled.end());
-    float minH = *lo, maxH = std::max(*hi, *lo + 0.001f);
+    std::vector<float> scaled = scaledHeights(heights, scale.y);
+    const HeightRange range = rangeOf(scaled);
     Vec2 cell(size.x * std::fabs(scale.x) / static_cast<float>(columns - 1),
               size.y * std::fabs(scale.z) / static_cast<float>(rows - 1));
-    return std::make_unique<CentredHeightField>(std::move(scaled), columns, rows, cell, minH, maxH);
+    auto field = std::make_unique<OwnedHeightField>(std::move(scaled), columns, rows, range.low, range.high);
+    field->setLocalScaling(btVector3(cell.x, 1.0f, cell.y));
+    return field;
+}
+
+Vec3 HeightFieldCollider::shapeOffset(const Vec3& scale) const {
+    // Bullet centres a height field on the middle of its height range; this puts the
+    // grid's heights back at the object's origin.
+    if (!valid()) return Vec3(0.0f);
+    const HeightRange range = rangeOf(scaledHeights(heights, scale.y));
+    return Vec3(0.0f, (range.low + range.high) * 0.5f, 0.0f);
 }
 
 }  // namespace engine::physics

@@ -19,6 +19,7 @@ public:
     // of the world instead of crashing Bullet.
     bool valid(std::string* why = nullptr) const;
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
+    Vec3 shapeOffset(const Vec3& scale) const override;
 };
 
 }  // namespace engine::physics

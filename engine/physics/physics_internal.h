@@ -38,6 +38,7 @@ struct ColliderEntry {
     Pose pose;
     Mat4 seenMatrix{0.0f};  // the object's world matrix when `pose` was read; never a real one at first
     Vec3 builtScale{1.0f};
+    Vec3 shapeOffset{0.0f};  // Collider::shapeOffset at the build
     // Part of a body's compound shape.
     BodyEntry* body = nullptr;
     int childIndex = -1;

@@ -12,6 +12,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/triangle_contacts.h"
 #include "engine/physics/world_transforms.h"
 
 namespace engine::physics {
@@ -190,6 +191,7 @@ public:
 struct WorldParts {
     btDefaultCollisionConfiguration configuration;
     BurstDispatcher dispatcher{&configuration};
+    TriangleContacts triangleContacts{dispatcher, configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -433,6 +435,7 @@ void PhysicsWorld::makeStandalone(ColliderEntry& e) {
     e.shape = c.makeShape(pose.scale);
     if (!e.shape) return;  // an invalid shape stays out of the world; the collider logged why
     e.builtScale = pose.scale;
+    e.shapeOffset = c.shapeOffset(pose.scale);
     e.standalone = std::make_unique<btCollisionObject>();
     e.standalone->setCollisionShape(e.shape.get());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -448,7 +451,7 @@ void PhysicsWorld::makeStandalone(ColliderEntry& e) {
     e.standalone->setActivationState(ISLAND_SLEEPING);
     e.pose = pose;
     e.standalone->setWorldTransform(
-        toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+        toBullet(pose.position + pose.rotation * (c.center * pose.scale + e.shapeOffset), pose.rotation));
     parts_->world.addCollisionObject(e.standalone.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     e.inWorld = true;
@@ -505,7 +508,8 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
         Pose pose = poseOf(c.object());
         auto shape = c.makeShape(pose.scale);
         if (!shape) continue;
-        btTransform childT = toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation);
+        btTransform childT = toBullet(
+            pose.position + pose.rotation * (c.center * pose.scale + c.shapeOffset(pose.scale)), pose.rotation);
         parts.push_back({child, std::move(shape), inverse * childT});
     }
     // Bullet turns a body about its origin, so the origin goes to the parts' centre of
@@ -525,29 +529,35 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
     btTransform shift(btQuaternion::getIdentity(), centre);
     btTransform bodyT = objectT * shift;
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<ColliderEntry*> kept;
-    for (auto& part : parts) {
-        compound->addChildShape(shift.inverse() * part.local, part.shape.get());
-        part.entry->childIndex = static_cast<int>(kept.size());
-        kept.push_back(part.entry);
-        shapes.push_back(std::move(part.shape));
-    }
-    b.children = kept;
-    b.childShapes = std::move(shapes);
+    // The old shapes go once the body holds the new one: the compound refers to its children.
+    std::vector<std::unique_ptr<btCollisionShape>> oldChildShapes = std::move(b.childShapes);
+    std::unique_ptr<btCollisionShape> oldShape = std::move(b.shape);
+    b.childShapes.clear();
+    b.children.clear();
     b.appliedMass = -1.0f;  // inertia follows the new shape
-    const btTransform lone =
-        b.children.size() == 1 ? compound->getChildTransform(0) : btTransform::getIdentity();
-    if (b.children.empty()) {
+    const btTransform shiftBack = shift.inverse();
+    auto centred = [&](const Part& part) {
+        const btTransform t = shiftBack * part.local;
+        return t.getOrigin().length2() < 1e-10f &&
+               t.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-5f;
+    };
+    if (parts.empty()) {
         b.shape = std::make_unique<btEmptyShape>();
-    } else if (b.children.size() == 1 && lone.getOrigin().length2() < 1e-10f &&
-               lone.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-5f) {
+    } else if (parts.size() == 1 && centred(parts.front())) {
         // A single collider centred on the body needs no compound around it; Bullet's
         // compound algorithms cost a lot more per contact (ragdolls are all such bodies).
-        b.shape = std::move(b.childShapes.front());
-        b.childShapes.clear();
+        parts.front().entry->childIndex = 0;
+        b.children.push_back(parts.front().entry);
+        b.shape = std::move(parts.front().shape);
     } else {
+        // A tree over the children only pays for itself on bodies of many parts.
+        auto compound = std::make_unique<btCompoundShape>(parts.size() > 8, static_cast<int>(parts.size()));
+        for (auto& part : parts) {
+            compound->addChildShape(shiftBack * part.local, part.shape.get());
+            part.entry->childIndex = static_cast<int>(b.children.size());
+            b.children.push_back(part.entry);
+            b.childShapes.push_back(std::move(part.shape));
+        }
         b.shape = std::move(compound);
     }
     b.body->setCollisionShape(b.shape.get());
@@ -652,7 +662,7 @@ void PhysicsWorld::syncStatic(ColliderEntry& e) {
     if (pose.position == e.pose.position && pose.rotation == e.pose.rotation) return;
     e.pose = pose;
     e.standalone->setWorldTransform(
-        toBullet(pose.position + pose.rotation * (c.center * pose.scale), pose.rotation));
+        toBullet(pose.position + pose.rotation * (c.center * pose.scale + e.shapeOffset), pose.rotation));
     if (e.inWorld) parts_->world.updateSingleAabb(e.standalone.get());
 }
 
