@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/pair_cache.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/triangle_contacts.h"
@@ -192,7 +193,8 @@ struct WorldParts {
     btDefaultCollisionConfiguration configuration;
     BurstDispatcher dispatcher{&configuration};
     TriangleContacts triangleContacts{dispatcher, configuration};
-    btDbvtBroadphase broadphase;
+    PartnerPairCache pairCache;  // before the broadphase, which uses it until it goes
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };

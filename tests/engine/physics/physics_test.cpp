@@ -406,3 +406,42 @@ TEST(PhysicsBody, BodiesOfOneBurstIgnoreEachOtherForTheirGraceTime) {
         EXPECT_GT(gap(), 0.55f);
     }
 }
+
+TEST(PhysicsBody, BodiesLeavingAPileLeaveTheOthersTouching) {
+    // Each column is three boxes; the middle ones leave (half switched off, half destroyed)
+    // while their pairs with both neighbours are live, and the top box must then land on the
+    // bottom one: a pair dropped for the wrong body would let it fall through.
+    engine::testing::World world;
+    Scene& s = world.scene();
+    box(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+    struct Column {
+        Object* bottom;
+        Object* middle;
+        Object* top;
+    };
+    std::vector<Column> columns;
+    for (int i = 0; i < 10; ++i) {
+        auto body = [&](const char* name, float y) -> Object* {
+            Object& o = box(s, name, {static_cast<float>(i) * 1.05f - 5.0f, y, 0}, Vec3(1.0f));
+            o.addComponent<RigidBody>();
+            return &o;
+        };
+        columns.push_back({body("Bottom", 0.5f), body("Middle", 1.5f), body("Top", 2.5f)});
+    }
+    world.advance(1.0);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_NEAR(columns[i].top->local().position.y, 2.5f, 0.05f);
+        if (i % 2 == 0)
+            columns[i].middle->setActive(false);
+        else
+            s.destroy(*columns[i].middle);
+    }
+    world.advance(2.0);
+    for (const Column& c : columns) {
+        EXPECT_NEAR(c.bottom->local().position.y, 0.5f, 0.05f);
+        EXPECT_NEAR(c.top->local().position.y, 1.5f, 0.05f) << "the top box rests on the bottom one";
+    }
+    columns.front().middle->setActive(true);  // back into a world that has changed around it
+    world.advance(0.5);
+    EXPECT_GT(columns.front().middle->local().position.y, -0.1f);
+}
