@@ -49,6 +49,13 @@ public:
         partners_.erase(proxy);
     }
 
+    // Everything whose bounds overlap the proxy's (nothing for an unknown proxy).
+    const std::vector<btBroadphaseProxy*>& partnersOf(btBroadphaseProxy* proxy) const {
+        static const std::vector<btBroadphaseProxy*> none;
+        auto it = partners_.find(proxy);
+        return it == partners_.end() ? none : it->second;
+    }
+
 private:
     void forget(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
         auto it = partners_.find(from);

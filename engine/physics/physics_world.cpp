@@ -22,6 +22,9 @@ namespace {
 
 constexpr int standaloneKind = 1;
 constexpr int jointSolverIterations = 12;
+// Seconds a body stays still before it may sleep. Bullet's own two seconds kept a pile of
+// ragdolls fully awake a second longer than it took them to come to rest.
+constexpr float stillBeforeSleep = 1.0f;
 constexpr int bodyKind = 2;
 
 bool finite(const Vec3& v) {
@@ -310,7 +313,10 @@ void PhysicsWorld::remove(RigidBody& b) {
     // A constraint must leave the world before the Bullet body it holds is freed.
     for (auto& [id, j] : joints_)
         if (j->a == e || j->b == e) dropJoint(*j);
-    if (e->inWorld) parts_->world.removeRigidBody(e->body.get());
+    if (e->inWorld) {
+        wakeNeighbours(*e->body);
+        parts_->world.removeRigidBody(e->body.get());
+    }
     for (auto* child : e->children) {
         child->body = nullptr;
         child->assigned = false;
@@ -425,7 +431,10 @@ void PhysicsWorld::detach(ColliderEntry& e) {
 
 void PhysicsWorld::dropStandalone(ColliderEntry& e) {
     if (!e.standalone) return;
-    if (e.inWorld) parts_->world.removeCollisionObject(e.standalone.get());
+    if (e.inWorld) {
+        wakeNeighbours(*e.standalone);
+        parts_->world.removeCollisionObject(e.standalone.get());
+    }
     e.inWorld = false;
     e.standalone.reset();
     e.shape.reset();
@@ -485,18 +494,21 @@ void PhysicsWorld::reassign() {
             makeStandalone(*e);
         }
     }
+    // Nothing moves while bodies are rebuilt, so they share their parents' transforms.
+    WorldTransforms world;
     for (auto& [id, b] : bodies_)
-        if (b->shapeDirty) rebuildBody(*b);
+        if (b->shapeDirty) rebuildBody(*b, world);
 }
 
-void PhysicsWorld::rebuildBody(BodyEntry& b) {
+void PhysicsWorld::rebuildBody(BodyEntry& b, WorldTransforms& transforms) {
     b.shapeDirty = false;
     auto& world = parts_->world;
     if (b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
     std::sort(b.children.begin(), b.children.end(), [](auto* x, auto* y) { return x->id < y->id; });
 
-    Pose bodyPose = poseOf(b.rigidBody->object());
+    const Mat4 bodyMatrix = transforms.of(b.rigidBody->object()).matrix;
+    Pose bodyPose = poseOf(bodyMatrix);
     btTransform objectT = toBullet(bodyPose.position, bodyPose.rotation);
     btTransform inverse = objectT.inverse();
     struct Part {
@@ -507,7 +519,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
     std::vector<Part> parts;
     for (auto* child : b.children) {
         Collider& c = *child->collider;
-        Pose pose = poseOf(c.object());
+        Pose pose = poseOf(transforms.of(c.object()).matrix);
         auto shape = c.makeShape(pose.scale);
         if (!shape) continue;
         btTransform childT = toBullet(
@@ -566,7 +578,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
     b.body->setWorldTransform(bodyT);
     b.body->setInterpolationWorldTransform(bodyT);
     b.written = bodyPose;
-    b.seenMatrix = b.rigidBody->object().worldMatrix();
+    b.seenMatrix = bodyMatrix;
     applySettings(b);
     world.addRigidBody(b.body.get());
     b.inWorld = true;
@@ -665,7 +677,22 @@ void PhysicsWorld::syncStatic(ColliderEntry& e) {
     e.pose = pose;
     e.standalone->setWorldTransform(
         toBullet(pose.position + pose.rotation * (c.center * pose.scale + e.shapeOffset), pose.rotation));
-    if (e.inWorld) parts_->world.updateSingleAabb(e.standalone.get());
+    if (e.inWorld) {
+        wakeNeighbours(*e.standalone);
+        parts_->world.updateSingleAabb(e.standalone.get());
+    }
+}
+
+// Bullet wakes nothing when a body leaves or a static collider moves, so whatever slept on
+// it would hang in the air.
+void PhysicsWorld::wakeNeighbours(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    for (btBroadphaseProxy* other : parts_->pairCache.partnersOf(proxy)) {
+        auto* neighbour = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (neighbour && neighbour->getUserIndex() == bodyKind && !neighbour->isStaticOrKinematicObject())
+            neighbour->activate(true);
+    }
 }
 
 void PhysicsWorld::syncBodiesIn() {
@@ -790,7 +817,11 @@ void PhysicsWorld::settleBodies(float dt) {
         const bool still = glm::length(b->meanVelocity) < sleepSpeed &&
                            glm::length(b->meanAngularVelocity) < sleepAngular &&
                            glm::length(v) < 4.0f * sleepSpeed;
-        if (still) continue;
+        if (still) {
+            if (body.getDeactivationTime() >= stillBeforeSleep && state == ACTIVE_TAG)
+                body.setActivationState(WANTS_DEACTIVATION);
+            continue;
+        }
         body.setDeactivationTime(0);
         if (state == WANTS_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
     }

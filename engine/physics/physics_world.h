@@ -27,6 +27,7 @@ struct ColliderEntry;
 struct BodyEntry;
 struct JointEntry;
 struct WorldParts;
+class WorldTransforms;
 
 // Bit n selects layer n.
 using LayerMask = std::uint32_t;
@@ -124,7 +125,7 @@ private:
 
     void ensureSynced();
     void reassign();
-    void rebuildBody(BodyEntry& body);
+    void rebuildBody(BodyEntry& body, WorldTransforms& world);
     void makeStandalone(ColliderEntry& e);
     void dropStandalone(ColliderEntry& e);
     void detach(ColliderEntry& e);
@@ -136,6 +137,7 @@ private:
     void deliver(Object* target, Object& other, bool enter);
     void applySettings(BodyEntry& b);
     void updateJoints();
+    void wakeNeighbours(btCollisionObject& object);
     void buildJoint(JointEntry& j);
     void dropJoint(JointEntry& j);
 

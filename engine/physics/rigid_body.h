@@ -42,8 +42,9 @@ public:
     float drag = 0.0f;              // fraction of linear speed lost per second
     float angularDrag = 0.05f;      // fraction of angular speed lost per second
     std::uint32_t constraints = 0;  // freeze:: bits, world axes
-    // Below both speeds (m/s, rad/s) for two seconds, a body (with everything jointed or
-    // resting on it) goes to sleep and costs nothing until something wakes it.
+    // Below both speeds (m/s, rad/s, averaged over a quarter of a second) for a second, a
+    // body (with everything jointed or resting on it) goes to sleep and costs nothing until
+    // something wakes it.
     float sleepSpeed = 0.8f;
     float sleepAngularSpeed = 1.0f;
     // Bodies of one non-zero group pass through each other for their first burstGraceTime

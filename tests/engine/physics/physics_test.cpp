@@ -408,9 +408,9 @@ TEST(PhysicsBody, BodiesOfOneBurstIgnoreEachOtherForTheirGraceTime) {
 }
 
 TEST(PhysicsBody, BodiesLeavingAPileLeaveTheOthersTouching) {
-    // Each column is three boxes; the middle ones leave (half switched off, half destroyed)
-    // while their pairs with both neighbours are live, and the top box must then land on the
-    // bottom one: a pair dropped for the wrong body would let it fall through.
+    // Each column is three boxes, asleep; the middle ones leave (half switched off, half
+    // destroyed) while their pairs with both neighbours are live, and the top box must wake
+    // and land on the bottom one: a pair dropped for the wrong body would let it fall through.
     engine::testing::World world;
     Scene& s = world.scene();
     box(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
@@ -422,15 +422,16 @@ TEST(PhysicsBody, BodiesLeavingAPileLeaveTheOthersTouching) {
     std::vector<Column> columns;
     for (int i = 0; i < 10; ++i) {
         auto body = [&](const char* name, float y) -> Object* {
-            Object& o = box(s, name, {static_cast<float>(i) * 1.05f - 5.0f, y, 0}, Vec3(1.0f));
+            Object& o = box(s, name, {static_cast<float>(i) * 2.0f - 9.0f, y, 0}, Vec3(1.0f));
             o.addComponent<RigidBody>();
             return &o;
         };
         columns.push_back({body("Bottom", 0.5f), body("Middle", 1.5f), body("Top", 2.5f)});
     }
-    world.advance(1.0);
+    world.advance(2.5);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         EXPECT_NEAR(columns[i].top->local().position.y, 2.5f, 0.05f);
+        EXPECT_TRUE(columns[i].top->getComponent<RigidBody>()->isSleeping());
         if (i % 2 == 0)
             columns[i].middle->setActive(false);
         else
@@ -444,4 +445,23 @@ TEST(PhysicsBody, BodiesLeavingAPileLeaveTheOthersTouching) {
     columns.front().middle->setActive(true);  // back into a world that has changed around it
     world.advance(0.5);
     EXPECT_GT(columns.front().middle->local().position.y, -0.1f);
+}
+
+TEST(PhysicsBody, ASleeperWakesWhenTheStaticColliderUnderItMovesOrGoes) {
+    engine::testing::World world;
+    Scene& s = world.scene();
+    box(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Object& shelf = box(s, "Shelf", {0, 2.0f, 0}, {3, 0.2f, 3});
+    Object& crate = box(s, "Crate", {0, 2.6f, 0}, Vec3(1.0f));
+    auto& body = crate.addComponent<RigidBody>();
+    world.advance(2.5);
+    ASSERT_TRUE(body.isSleeping());
+    shelf.local().position.y = 1.0f;
+    world.advance(1.0);
+    EXPECT_NEAR(crate.local().position.y, 1.6f, 0.05f) << "follows the shelf down";
+    world.advance(2.0);
+    ASSERT_TRUE(body.isSleeping());
+    shelf.setActive(false);
+    world.advance(1.0);
+    EXPECT_NEAR(crate.local().position.y, 0.5f, 0.05f) << "falls to the ground";
 }
