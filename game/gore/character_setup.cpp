@@ -80,7 +80,10 @@ bool anyListed(const ObjectList& list) {
 
 void setParentOf(Object* clone, CharacterSetup& setup) {
     if (!clone) return;
-    if (auto* logic = clone->getComponent<RagdollLogic>()) logic->parent = &setup;
+    if (auto* logic = clone->getComponent<RagdollLogic>()) {
+        logic->parent = &setup;
+        logic->mirrorLostParts();
+    }
 }
 
 }  // namespace

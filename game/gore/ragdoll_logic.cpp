@@ -75,7 +75,12 @@ void RagdollLogic::start() {
         removalStarted_ = true;
         startRoutine(DestroyRagdolls());
     }
-    if (isSoloMesh) return;
+    mirrorLostParts();
+}
+
+void RagdollLogic::mirrorLostParts() {
+    CharacterSetup* c = parent.get();
+    if (!c || usePooling || isSoloMesh) return;
     for (const auto& p : parts) {
         if (!(c->*p.off)) continue;
         const ObjectList& list = this->*p.objects;

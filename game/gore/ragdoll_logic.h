@@ -28,6 +28,11 @@ public:
         extra3Blood, extra4Blood;
 
     engine::Routine DestroyRagdolls();
+    // Hides what the character has lost, as the start step does. The character calls it as
+    // soon as it sets `parent`: a copy made during a frame starts only in the next one, after
+    // that frame was drawn and after a physics step had taken in the bodies of the lost
+    // parts. The start step repeats it, which changes nothing.
+    void mirrorLostParts();
 
     void enabled() override;
     void start() override;

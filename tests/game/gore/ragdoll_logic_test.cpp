@@ -93,6 +93,25 @@ TEST(RagdollLogic, CopiesMirrorTheCharactersCuts) {
     }
 }
 
+// A copy made during a frame starts only in the next one, after that frame was drawn; the
+// character has it hide the lost parts at once, so no frame shows them.
+TEST(RagdollLogic, ACopyHidesTheLostPartsInTheFrameItIsMade) {
+    GoreWorld w;
+    auto& recorder = w.character->addComponent<gore_test::Recorder>();
+    w.setup().ExplodeBody(w.character->worldPosition(), Vec3(0.0f));
+    for (int i = 0; i < 60 && !recorder.lastRagdoll; ++i) w.world.frame();
+    ASSERT_TRUE(recorder.lastRagdoll);
+    auto& r = *recorder.lastRagdoll->getComponent<RagdollLogic>();
+    EXPECT_FALSE(r.head.front()->activeSelf());
+    EXPECT_FALSE(r.rightForArm.front()->activeSelf());
+    EXPECT_FALSE(r.upperBody.front()->activeSelf());
+    EXPECT_TRUE(shown(r.headBlood));
+    EXPECT_TRUE(r.lowerBody.front()->activeSelf()) << "a blast leaves the lower body";
+    w.world.frame();  // the start step repeats the mirroring and changes nothing
+    EXPECT_FALSE(r.head.front()->activeSelf());
+    EXPECT_TRUE(r.lowerBody.front()->activeSelf());
+}
+
 TEST(RagdollLogic, ACopyStaysWhileTimeStandsStill) {
     GoreWorld w;
     Object* copy = copyFor(w, gore_templates::ragdoll);
