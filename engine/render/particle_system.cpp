@@ -153,9 +153,10 @@ void ParticleSystem::spawn(int count) {
     const Mat4 world = object().worldMatrix();
     const Quat rot = object().worldRotation();
     const float half = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)) * 0.5f;
+    const float cosMax = std::cos(half);
+    const Color bornColor = startColor * colorAt(0.0f);
     for (int i = 0; i < count; ++i) {
         // Direction uniformly inside the cone around +Y.
-        float cosMax = std::cos(half);
         float cz = cosMax + (1.0f - cosMax) * rng_.unit();
         float phi = rng_.unit() * 6.2831853f;
         float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
@@ -175,7 +176,7 @@ void ParticleSystem::spawn(int count) {
             p.velocity = dir * speed;
         }
         p.startColor = startColor;
-        p.color = startColor * colorAt(0.0f);
+        p.color = bornColor;
         p.size = startSize;
         particles_.push_back(p);
     }

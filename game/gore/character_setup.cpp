@@ -200,11 +200,40 @@ void CharacterSetup::SpawnBodyPart(int id, const ObjectTemplate& bodyPart, Vec3 
     if (clone) CopyOriginalTransforms(root, *clone);
 }
 
-void CharacterSetup::CopyOriginalTransforms(Object& original, Object& spawned) {
-    spawned.setWorldPosition(original.worldPosition());
-    spawned.setWorldRotation(original.worldRotation());
+namespace {
+struct WorldPose {
+    Mat4 matrix;
+    Quat rotation;
+};
+
+// Top-down, so that each world transform is built once from its parent's: asking every
+// bone of a copy for its world transform would redo all the bones above it.
+void copyPose(const Object& original, const WorldPose& originalWorld, Object& spawned, const WorldPose* above) {
+    // What Object::setWorldPosition and setWorldRotation do, with the parent's transform known.
+    const Vec3 position(originalWorld.matrix[3]);
+    if (above) {
+        spawned.local().position = Vec3(glm::inverse(above->matrix) * Vec4(position, 1.0f));
+        spawned.local().rotation = glm::inverse(above->rotation) * originalWorld.rotation;
+    } else {
+        spawned.local().position = position;
+        spawned.local().rotation = originalWorld.rotation;
+    }
+    const WorldPose spawnedWorld =
+        above ? WorldPose{above->matrix * spawned.localMatrix(), above->rotation * spawned.local().rotation}
+              : WorldPose{spawned.localMatrix(), spawned.local().rotation};
     for (Object* child : spawned.children())
-        if (Object* namesake = original.findChild(child->name())) CopyOriginalTransforms(*namesake, *child);
+        if (Object* namesake = original.findChild(child->name()))
+            copyPose(*namesake,
+                     {originalWorld.matrix * namesake->localMatrix(), originalWorld.rotation * namesake->local().rotation},
+                     *child, &spawnedWorld);
+}
+}  // namespace
+
+void CharacterSetup::CopyOriginalTransforms(Object& original, Object& spawned) {
+    const Object* parent = spawned.parent();
+    const WorldPose above{parent ? parent->worldMatrix() : Mat4(1.0f),
+                          parent ? parent->worldRotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    copyPose(original, {original.worldMatrix(), original.worldRotation()}, spawned, parent ? &above : nullptr);
 }
 
 Routine CharacterSetup::RagdollDeath(Vec3 /*position*/, Vec3 /*direction*/) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/physics/collider.h"
@@ -330,7 +331,11 @@ TEST(CharacterSetup, CopyOriginalTransformsPosesByName) {
     a.local().position = Vec3(1, 2, 3);
     aArm.local().rotation = eulerDegrees(0, 0, 40);
     aHand.local().position = Vec3(0, -0.3f, 0);
-    Object& b = s.createObject("B");
+    // The copy sits under a moved and turned parent, as a pooled piece may.
+    Object& holder = s.createObject("Holder");
+    holder.local().position = Vec3(5, 0, -2);
+    holder.local().rotation = eulerDegrees(0, 90, 0);
+    Object& b = s.createObject("B", &holder);
     Object& bArm = s.createObject("Arm", &b);
     Object& bHand = s.createObject("Hand", &bArm);
     Object& bTail = s.createObject("Tail", &b);
@@ -338,6 +343,7 @@ TEST(CharacterSetup, CopyOriginalTransformsPosesByName) {
     CharacterSetup::CopyOriginalTransforms(a, b);
     EXPECT_LT(glm::length(bHand.worldPosition() - aHand.worldPosition()), 1e-5f);
     EXPECT_LT(glm::length(b.worldPosition() - a.worldPosition()), 1e-5f);
+    EXPECT_GT(std::fabs(glm::dot(bHand.worldRotation(), aHand.worldRotation())), 1.0f - 1e-6f);
     EXPECT_LT(glm::length(bTail.local().position - Vec3(0, 0, 0.5f)), 1e-6f);  // no namesake: left alone
 }
 
