@@ -271,7 +271,7 @@ TEST(TriangleContacts, BodiesComeToRestOnHeightFieldGround) {
 
 // Two slopes meeting under a box that lies across the ridge (with no grid corner under it):
 // only the ridge's edge holds it up, balanced on it or tipped onto one slope.
-TEST(TriangleContacts, BoxAcrossARidgeDoesNotFallThrough) {
+TEST(TriangleContacts, BoxAcrossARidgeRestsOnTheRidge) {
     auto ridge = [](float x, float) { return 0.3f * std::max(0.0f, 1.0f - std::fabs(x) * 0.5f); };
     for (float offset : {0.0f, 0.2f}) {
         SCOPED_TRACE(offset);
@@ -279,16 +279,23 @@ TEST(TriangleContacts, BoxAcrossARidgeDoesNotFallThrough) {
         world.loadScene([&](Scene& s) { buildGround(s, {ridge, 5, 8.0f}); });
         Object& o = world.scene().createObject("Crate");
         o.local().position = Vec3(offset, 0.6f, 1.0f);
-        o.addComponent<BoxCollider>(Vec3(0.8f, 0.3f, 0.4f));
+        const Vec3 half(0.4f, 0.15f, 0.2f);
+        o.addComponent<BoxCollider>(half * 2.0f);
         RigidBody& body = awake(o);
-        float lowest = std::numeric_limits<float>::max(), fastest = 0.0f;
+        // How far the ridge, where it passes under the box, reaches into the box.
+        auto sunk = [&] {
+            const Vec3 ridgePoint(glm::inverse(o.worldMatrix()) * glm::vec4(0.0f, 0.3f, 1.0f, 1.0f));
+            const Vec3 inside = half - glm::abs(ridgePoint);
+            return std::min({inside.x, inside.y, inside.z});
+        };
+        float deepest = -1.0f, fastest = 0.0f;
         for (int i = 0; i < 300; ++i) {
             world.frame();
-            const Vec3 p = o.worldPosition();
-            lowest = std::min(lowest, p.y - ridge(p.x, p.z));
+            if (i >= 30) deepest = std::max(deepest, sunk());
             if (i >= 240) fastest = std::max(fastest, glm::length(body.velocity()));
         }
-        EXPECT_GT(lowest, 0.05f) << "its centre stays above the ground under it";
+        EXPECT_LT(deepest, 0.01f) << "the ridge holds it up";
+        EXPECT_GT(o.worldPosition().y, 0.3f) << "above the ridge";
         EXPECT_LT(fastest, 0.02f) << "and it comes to rest";
     }
 }
