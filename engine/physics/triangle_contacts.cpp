@@ -15,7 +15,8 @@ namespace {
 
 constexpr btScalar tiny = btScalar(1e-12);
 
-btVector3 closestPointTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+btVector3 closestPointTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                               const btVector3& c) {
     // Voronoi regions of the vertices, then the edges, then the face.
     const btVector3 ab = b - a, ac = c - a, ap = p - a;
     const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
@@ -68,21 +69,55 @@ void closestSegmentSegment(const btVector3& p1, const btVector3& q1, const btVec
     c2 = p2 + d2 * t;
 }
 
-// A capsule against one triangle. Bullet gives a height field's triangles the field's
-// margin, so the triangle is thickened by it, as Bullet's own search does.
-class CapsuleTriangleAlgorithm : public btActivatingCollisionAlgorithm {
+// What the algorithms against one triangle share: the manifold (Bullet's concave algorithm
+// lends its own, which it refreshes itself) and the way a contact is put into it.
+class TriangleAlgorithm : public btActivatingCollisionAlgorithm {
 public:
-    CapsuleTriangleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                             const btCollisionObjectWrapper* b, bool swapped)
+    TriangleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                      const btCollisionObjectWrapper* b, bool swapped)
         : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
         if (!manifold_) {
             manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
             ownsManifold_ = true;
         }
     }
-    ~CapsuleTriangleAlgorithm() override {
+    ~TriangleAlgorithm() override {
         if (ownsManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
     }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ && ownsManifold_) manifolds.push_back(manifold_);
+    }
+
+protected:
+    // The normal points from the triangle towards the other shape, the point lies on the triangle.
+    void report(btManifoldResult* result, const btCollisionObjectWrapper* triangleWrap,
+                const btVector3& normal, const btVector3& onTriangle, btScalar depth) const {
+        // A manifold keeps its points on its second object, with the normal pointing from it.
+        if (manifold_->getBody1() == triangleWrap->getCollisionObject())
+            result->addContactPoint(normal, onTriangle, depth);
+        else
+            result->addContactPoint(-normal, onTriangle + normal * depth, depth);
+    }
+    btScalar threshold(const btManifoldResult* result) const {
+        return manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+    }
+
+    btPersistentManifold* manifold_;
+    bool swapped_;
+    bool ownsManifold_ = false;
+};
+
+// A capsule against one triangle. Bullet gives a height field's triangles the field's
+// margin, so the triangle is thickened by it, as Bullet's own search does.
+class CapsuleTriangleAlgorithm : public TriangleAlgorithm {
+public:
+    using TriangleAlgorithm::TriangleAlgorithm;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) override {
@@ -102,8 +137,7 @@ public:
                         c = tt * triangle->m_vertices1[2];
         const btScalar radius = capsule->getRadius();
         const btScalar margin = triangle->getMargin();
-        const btScalar reach = radius + margin + manifold_->getContactBreakingThreshold() +
-                               result->m_closestPointDistanceThreshold;
+        const btScalar reach = radius + margin + threshold(result);
 
         const SegmentTriangleClosest closest = closestSegmentTriangle(p0, p1, a, b, c);
         if (!closest.crosses && closest.distance > reach) {
@@ -141,28 +175,36 @@ public:
             depth = closest.distance - radius - margin;
         }
         onTriangle += normal * margin;
-
-        // A manifold keeps its points on its second object, with the normal pointing from it.
-        if (manifold_->getBody1() == triangleWrap->getCollisionObject())
-            result->addContactPoint(normal, onTriangle, depth);
-        else
-            result->addContactPoint(-normal, onTriangle + normal * depth, depth);
+        report(result, triangleWrap, normal, onTriangle, depth);
         if (ownsManifold_) result->refreshContactPoints();
     }
+};
 
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return btScalar(1);
+// A box against one triangle (thickened by its margin, as for capsules); see boxTriangleContacts.
+class BoxTriangleAlgorithm : public TriangleAlgorithm {
+public:
+    using TriangleAlgorithm::TriangleAlgorithm;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        if (!manifold_) return;
+        const btCollisionObjectWrapper* boxWrap = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* triangleWrap = swapped_ ? body0 : body1;
+        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        const auto* triangle = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
+        result->setPersistentManifold(manifold_);
+
+        const btTransform& tt = triangleWrap->getWorldTransform();
+        const BoxTriangleContacts found =
+            boxTriangleContacts(box->getHalfExtentsWithMargin(), boxWrap->getWorldTransform(),
+                                tt * triangle->m_vertices1[0], tt * triangle->m_vertices1[1],
+                                tt * triangle->m_vertices1[2], triangle->getMargin(), threshold(result));
+        for (int i = 0; i < found.count; ++i) {
+            const BoxTriangleContact& contact = found.contacts[i];
+            report(result, triangleWrap, contact.normal, contact.onTriangle, contact.depth);
+        }
+        if (ownsManifold_) result->refreshContactPoints();
     }
-
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (manifold_ && ownsManifold_) manifolds.push_back(manifold_);
-    }
-
-private:
-    btPersistentManifold* manifold_;
-    bool swapped_;
-    bool ownsManifold_ = false;
 };
 
 }  // namespace
@@ -199,29 +241,247 @@ SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVecto
     return best;
 }
 
+namespace {
+
+// Where the box and the triangle are least deep in each other (or furthest apart): the
+// face of either, or a box edge against a triangle edge. `normal` points from the triangle
+// towards the box, in the box's frame.
+struct BoxTriangleAxis {
+    enum Kind { none, triangleFace, boxFace, edges } kind = none;
+    btScalar separation = -BT_LARGE_FLOAT;
+    btVector3 normal{0, 0, 0};
+    int boxAxis = 0;       // boxFace, edges
+    int triangleEdge = 0;  // edges: from vertex triangleEdge to the next
+};
+
+// Adds the contact while there is room (there always is: the cases below cannot fill it).
+void keep(BoxTriangleContacts& out, const btVector3& normal, const btVector3& onTriangle, btScalar depth) {
+    if (out.count < BoxTriangleContacts::capacity) out.contacts[out.count++] = {normal, onTriangle, depth};
+}
+
+// A convex polygon being cut down; `original` tells its own corners from the points where
+// its sides were cut.
+struct Polygon {
+    static constexpr int capacity = 8;
+    btVector3 points[capacity];
+    bool original[capacity];
+    int count = 0;
+};
+
+// Keeps the part where side(p) >= 0 (Sutherland-Hodgman against one plane).
+template <class Side>
+Polygon clip(const Polygon& in, Side side) {
+    Polygon out;
+    for (int i = 0; i < in.count && out.count < Polygon::capacity; ++i) {
+        const int j = (i + 1) % in.count;
+        const btScalar si = side(in.points[i]), sj = side(in.points[j]);
+        if (si >= 0) {
+            out.points[out.count] = in.points[i];
+            out.original[out.count++] = in.original[i];
+        }
+        if ((si >= 0) != (sj >= 0) && out.count < Polygon::capacity) {
+            out.points[out.count] = in.points[i] + (in.points[j] - in.points[i]) * (si / (si - sj));
+            out.original[out.count++] = false;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform& box, const btVector3& a,
+                                        const btVector3& b, const btVector3& c, btScalar margin,
+                                        btScalar threshold) {
+    // All in the box's frame, where the box is centred on the origin and lines up with the axes.
+    BoxTriangleContacts out;
+    const btScalar reach = margin + threshold;
+    const btVector3 v[3] = {box.invXform(a), box.invXform(b), box.invXform(c)};
+    const btVector3 edge[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    const btVector3 face = edge[0].cross(v[2] - v[0]);  // unnormalised, by the triangle's winding
+    const btScalar faceLength2 = face.length2();
+    const bool flat = faceLength2 <= tiny;
+
+    // How far apart the two are along a unit axis, and which way the triangle pushes the box.
+    auto separation = [&](const btVector3& axis, btVector3& normal) {
+        const btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
+        const btScalar low = std::min({p0, p1, p2}), high = std::max({p0, p1, p2});
+        const btScalar radius =
+            half.x() * btFabs(axis.x()) + half.y() * btFabs(axis.y()) + half.z() * btFabs(axis.z());
+        const btScalar beyond = low - radius, before = -radius - high;
+        normal = beyond >= before ? -axis : axis;
+        return std::max(beyond, before);
+    };
+
+    // Faces first, the triangle's before the box's: a box lying flat keeps the ground's
+    // normal, and a face wins over an edge unless the edge is clearly better, so that a
+    // resting box does not flicker between the two.
+    BoxTriangleAxis best;
+    btVector3 normal;
+    if (!flat) {
+        const btScalar s = separation(face / btSqrt(faceLength2), normal);
+        if (s > reach) return out;
+        best = {BoxTriangleAxis::triangleFace, s, normal};
+    }
+    for (int k = 0; k < 3; ++k) {
+        btVector3 axis(0, 0, 0);
+        axis[k] = 1;
+        const btScalar s = separation(axis, normal);
+        if (s > reach) return out;
+        if (best.kind == BoxTriangleAxis::none || s > best.separation + btScalar(1e-3))
+            best = {BoxTriangleAxis::boxFace, s, normal, k};
+    }
+    BoxTriangleAxis bestEdge;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar length2 = edge[j].length2();
+        if (length2 <= tiny) continue;
+        for (int k = 0; k < 3; ++k) {
+            btVector3 axis(0, 0, 0);
+            axis[k] = 1;
+            axis = axis.cross(edge[j]);
+            const btScalar axisLength2 = axis.length2();
+            if (axisLength2 <= btScalar(1e-6) * length2) continue;  // parallel: a face axis covers it
+            const btScalar s = separation(axis / btSqrt(axisLength2), normal);
+            if (s > reach) return out;
+            if (s > bestEdge.separation) bestEdge = {BoxTriangleAxis::edges, s, normal, k, j};
+        }
+    }
+    if (bestEdge.kind != BoxTriangleAxis::none &&
+        bestEdge.separation > best.separation + btScalar(0.05) * btFabs(best.separation) + btScalar(1e-3))
+        best = bestEdge;
+
+    const btMatrix3x3& basis = box.getBasis();
+    auto add = [&](const btVector3& n, const btVector3& onTriangle, btScalar gap) {
+        keep(out, basis * n, box * (onTriangle + n * margin), gap - margin);
+    };
+    auto insideTriangle = [&](const btVector3& p) {
+        return edge[0].cross(p - v[0]).dot(face) >= 0 && edge[1].cross(p - v[1]).dot(face) >= 0 &&
+               edge[2].cross(p - v[2]).dot(face) >= 0;
+    };
+
+    // Box corners over the triangle, pushed out along its face.
+    btVector3 up(0, 0, 0);  // the face's normal, towards the box's centre
+    if (!flat) {
+        up = face / btSqrt(faceLength2);
+        if (up.dot(v[0]) > 0) up = -up;
+        for (int i = 0; i < 8; ++i) {
+            const btVector3 corner((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(),
+                                   (i & 4) ? half.z() : -half.z());
+            const btScalar height = up.dot(corner - v[0]);
+            if (height <= reach && insideTriangle(corner)) add(up, corner - up * height, height);
+        }
+    }
+    // Triangle corners in the box, pushed out through the nearest of its faces.
+    for (const btVector3& p : v) {
+        int k = 0;
+        btScalar gap = -BT_LARGE_FLOAT;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar g = btFabs(p[i]) - half[i];
+            if (g > gap) {
+                gap = g;
+                k = i;
+            }
+        }
+        if (gap > reach) continue;
+        btVector3 n(0, 0, 0);
+        n[k] = p[k] >= 0 ? -1 : 1;
+        add(n, p, gap);
+    }
+
+    // Where the triangle's edges leave the box's face: across a ridge the box rests there,
+    // with no corner of either inside the other. Only a triangle that falls away from under
+    // the box finds the box's face its best axis; the one the box lies flat on leaves its
+    // edges to its neighbours, which hold up the corners beyond them (at a ridge, the one
+    // falling away brings these points). More points would only crowd the corners out of
+    // the manifold, and the box would tremble.
+    if (best.kind == BoxTriangleAxis::boxFace) {
+        // The triangle, cut to the outline of the box's face towards it.
+        const int k = best.boxAxis;
+        const btScalar side = best.normal[k] > 0 ? -1 : 1;  // where the triangle is, along k
+        Polygon triangle;
+        triangle.count = 3;
+        for (int i = 0; i < 3; ++i) {
+            triangle.points[i] = v[i];
+            triangle.original[i] = true;
+        }
+        for (int i = 1; i < 3 && triangle.count > 0; ++i) {
+            const int j = (k + i) % 3;
+            triangle = clip(triangle, [&](const btVector3& p) { return half[j] - p[j]; });
+            triangle = clip(triangle, [&](const btVector3& p) { return half[j] + p[j]; });
+        }
+        for (int i = 0; i < triangle.count; ++i) {
+            if (triangle.original[i]) continue;  // a triangle corner, already in
+            const btScalar gap = side * triangle.points[i][k] - half[k];
+            if (gap <= reach) add(best.normal, triangle.points[i], gap);
+        }
+    } else if (best.kind == BoxTriangleAxis::edges && out.count == 0) {
+        // A box edge across a triangle edge: the box's edge is the one furthest towards the triangle.
+        const int k = best.boxAxis;
+        btVector3 from, to;
+        for (int i = 0; i < 3; ++i) from[i] = best.normal[i] > 0 ? -half[i] : half[i];
+        to = from;
+        from[k] = -half[k];
+        to[k] = half[k];
+        const btVector3& p = v[best.triangleEdge];
+        const btVector3& q = v[(best.triangleEdge + 1) % 3];
+        btVector3 onBox, onTriangle;
+        closestSegmentSegment(from, to, p, q, onBox, onTriangle);
+        const btScalar gap = best.normal.dot(onBox - onTriangle);
+        if (gap <= reach) add(best.normal, onTriangle, gap);
+    }
+    return out;
+}
+
+namespace {
+template <class Algorithm>
+btCollisionAlgorithm* make(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                           const btCollisionObjectWrapper* b, bool swapped) {
+    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
+    return new (memory) Algorithm(ci, a, b, swapped);
+}
+}  // namespace
+
 struct TriangleContacts::Create : btCollisionAlgorithmCreateFunc {
-    explicit Create(bool swapped) { m_swapped = swapped; }
+    using Make = btCollisionAlgorithm* (*)(btCollisionAlgorithmConstructionInfo&,
+                                           const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
+                                           bool);
+    Create(Make make, bool swapped) : make_(make) { m_swapped = swapped; }
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* a,
                                                    const btCollisionObjectWrapper* b) override {
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleTriangleAlgorithm));
-        return new (memory) CapsuleTriangleAlgorithm(ci, a, b, m_swapped);
+        return make_(ci, a, b, m_swapped);
     }
+    Make make_;
 };
 
 TriangleContacts::TriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
-    : capsuleTriangle_(new Create(false)), triangleCapsule_(new Create(true)) {
+    : capsuleTriangle_(new Create(make<CapsuleTriangleAlgorithm>, false)),
+      triangleCapsule_(new Create(make<CapsuleTriangleAlgorithm>, true)),
+      boxTriangle_(new Create(make<BoxTriangleAlgorithm>, false)),
+      triangleBox_(new Create(make<BoxTriangleAlgorithm>, true)) {
     // The dispatcher hands out algorithms from a pool sized for Bullet's own; one that
     // did not fit would overrun it, so Bullet's search stays in that case.
     const btPoolAllocator* pool = configuration.getCollisionAlgorithmPool();
-    if (!pool || static_cast<std::size_t>(pool->getElementSize()) < sizeof(CapsuleTriangleAlgorithm)) return;
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, capsuleTriangle_);
-    dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, triangleCapsule_);
+    if (!pool) return;
+    const auto fits = [&](std::size_t size) {
+        return static_cast<std::size_t>(pool->getElementSize()) >= size;
+    };
+    if (fits(sizeof(CapsuleTriangleAlgorithm))) {
+        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                               capsuleTriangle_);
+        dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                               triangleCapsule_);
+    }
+    if (fits(sizeof(BoxTriangleAlgorithm))) {
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangle_);
+        dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, triangleBox_);
+    }
 }
 
 TriangleContacts::~TriangleContacts() {
     delete capsuleTriangle_;
     delete triangleCapsule_;
+    delete boxTriangle_;
+    delete triangleBox_;
 }
 
 }  // namespace engine::physics

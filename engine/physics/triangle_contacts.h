@@ -1,8 +1,8 @@
 #pragma once
-// Contacts of capsules against single triangles (the triangles of a height field, which
-// Bullet hands over one by one), worked out in closed form instead of by Bullet's general
-// GJK search: a ragdoll lying on the ground is mostly capsules, and the search cost it
-// more than the rest of its step. Never included outside engine/physics.
+// Contacts of capsules and boxes against single triangles (the triangles of a height field,
+// which Bullet hands over one by one), worked out in closed form instead of by Bullet's
+// general GJK search: a ragdoll lying on the ground is capsules and boxes, and the search
+// cost it more than the rest of its step. Never included outside engine/physics.
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics {
@@ -17,8 +17,31 @@ struct SegmentTriangleClosest {
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                               const btVector3& b, const btVector3& c);
 
-// Registers the capsule-against-triangle contacts with the dispatcher; the function
-// objects must outlive it.
+// One contact of a box with a triangle, in world space: the normal points from the triangle
+// towards the box, the point lies on the triangle's surface (thickened by its margin), and a
+// negative depth is how far the box reaches into it.
+struct BoxTriangleContact {
+    btVector3 normal;
+    btVector3 onTriangle;
+    btScalar depth;
+};
+struct BoxTriangleContacts {
+    static constexpr int capacity = 20;
+    BoxTriangleContact contacts[capacity];
+    int count = 0;
+};
+// The contacts of a box (half extents `half`, placed by `box`) with the triangle a-b-c
+// thickened by `margin`, none with a gap wider than `threshold` beyond the margin: box
+// corners over the triangle (along its face), triangle corners in the box (out through the
+// nearest box face), where the triangle's edges leave the box's face when that face is the
+// axis of least overlap, and the closest points of two edges when those are and nothing
+// else touches. Nothing when a separating axis keeps them further apart than that.
+BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform& box, const btVector3& a,
+                                        const btVector3& b, const btVector3& c, btScalar margin,
+                                        btScalar threshold);
+
+// Registers the capsule- and box-against-triangle contacts with the dispatcher; the
+// function objects must outlive it.
 struct TriangleContacts {
     TriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
     ~TriangleContacts();
@@ -29,6 +52,8 @@ private:
     struct Create;
     Create* capsuleTriangle_;
     Create* triangleCapsule_;
+    Create* boxTriangle_;
+    Create* triangleBox_;
 };
 
 }  // namespace engine::physics
