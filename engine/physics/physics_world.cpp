@@ -187,8 +187,8 @@ public:
         const auto* y = static_cast<const BodyEntry*>(b->getUserPointer());
         const RigidBody& p = *x->rigidBody;
         const RigidBody& q = *y->rigidBody;
-        return p.burstGroup == 0 || p.burstGroup != q.burstGroup || x->age >= p.burstGraceTime ||
-               y->age >= q.burstGraceTime;
+        const bool fresh = x->age < p.burstGraceTime || y->age < q.burstGraceTime;
+        return p.burstGroup == 0 || p.burstGroup != q.burstGroup || !fresh;
     }
 };
 

@@ -47,9 +47,10 @@ public:
     // something wakes it.
     float sleepSpeed = 0.8f;
     float sleepAngularSpeed = 1.0f;
-    // Bodies of one non-zero group pass through each other for their first burstGraceTime
-    // seconds in the world: the pieces of one blast start inside each other and would
-    // otherwise spend those moments (and a lot of time) pushing each other apart.
+    // Bodies of one non-zero group pass through each other while either of the two is within
+    // its first burstGraceTime seconds in the world: the pieces of one blast start inside each
+    // other (and inside the body they burst from) and would otherwise spend those moments, and
+    // a lot of time, pushing each other apart.
     int burstGroup = 0;
     float burstGraceTime = 0.0f;
 

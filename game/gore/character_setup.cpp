@@ -305,10 +305,12 @@ void CharacterSetup::ExplodeBody(Vec3 position, Vec3 direction) {
     startRoutine(RagdollDeath(position, direction));
 
     Object& root = object();
-    // The pieces start inside each other; they fly apart on their impulses, not by pushing.
+    // The pieces start inside each other and inside the character's own body (whose collider
+    // goes when the ragdoll comes); they fly apart on their impulses, not by pushing.
     static int bursts = 0;
     bursts = bursts == std::numeric_limits<int>::max() ? 1 : bursts + 1;
     const int burst = bursts;
+    if (auto* body = root.getComponent<physics::RigidBody>()) body->burstGroup = burst;
     for (const auto& part : explosionParts) {
         Object* clone = part.instantiate(scene(), root.worldPosition(), root.worldRotation());
         if (!clone) continue;

@@ -407,6 +407,26 @@ TEST(PhysicsBody, BodiesOfOneBurstIgnoreEachOtherForTheirGraceTime) {
     }
 }
 
+// The body a blast comes out of has been in the world for long; the fresh pieces of its
+// group still pass through it for their own grace time.
+TEST(PhysicsBody, FreshBodiesOfABurstPassThroughAnOldBodyOfTheirGroup) {
+    engine::testing::World world;
+    Object& source = box(world.scene(), "Source", Vec3(0.0f, 5.0f, 0.0f), Vec3(1.0f));
+    auto& sourceBody = source.addComponent<RigidBody>();
+    sourceBody.isKinematic = true;
+    world.advance(1.0);
+    sourceBody.burstGroup = 3;
+    Object& piece = box(world.scene(), "Piece", Vec3(0.2f, 5.0f, 0.0f), Vec3(0.5f));
+    auto& pieceBody = piece.addComponent<RigidBody>();
+    pieceBody.useGravity = false;
+    pieceBody.burstGroup = 3;
+    pieceBody.burstGraceTime = 0.3f;
+    world.advance(0.2);
+    EXPECT_NEAR(piece.worldPosition().x, 0.2f, 0.01f) << "not pushed out while fresh";
+    world.advance(0.5);
+    EXPECT_GT(piece.worldPosition().x, 0.7f) << "pushed out once its grace is over";
+}
+
 TEST(PhysicsBody, BodiesLeavingAPileLeaveTheOthersTouching) {
     // Each column is three boxes, asleep; the middle ones leave (half switched off, half
     // destroyed) while their pairs with both neighbours are live, and the top box must wake
