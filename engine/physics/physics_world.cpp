@@ -298,10 +298,8 @@ void PhysicsWorld::add(RigidBody& b) {
     entry->body = std::make_unique<btRigidBody>(info);
     entry->body->setUserIndex(bodyKind);
     entry->body->setUserPointer(entry.get());
-    Pose pose = poseOf(b.object());
-    entry->body->setWorldTransform(toBullet(pose.position, pose.rotation));
-    entry->body->setInterpolationWorldTransform(entry->body->getWorldTransform());
-    entry->written = pose;
+    // Placed when it is built at the next step or query (rebuildBody): a body switched off
+    // again before then (a lost part of a fresh copy) never pays for its pose.
     entry->shapeDirty = true;
     bodies_[entry->id] = std::move(entry);
     assignmentDirty_ = true;
@@ -399,7 +397,9 @@ void PhysicsWorld::updateJoints() {
     for (auto& [id, j] : joints_) {
         Joint& joint = *j->joint;
         if (j->constraint) {
-            RigidBody* own = joint.object().getComponent<RigidBody>();
+            // A built joint's own body is the one it was built on: leaving the world drops
+            // the joint, so there is no need to look it up again at every step.
+            RigidBody* own = j->a ? j->a->rigidBody : nullptr;
             RigidBody* other = joint.connectedBody.get();
             BodyEntry* a = own ? own->entry_ : nullptr;
             BodyEntry* b = other ? other->entry_ : nullptr;
