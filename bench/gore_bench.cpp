@@ -97,8 +97,10 @@ void printTimeline(const Figures& f, double frameTime) {
     std::printf("    by half second (mean / max ms):");
     for (std::size_t i = 0; i < f.ms.size(); i += per) {
         const std::size_t end = std::min(f.ms.size(), i + per);
-        const double sum = std::accumulate(f.ms.begin() + static_cast<long>(i), f.ms.begin() + static_cast<long>(end), 0.0);
-        const double worst = *std::max_element(f.ms.begin() + static_cast<long>(i), f.ms.begin() + static_cast<long>(end));
+        const double sum =
+            std::accumulate(f.ms.begin() + static_cast<long>(i), f.ms.begin() + static_cast<long>(end), 0.0);
+        const double worst =
+            *std::max_element(f.ms.begin() + static_cast<long>(i), f.ms.begin() + static_cast<long>(end));
         std::printf(" %.2f/%.2f", sum / static_cast<double>(end - i), worst);
     }
     std::printf("\n");

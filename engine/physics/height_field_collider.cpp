@@ -22,7 +22,8 @@ struct HeightStore {
 class OwnedHeightField : private HeightStore, public btHeightfieldTerrainShape {
 public:
     OwnedHeightField(std::vector<float> h, int columns, int rows, float minH, float maxH)
-        : HeightStore{std::move(h)}, btHeightfieldTerrainShape(columns, rows, heights.data(), minH, maxH, 1, false) {}
+        : HeightStore{std::move(h)},
+          btHeightfieldTerrainShape(columns, rows, heights.data(), minH, maxH, 1, false) {}
 };
 
 struct HeightRange {

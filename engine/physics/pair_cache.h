@@ -24,7 +24,8 @@ public:
         return pair;
     }
 
-    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
         const int before = getNumOverlappingPairs();
         void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
         if (getNumOverlappingPairs() < before) {

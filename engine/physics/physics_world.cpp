@@ -522,8 +522,9 @@ void PhysicsWorld::rebuildBody(BodyEntry& b, WorldTransforms& transforms) {
         Pose pose = poseOf(transforms.of(c.object()).matrix);
         auto shape = c.makeShape(pose.scale);
         if (!shape) continue;
-        btTransform childT = toBullet(
-            pose.position + pose.rotation * (c.center * pose.scale + c.shapeOffset(pose.scale)), pose.rotation);
+        btTransform childT =
+            toBullet(pose.position + pose.rotation * (c.center * pose.scale + c.shapeOffset(pose.scale)),
+                     pose.rotation);
         parts.push_back({child, std::move(shape), inverse * childT});
     }
     // Bullet turns a body about its origin, so the origin goes to the parts' centre of

@@ -95,6 +95,29 @@ public:
     }
 
 protected:
+    // The pair as this algorithm sees it, with the triangle's corners in world space; it
+    // also points the result at the manifold.
+    struct Pair {
+        const btCollisionObjectWrapper* convex;
+        const btCollisionObjectWrapper* triangle;
+        btVector3 a, b, c;
+        btScalar margin;  // the triangle's thickness
+    };
+    Pair unpack(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                btManifoldResult* result) const {
+        Pair pair;
+        pair.convex = swapped_ ? body1 : body0;
+        pair.triangle = swapped_ ? body0 : body1;
+        const auto* shape = static_cast<const btTriangleShape*>(pair.triangle->getCollisionShape());
+        const btTransform& t = pair.triangle->getWorldTransform();
+        pair.a = t * shape->m_vertices1[0];
+        pair.b = t * shape->m_vertices1[1];
+        pair.c = t * shape->m_vertices1[2];
+        pair.margin = shape->getMargin();
+        result->setPersistentManifold(manifold_);
+        return pair;
+    }
+
     // The normal points from the triangle towards the other shape, the point lies on the triangle.
     void report(btManifoldResult* result, const btCollisionObjectWrapper* triangleWrap,
                 const btVector3& normal, const btVector3& onTriangle, btScalar depth) const {
@@ -122,21 +145,16 @@ public:
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) override {
         if (!manifold_) return;
-        const btCollisionObjectWrapper* capsuleWrap = swapped_ ? body1 : body0;
-        const btCollisionObjectWrapper* triangleWrap = swapped_ ? body0 : body1;
-        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-        const auto* triangle = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
-        result->setPersistentManifold(manifold_);
-
-        const btTransform& tc = capsuleWrap->getWorldTransform();
-        const btTransform& tt = triangleWrap->getWorldTransform();
+        const Pair pair = unpack(body0, body1, result);
+        const btCollisionObjectWrapper* triangleWrap = pair.triangle;
+        const auto* capsule = static_cast<const btCapsuleShape*>(pair.convex->getCollisionShape());
+        const btTransform& tc = pair.convex->getWorldTransform();
         btVector3 half(0, 0, 0);
         half[capsule->getUpAxis()] = capsule->getHalfHeight();
         const btVector3 p0 = tc * half, p1 = tc * -half;
-        const btVector3 a = tt * triangle->m_vertices1[0], b = tt * triangle->m_vertices1[1],
-                        c = tt * triangle->m_vertices1[2];
+        const btVector3 &a = pair.a, &b = pair.b, &c = pair.c;
         const btScalar radius = capsule->getRadius();
-        const btScalar margin = triangle->getMargin();
+        const btScalar margin = pair.margin;
         const btScalar reach = radius + margin + threshold(result);
 
         const SegmentTriangleClosest closest = closestSegmentTriangle(p0, p1, a, b, c);
@@ -188,17 +206,12 @@ public:
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) override {
         if (!manifold_) return;
-        const btCollisionObjectWrapper* boxWrap = swapped_ ? body1 : body0;
-        const btCollisionObjectWrapper* triangleWrap = swapped_ ? body0 : body1;
-        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-        const auto* triangle = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
-        result->setPersistentManifold(manifold_);
-
-        const btTransform& tt = triangleWrap->getWorldTransform();
+        const Pair pair = unpack(body0, body1, result);
+        const btCollisionObjectWrapper* triangleWrap = pair.triangle;
+        const auto* box = static_cast<const btBoxShape*>(pair.convex->getCollisionShape());
         const BoxTriangleContacts found =
-            boxTriangleContacts(box->getHalfExtentsWithMargin(), boxWrap->getWorldTransform(),
-                                tt * triangle->m_vertices1[0], tt * triangle->m_vertices1[1],
-                                tt * triangle->m_vertices1[2], triangle->getMargin(), threshold(result));
+            boxTriangleContacts(box->getHalfExtentsWithMargin(), pair.convex->getWorldTransform(), pair.a,
+                                pair.b, pair.c, pair.margin, threshold(result));
         for (int i = 0; i < found.count; ++i) {
             const BoxTriangleContact& contact = found.contacts[i];
             report(result, triangleWrap, contact.normal, contact.onTriangle, contact.depth);

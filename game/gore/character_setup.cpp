@@ -208,7 +208,8 @@ struct WorldPose {
 
 // Top-down, so that each world transform is built once from its parent's: asking every
 // bone of a copy for its world transform would redo all the bones above it.
-void copyPose(const Object& original, const WorldPose& originalWorld, Object& spawned, const WorldPose* above) {
+void copyPose(const Object& original, const WorldPose& originalWorld, Object& spawned,
+              const WorldPose* above) {
     // What Object::setWorldPosition and setWorldRotation do, with the parent's transform known.
     const Vec3 position(originalWorld.matrix[3]);
     if (above) {
@@ -224,7 +225,8 @@ void copyPose(const Object& original, const WorldPose& originalWorld, Object& sp
     for (Object* child : spawned.children())
         if (Object* namesake = original.findChild(child->name()))
             copyPose(*namesake,
-                     {originalWorld.matrix * namesake->localMatrix(), originalWorld.rotation * namesake->local().rotation},
+                     {originalWorld.matrix * namesake->localMatrix(),
+                      originalWorld.rotation * namesake->local().rotation},
                      *child, &spawnedWorld);
 }
 }  // namespace
@@ -233,7 +235,8 @@ void CharacterSetup::CopyOriginalTransforms(Object& original, Object& spawned) {
     const Object* parent = spawned.parent();
     const WorldPose above{parent ? parent->worldMatrix() : Mat4(1.0f),
                           parent ? parent->worldRotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f)};
-    copyPose(original, {original.worldMatrix(), original.worldRotation()}, spawned, parent ? &above : nullptr);
+    copyPose(original, {original.worldMatrix(), original.worldRotation()}, spawned,
+             parent ? &above : nullptr);
 }
 
 Routine CharacterSetup::RagdollDeath(Vec3 /*position*/, Vec3 /*direction*/) {
