@@ -77,7 +77,12 @@ public:
                       const btCollisionObjectWrapper* b, bool swapped)
         : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
         if (!manifold_) {
-            manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+            // The shape first, the triangles' object second, as Bullet's own concave algorithm
+            // keeps it: the solver then meets the contacts in the same order either way.
+            const btCollisionObjectWrapper* shape = swapped ? b : a;
+            const btCollisionObjectWrapper* other = swapped ? a : b;
+            manifold_ =
+                m_dispatcher->getNewManifold(shape->getCollisionObject(), other->getCollisionObject());
             ownsManifold_ = true;
         }
     }
@@ -136,8 +141,55 @@ protected:
     bool ownsManifold_ = false;
 };
 
-// A capsule against one triangle. Bullet gives a height field's triangles the field's
-// margin, so the triangle is thickened by it, as Bullet's own search does.
+// A capsule (the segment p0-p1 swept by `radius`) against one triangle thickened by
+// `margin`: at most one contact, none with a gap wider than `threshold`. Bullet gives a
+// height field's triangles the field's margin, as its own search does.
+bool capsuleTriangleContact(const btVector3& p0, const btVector3& p1, btScalar radius, const btVector3& a,
+                            const btVector3& b, const btVector3& c, btScalar margin, btScalar threshold,
+                            TriangleContact& out) {
+    const SegmentTriangleClosest closest = closestSegmentTriangle(p0, p1, a, b, c);
+    if (!closest.crosses && closest.distance > radius + margin + threshold) return false;
+    btVector3 face = (b - a).cross(c - a);
+    const bool flat = face.length2() <= tiny;
+    if (!flat) face.normalize();
+
+    btVector3 normal;  // on the triangle, towards the capsule
+    btVector3 onTriangle;
+    btScalar depth;
+    if (closest.crosses && !flat) {
+        // Pushed out along the face, towards the capsule's end that is above it; the
+        // contact is under the end that is below.
+        const btScalar h0 = face.dot(p0 - a), h1 = face.dot(p1 - a);
+        normal = std::max(h0, h1) >= -std::min(h0, h1) ? face : -face;
+        const btScalar s0 = normal.dot(p0 - a), s1 = normal.dot(p1 - a);
+        const btVector3& low = s0 < s1 ? p0 : p1;
+        const btScalar lowHeight = std::min(s0, s1);
+        onTriangle = low - normal * lowHeight;
+        depth = lowHeight - radius - margin;
+    } else {
+        const btVector3 gap = closest.onSegment - closest.onTriangle;
+        if (closest.distance > btScalar(1e-6)) {
+            normal = gap / closest.distance;
+        } else if (!flat) {
+            const btVector3 middle = (p0 + p1) * btScalar(0.5);
+            normal = face.dot(middle - a) >= 0 ? face : -face;
+        } else {
+            return false;  // a capsule lying in a degenerate triangle has no direction to go
+        }
+        onTriangle = closest.onTriangle;
+        depth = closest.distance - radius - margin;
+    }
+    out = {normal, onTriangle + normal * margin, depth};
+    return true;
+}
+
+void capsuleSegment(const btCapsuleShape& capsule, const btTransform& at, btVector3& p0, btVector3& p1) {
+    btVector3 half(0, 0, 0);
+    half[capsule.getUpAxis()] = capsule.getHalfHeight();
+    p0 = at * half;
+    p1 = at * -half;
+}
+
 class CapsuleTriangleAlgorithm : public TriangleAlgorithm {
 public:
     using TriangleAlgorithm::TriangleAlgorithm;
@@ -146,54 +198,13 @@ public:
                           const btDispatcherInfo&, btManifoldResult* result) override {
         if (!manifold_) return;
         const Pair pair = unpack(body0, body1, result);
-        const btCollisionObjectWrapper* triangleWrap = pair.triangle;
         const auto* capsule = static_cast<const btCapsuleShape*>(pair.convex->getCollisionShape());
-        const btTransform& tc = pair.convex->getWorldTransform();
-        btVector3 half(0, 0, 0);
-        half[capsule->getUpAxis()] = capsule->getHalfHeight();
-        const btVector3 p0 = tc * half, p1 = tc * -half;
-        const btVector3 &a = pair.a, &b = pair.b, &c = pair.c;
-        const btScalar radius = capsule->getRadius();
-        const btScalar margin = pair.margin;
-        const btScalar reach = radius + margin + threshold(result);
-
-        const SegmentTriangleClosest closest = closestSegmentTriangle(p0, p1, a, b, c);
-        if (!closest.crosses && closest.distance > reach) {
-            if (ownsManifold_) result->refreshContactPoints();
-            return;
-        }
-        btVector3 face = (b - a).cross(c - a);
-        const bool flat = face.length2() <= tiny;
-        if (!flat) face.normalize();
-
-        btVector3 normal;  // on the triangle, towards the capsule
-        btVector3 onTriangle;
-        btScalar depth;
-        if (closest.crosses && !flat) {
-            // Pushed out along the face, towards the capsule's end that is above it; the
-            // contact is under the end that is below.
-            const btScalar h0 = face.dot(p0 - a), h1 = face.dot(p1 - a);
-            normal = std::max(h0, h1) >= -std::min(h0, h1) ? face : -face;
-            const btScalar s0 = normal.dot(p0 - a), s1 = normal.dot(p1 - a);
-            const btVector3& low = s0 < s1 ? p0 : p1;
-            const btScalar lowHeight = std::min(s0, s1);
-            onTriangle = low - normal * lowHeight;
-            depth = lowHeight - radius - margin;
-        } else {
-            const btVector3 gap = closest.onSegment - closest.onTriangle;
-            if (closest.distance > btScalar(1e-6)) {
-                normal = gap / closest.distance;
-            } else if (!flat) {
-                const btVector3 middle = (p0 + p1) * btScalar(0.5);
-                normal = face.dot(middle - a) >= 0 ? face : -face;
-            } else {
-                return;  // a capsule lying in a degenerate triangle has no direction to go
-            }
-            onTriangle = closest.onTriangle;
-            depth = closest.distance - radius - margin;
-        }
-        onTriangle += normal * margin;
-        report(result, triangleWrap, normal, onTriangle, depth);
+        btVector3 p0, p1;
+        capsuleSegment(*capsule, pair.convex->getWorldTransform(), p0, p1);
+        TriangleContact contact;
+        if (capsuleTriangleContact(p0, p1, capsule->getRadius(), pair.a, pair.b, pair.c, pair.margin,
+                                   threshold(result), contact))
+            report(result, pair.triangle, contact.normal, contact.onTriangle, contact.depth);
         if (ownsManifold_) result->refreshContactPoints();
     }
 };
@@ -213,11 +224,96 @@ public:
             boxTriangleContacts(box->getHalfExtentsWithMargin(), pair.convex->getWorldTransform(), pair.a,
                                 pair.b, pair.c, pair.margin, threshold(result));
         for (int i = 0; i < found.count; ++i) {
-            const BoxTriangleContact& contact = found.contacts[i];
+            const TriangleContact& contact = found.contacts[i];
             report(result, triangleWrap, contact.normal, contact.onTriangle, contact.depth);
         }
         if (ownsManifold_) result->refreshContactPoints();
     }
+};
+
+// A capsule or a box against a whole height field. Bullet's own way hands every triangle
+// under the shape to a fresh algorithm object through a wrapper of its own, which cost more
+// than the contacts themselves; here the triangles go straight to them.
+class FieldAlgorithm : public TriangleAlgorithm {
+public:
+    using TriangleAlgorithm::TriangleAlgorithm;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        if (!manifold_) return;
+        const btCollisionObjectWrapper* shapeWrap = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* fieldWrap = swapped_ ? body0 : body1;
+        result->setPersistentManifold(manifold_);
+        const auto* field = static_cast<const btConcaveShape*>(fieldWrap->getCollisionShape());
+        Triangles triangles(*this, *result, *shapeWrap, *fieldWrap, field->getMargin(), threshold(result));
+        // The shape's bounds in the field's frame, widened as Bullet's own way widens them, so
+        // that both see the same triangles.
+        const btTransform inField = fieldWrap->getWorldTransform().inverse() * shapeWrap->getWorldTransform();
+        btVector3 low, high;
+        shapeWrap->getCollisionShape()->getAabb(inField, low, high);
+        const btScalar widen = field->getMargin() + result->m_closestPointDistanceThreshold;
+        const btVector3 pad(widen, widen, widen);
+        triangles.low = low - pad;
+        triangles.high = high + pad;
+        field->processAllTriangles(&triangles, triangles.low, triangles.high);
+        if (ownsManifold_) result->refreshContactPoints();
+    }
+
+private:
+    class Triangles : public btTriangleCallback {
+    public:
+        Triangles(FieldAlgorithm& owner, btManifoldResult& result, const btCollisionObjectWrapper& shape,
+                  const btCollisionObjectWrapper& field, btScalar margin, btScalar threshold)
+            : owner_(owner),
+              result_(result),
+              shape_(shape),
+              field_(field),
+              margin_(margin),
+              threshold_(threshold) {
+            const btCollisionShape* s = shape.getCollisionShape();
+            if (s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+                capsule_ = static_cast<const btCapsuleShape*>(s);
+                capsuleSegment(*capsule_, shape.getWorldTransform(), p0_, p1_);
+            } else {
+                box_ = static_cast<const btBoxShape*>(s);
+            }
+        }
+        btVector3 low, high;  // in the field's frame
+
+        void processTriangle(btVector3* corners, int, int) override {
+            // The field hands over both triangles of every cell the bounds touch; only those
+            // whose own bounds meet the shape's count, as in Bullet's own way.
+            for (int axis = 0; axis < 3; ++axis) {
+                const btScalar top = std::max({corners[0][axis], corners[1][axis], corners[2][axis]});
+                const btScalar bottom = std::min({corners[0][axis], corners[1][axis], corners[2][axis]});
+                if (top < low[axis] || bottom > high[axis]) return;
+            }
+            const btTransform& t = field_.getWorldTransform();
+            const btVector3 a = t * corners[0], b = t * corners[1], c = t * corners[2];
+            if (capsule_) {
+                TriangleContact contact;
+                if (capsuleTriangleContact(p0_, p1_, capsule_->getRadius(), a, b, c, margin_, threshold_,
+                                           contact))
+                    owner_.report(&result_, &field_, contact.normal, contact.onTriangle, contact.depth);
+                return;
+            }
+            const BoxTriangleContacts found = boxTriangleContacts(
+                box_->getHalfExtentsWithMargin(), shape_.getWorldTransform(), a, b, c, margin_, threshold_);
+            for (int i = 0; i < found.count; ++i)
+                owner_.report(&result_, &field_, found.contacts[i].normal, found.contacts[i].onTriangle,
+                              found.contacts[i].depth);
+        }
+
+    private:
+        FieldAlgorithm& owner_;
+        btManifoldResult& result_;
+        const btCollisionObjectWrapper& shape_;
+        const btCollisionObjectWrapper& field_;
+        btScalar margin_, threshold_;
+        const btCapsuleShape* capsule_ = nullptr;
+        const btBoxShape* box_ = nullptr;
+        btVector3 p0_{0, 0, 0}, p1_{0, 0, 0};
+    };
 };
 
 }  // namespace
@@ -470,7 +566,9 @@ TriangleContacts::TriangleContacts(btCollisionDispatcher& dispatcher, btCollisio
     : capsuleTriangle_(new Create(make<CapsuleTriangleAlgorithm>, false)),
       triangleCapsule_(new Create(make<CapsuleTriangleAlgorithm>, true)),
       boxTriangle_(new Create(make<BoxTriangleAlgorithm>, false)),
-      triangleBox_(new Create(make<BoxTriangleAlgorithm>, true)) {
+      triangleBox_(new Create(make<BoxTriangleAlgorithm>, true)),
+      shapeField_(new Create(make<FieldAlgorithm>, false)),
+      fieldShape_(new Create(make<FieldAlgorithm>, true)) {
     // The dispatcher hands out algorithms from a pool sized for Bullet's own; one that
     // did not fit would overrun it, so Bullet's search stays in that case.
     const btPoolAllocator* pool = configuration.getCollisionAlgorithmPool();
@@ -488,6 +586,11 @@ TriangleContacts::TriangleContacts(btCollisionDispatcher& dispatcher, btCollisio
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangle_);
         dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, triangleBox_);
     }
+    if (fits(sizeof(FieldAlgorithm)))
+        for (int shape : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+            dispatcher.registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, shapeField_);
+            dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, fieldShape_);
+        }
 }
 
 TriangleContacts::~TriangleContacts() {
@@ -495,6 +598,8 @@ TriangleContacts::~TriangleContacts() {
     delete triangleCapsule_;
     delete boxTriangle_;
     delete triangleBox_;
+    delete shapeField_;
+    delete fieldShape_;
 }
 
 }  // namespace engine::physics

@@ -17,17 +17,17 @@ struct SegmentTriangleClosest {
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                               const btVector3& b, const btVector3& c);
 
-// One contact of a box with a triangle, in world space: the normal points from the triangle
-// towards the box, the point lies on the triangle's surface (thickened by its margin), and a
-// negative depth is how far the box reaches into it.
-struct BoxTriangleContact {
+// One contact of a shape with a triangle, in world space: the normal points from the triangle
+// towards the shape, the point lies on the triangle's surface (thickened by its margin), and a
+// negative depth is how far the shape reaches into it.
+struct TriangleContact {
     btVector3 normal;
     btVector3 onTriangle;
     btScalar depth;
 };
 struct BoxTriangleContacts {
     static constexpr int capacity = 20;
-    BoxTriangleContact contacts[capacity];
+    TriangleContact contacts[capacity];
     int count = 0;
 };
 // The contacts of a box (half extents `half`, placed by `box`) with the triangle a-b-c
@@ -40,8 +40,9 @@ BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform
                                         const btVector3& b, const btVector3& c, btScalar margin,
                                         btScalar threshold);
 
-// Registers the capsule- and box-against-triangle contacts with the dispatcher; the
-// function objects must outlive it.
+// Registers the capsule- and box-against-triangle contacts with the dispatcher, and the
+// capsule- and box-against-height-field ones, which take the field's triangles straight to
+// them; the function objects must outlive it.
 struct TriangleContacts {
     TriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
     ~TriangleContacts();
@@ -54,6 +55,8 @@ private:
     Create* triangleCapsule_;
     Create* boxTriangle_;
     Create* triangleBox_;
+    Create* shapeField_;
+    Create* fieldShape_;
 };
 
 }  // namespace engine::physics

@@ -117,7 +117,7 @@ TEST(TriangleContacts, BoxAgainstATriangle) {
         }
         btScalar deepest = BT_LARGE_FLOAT;
         for (int i = 0; i < r.count; ++i) {
-            const BoxTriangleContact& contact = r.contacts[i];
+            const TriangleContact& contact = r.contacts[i];
             deepest = std::min(deepest, contact.depth);
             EXPECT_LE(contact.depth, reach);
             EXPECT_NEAR(contact.normal.dot(k.normal), 1, 1e-4);
