@@ -2,7 +2,6 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <LinearMath/btPoolAllocator.h>
 
 #include <algorithm>
@@ -69,8 +68,7 @@ void closestSegmentSegment(const btVector3& p1, const btVector3& q1, const btVec
     c2 = p2 + d2 * t;
 }
 
-// What the algorithms against one triangle share: the manifold (Bullet's concave algorithm
-// lends its own, which it refreshes itself) and the way a contact is put into it.
+// The manifold of one shape against a height field, and the way a contact is put into it.
 class TriangleAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     TriangleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
@@ -100,29 +98,6 @@ public:
     }
 
 protected:
-    // The pair as this algorithm sees it, with the triangle's corners in world space; it
-    // also points the result at the manifold.
-    struct Pair {
-        const btCollisionObjectWrapper* convex;
-        const btCollisionObjectWrapper* triangle;
-        btVector3 a, b, c;
-        btScalar margin;  // the triangle's thickness
-    };
-    Pair unpack(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                btManifoldResult* result) const {
-        Pair pair;
-        pair.convex = swapped_ ? body1 : body0;
-        pair.triangle = swapped_ ? body0 : body1;
-        const auto* shape = static_cast<const btTriangleShape*>(pair.triangle->getCollisionShape());
-        const btTransform& t = pair.triangle->getWorldTransform();
-        pair.a = t * shape->m_vertices1[0];
-        pair.b = t * shape->m_vertices1[1];
-        pair.c = t * shape->m_vertices1[2];
-        pair.margin = shape->getMargin();
-        result->setPersistentManifold(manifold_);
-        return pair;
-    }
-
     // The normal points from the triangle towards the other shape, the point lies on the triangle.
     void report(btManifoldResult* result, const btCollisionObjectWrapper* triangleWrap,
                 const btVector3& normal, const btVector3& onTriangle, btScalar depth) const {
@@ -189,47 +164,6 @@ void capsuleSegment(const btCapsuleShape& capsule, const btTransform& at, btVect
     p0 = at * half;
     p1 = at * -half;
 }
-
-class CapsuleTriangleAlgorithm : public TriangleAlgorithm {
-public:
-    using TriangleAlgorithm::TriangleAlgorithm;
-
-    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
-        if (!manifold_) return;
-        const Pair pair = unpack(body0, body1, result);
-        const auto* capsule = static_cast<const btCapsuleShape*>(pair.convex->getCollisionShape());
-        btVector3 p0, p1;
-        capsuleSegment(*capsule, pair.convex->getWorldTransform(), p0, p1);
-        TriangleContact contact;
-        if (capsuleTriangleContact(p0, p1, capsule->getRadius(), pair.a, pair.b, pair.c, pair.margin,
-                                   threshold(result), contact))
-            report(result, pair.triangle, contact.normal, contact.onTriangle, contact.depth);
-        if (ownsManifold_) result->refreshContactPoints();
-    }
-};
-
-// A box against one triangle (thickened by its margin, as for capsules); see boxTriangleContacts.
-class BoxTriangleAlgorithm : public TriangleAlgorithm {
-public:
-    using TriangleAlgorithm::TriangleAlgorithm;
-
-    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
-        if (!manifold_) return;
-        const Pair pair = unpack(body0, body1, result);
-        const btCollisionObjectWrapper* triangleWrap = pair.triangle;
-        const auto* box = static_cast<const btBoxShape*>(pair.convex->getCollisionShape());
-        const BoxTriangleContacts found =
-            boxTriangleContacts(box->getHalfExtentsWithMargin(), pair.convex->getWorldTransform(), pair.a,
-                                pair.b, pair.c, pair.margin, threshold(result));
-        for (int i = 0; i < found.count; ++i) {
-            const TriangleContact& contact = found.contacts[i];
-            report(result, triangleWrap, contact.normal, contact.onTriangle, contact.depth);
-        }
-        if (ownsManifold_) result->refreshContactPoints();
-    }
-};
 
 // A capsule or a box against a whole height field. Bullet's own way hands every triangle
 // under the shape to a fresh algorithm object through a wrapper of its own, which cost more
@@ -563,41 +497,19 @@ struct TriangleContacts::Create : btCollisionAlgorithmCreateFunc {
 };
 
 TriangleContacts::TriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
-    : capsuleTriangle_(new Create(make<CapsuleTriangleAlgorithm>, false)),
-      triangleCapsule_(new Create(make<CapsuleTriangleAlgorithm>, true)),
-      boxTriangle_(new Create(make<BoxTriangleAlgorithm>, false)),
-      triangleBox_(new Create(make<BoxTriangleAlgorithm>, true)),
-      shapeField_(new Create(make<FieldAlgorithm>, false)),
+    : shapeField_(new Create(make<FieldAlgorithm>, false)),
       fieldShape_(new Create(make<FieldAlgorithm>, true)) {
     // The dispatcher hands out algorithms from a pool sized for Bullet's own; one that
     // did not fit would overrun it, so Bullet's search stays in that case.
     const btPoolAllocator* pool = configuration.getCollisionAlgorithmPool();
-    if (!pool) return;
-    const auto fits = [&](std::size_t size) {
-        return static_cast<std::size_t>(pool->getElementSize()) >= size;
-    };
-    if (fits(sizeof(CapsuleTriangleAlgorithm))) {
-        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
-                                               capsuleTriangle_);
-        dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
-                                               triangleCapsule_);
+    if (!pool || static_cast<std::size_t>(pool->getElementSize()) < sizeof(FieldAlgorithm)) return;
+    for (int shape : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, shapeField_);
+        dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, fieldShape_);
     }
-    if (fits(sizeof(BoxTriangleAlgorithm))) {
-        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangle_);
-        dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, triangleBox_);
-    }
-    if (fits(sizeof(FieldAlgorithm)))
-        for (int shape : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
-            dispatcher.registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, shapeField_);
-            dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, fieldShape_);
-        }
 }
 
 TriangleContacts::~TriangleContacts() {
-    delete capsuleTriangle_;
-    delete triangleCapsule_;
-    delete boxTriangle_;
-    delete triangleBox_;
     delete shapeField_;
     delete fieldShape_;
 }

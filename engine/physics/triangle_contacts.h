@@ -1,8 +1,8 @@
 #pragma once
-// Contacts of capsules and boxes against single triangles (the triangles of a height field,
-// which Bullet hands over one by one), worked out in closed form instead of by Bullet's
-// general GJK search: a ragdoll lying on the ground is capsules and boxes, and the search
-// cost it more than the rest of its step. Never included outside engine/physics.
+// Contacts of capsules and boxes against the triangles of a height field, worked out in
+// closed form instead of by Bullet's general GJK search: a ragdoll lying on the ground is
+// capsules and boxes, and the search cost it more than the rest of its step. Never included
+// outside engine/physics.
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics {
@@ -40,9 +40,9 @@ BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform
                                         const btVector3& b, const btVector3& c, btScalar margin,
                                         btScalar threshold);
 
-// Registers the capsule- and box-against-triangle contacts with the dispatcher, and the
-// capsule- and box-against-height-field ones, which take the field's triangles straight to
-// them; the function objects must outlive it.
+// Registers capsules and boxes against height fields with the dispatcher: the field's
+// triangles under the shape go straight to the contacts above. The function objects must
+// outlive the dispatcher.
 struct TriangleContacts {
     TriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
     ~TriangleContacts();
@@ -51,10 +51,6 @@ struct TriangleContacts {
 
 private:
     struct Create;
-    Create* capsuleTriangle_;
-    Create* triangleCapsule_;
-    Create* boxTriangle_;
-    Create* triangleBox_;
     Create* shapeField_;
     Create* fieldShape_;
 };
