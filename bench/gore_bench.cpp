@@ -19,6 +19,7 @@
 #include "engine/physics/height_field_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/testing/height_field_ground.h"
 #include "engine/testing/world.h"
 #include "game/gore/character_setup.h"
 #include "game/gore/gore_character.h"
@@ -31,18 +32,8 @@ namespace {
 constexpr int count = 20;
 
 void rollingGround(Scene& scene) {
-    constexpr int grid = 41;
-    constexpr float size = 40.0f;
-    Object& ground = scene.createObject("Ground");
-    auto& field = ground.addComponent<physics::HeightFieldCollider>();
-    field.columns = field.rows = grid;
-    field.size = Vec2(size);
-    for (int r = 0; r < grid; ++r)
-        for (int c = 0; c < grid; ++c) {
-            float x = (static_cast<float>(c) / (grid - 1) - 0.5f) * size;
-            float z = (static_cast<float>(r) / (grid - 1) - 0.5f) * size;
-            field.heights.push_back(0.3f * std::sin(x * 1.1f) * std::cos(z * 0.9f));
-        }
+    engine::testing::heightFieldGround(
+        scene, 41, 40.0f, [](float x, float z) { return 0.3f * std::sin(x * 1.1f) * std::cos(z * 0.9f); });
 }
 
 Vec3 spot(int i) {

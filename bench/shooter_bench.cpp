@@ -14,6 +14,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/height_field_collider.h"
+#include "engine/testing/height_field_ground.h"
 #include "engine/testing/world.h"
 #include "kits/shooter/autoplay.h"
 #include "kits/shooter/builders.h"
@@ -28,19 +29,11 @@ using namespace engine;
 namespace {
 
 void buildFirefight(Scene& scene, int soldiers) {
-    constexpr int grid = 65;
-    constexpr float size = 200.0f;
-    Object& ground = scene.createObject("Terrain");
-    ground.setLayer(shooter::layers::ground);
-    auto& field = ground.addComponent<physics::HeightFieldCollider>();
-    field.columns = field.rows = grid;
-    field.size = Vec2(size);
-    for (int r = 0; r < grid; ++r)
-        for (int c = 0; c < grid; ++c) {
-            float x = (static_cast<float>(c) / (grid - 1) - 0.5f) * size;
-            float z = (static_cast<float>(r) / (grid - 1) - 0.5f) * size;
-            field.heights.push_back(0.6f * std::sin(x * 0.05f) * std::cos(z * 0.04f));
-        }
+    engine::testing::heightFieldGround(
+        scene, 65, 200.0f, [](float x, float z) { return 0.6f * std::sin(x * 0.05f) * std::cos(z * 0.04f); },
+        "Terrain")
+        .object()
+        .setLayer(shooter::layers::ground);
     for (int i = 0; i < 12; ++i) {
         Object& crate = scene.createObject("Crate");
         crate.setTag("Cover");

@@ -12,6 +12,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/height_field_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/testing/height_field_ground.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -158,15 +159,7 @@ struct Ground {
 };
 
 void buildGround(Scene& s, const Ground& g) {
-    auto& field = s.createObject("Ground").addComponent<HeightFieldCollider>();
-    field.columns = field.rows = g.grid;
-    field.size = Vec2(g.size);
-    for (int r = 0; r < g.grid; ++r)
-        for (int c = 0; c < g.grid; ++c) {
-            const float x = (static_cast<float>(c) / static_cast<float>(g.grid - 1) - 0.5f) * g.size;
-            const float z = (static_cast<float>(r) / static_cast<float>(g.grid - 1) - 0.5f) * g.size;
-            field.heights.push_back(g.height(x, z));
-        }
+    engine::testing::heightFieldGround(s, g.grid, g.size, g.height);
 }
 
 RigidBody& awake(Object& o) {

@@ -9,6 +9,7 @@
 #include "engine/physics/height_field_collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/testing/height_field_ground.h"
 #include "tests/game/gore/gore_fixture.h"
 
 using namespace engine;
@@ -262,18 +263,8 @@ TEST(RagdollLogic, RagdollsDroppedTogetherAllFallAsleep) {
     engine::testing::World world;
     registerGoreTemplates(world.engine().resources());
     Scene& s = world.scene();
-    constexpr int grid = 41;
-    constexpr float size = 40.0f;
-    Object& ground = s.createObject("Ground");
-    auto& field = ground.addComponent<physics::HeightFieldCollider>();
-    field.columns = field.rows = grid;
-    field.size = Vec2(size);
-    for (int r = 0; r < grid; ++r)
-        for (int c = 0; c < grid; ++c) {
-            float x = (static_cast<float>(c) / (grid - 1) - 0.5f) * size;
-            float z = (static_cast<float>(r) / (grid - 1) - 0.5f) * size;
-            field.heights.push_back(0.3f * std::sin(x * 1.1f) * std::cos(z * 0.9f));
-        }
+    engine::testing::heightFieldGround(
+        s, 41, 40.0f, [](float x, float z) { return 0.3f * std::sin(x * 1.1f) * std::cos(z * 0.9f); });
     world.frame();
     std::vector<physics::RigidBody*> bodies;
     for (int i = 0; i < 20; ++i) {
