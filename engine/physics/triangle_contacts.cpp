@@ -68,54 +68,6 @@ void closestSegmentSegment(const btVector3& p1, const btVector3& q1, const btVec
     c2 = p2 + d2 * t;
 }
 
-// The manifold of one shape against a height field, and the way a contact is put into it.
-class TriangleAlgorithm : public btActivatingCollisionAlgorithm {
-public:
-    TriangleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                      const btCollisionObjectWrapper* b, bool swapped)
-        : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
-        if (!manifold_) {
-            // The shape first, the triangles' object second, as Bullet's own concave algorithm
-            // keeps it: the solver then meets the contacts in the same order either way.
-            const btCollisionObjectWrapper* shape = swapped ? b : a;
-            const btCollisionObjectWrapper* other = swapped ? a : b;
-            manifold_ =
-                m_dispatcher->getNewManifold(shape->getCollisionObject(), other->getCollisionObject());
-            ownsManifold_ = true;
-        }
-    }
-    ~TriangleAlgorithm() override {
-        if (ownsManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-    }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return btScalar(1);
-    }
-
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (manifold_ && ownsManifold_) manifolds.push_back(manifold_);
-    }
-
-protected:
-    // The normal points from the triangle towards the other shape, the point lies on the triangle.
-    void report(btManifoldResult* result, const btCollisionObjectWrapper* triangleWrap,
-                const btVector3& normal, const btVector3& onTriangle, btScalar depth) const {
-        // A manifold keeps its points on its second object, with the normal pointing from it.
-        if (manifold_->getBody1() == triangleWrap->getCollisionObject())
-            result->addContactPoint(normal, onTriangle, depth);
-        else
-            result->addContactPoint(-normal, onTriangle + normal * depth, depth);
-    }
-    btScalar threshold(const btManifoldResult* result) const {
-        return manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
-    }
-
-    btPersistentManifold* manifold_;
-    bool swapped_;
-    bool ownsManifold_ = false;
-};
-
 // A capsule (the segment p0-p1 swept by `radius`) against one triangle thickened by
 // `margin`: at most one contact, none with a gap wider than `threshold`. Bullet gives a
 // height field's triangles the field's margin, as its own search does.
@@ -168,9 +120,33 @@ void capsuleSegment(const btCapsuleShape& capsule, const btTransform& at, btVect
 // A capsule or a box against a whole height field. Bullet's own way hands every triangle
 // under the shape to a fresh algorithm object through a wrapper of its own, which cost more
 // than the contacts themselves; here the triangles go straight to them.
-class FieldAlgorithm : public TriangleAlgorithm {
+class FieldAlgorithm : public btActivatingCollisionAlgorithm {
 public:
-    using TriangleAlgorithm::TriangleAlgorithm;
+    FieldAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                   const btCollisionObjectWrapper* b, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold), swapped_(swapped) {
+        if (!manifold_) {
+            // The shape first, the triangles' object second, as Bullet's own concave algorithm
+            // keeps it: the solver then meets the contacts in the same order either way.
+            const btCollisionObjectWrapper* shape = swapped ? b : a;
+            const btCollisionObjectWrapper* other = swapped ? a : b;
+            manifold_ =
+                m_dispatcher->getNewManifold(shape->getCollisionObject(), other->getCollisionObject());
+            ownsManifold_ = true;
+        }
+    }
+    ~FieldAlgorithm() override {
+        if (ownsManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ && ownsManifold_) manifolds.push_back(manifold_);
+    }
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) override {
@@ -194,6 +170,23 @@ public:
     }
 
 private:
+    // The normal points from the triangle towards the other shape, the point lies on the triangle.
+    void report(btManifoldResult* result, const btCollisionObjectWrapper* triangleWrap,
+                const btVector3& normal, const btVector3& onTriangle, btScalar depth) const {
+        // A manifold keeps its points on its second object, with the normal pointing from it.
+        if (manifold_->getBody1() == triangleWrap->getCollisionObject())
+            result->addContactPoint(normal, onTriangle, depth);
+        else
+            result->addContactPoint(-normal, onTriangle + normal * depth, depth);
+    }
+    btScalar threshold(const btManifoldResult* result) const {
+        return manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+    }
+
+    btPersistentManifold* manifold_;
+    bool swapped_;
+    bool ownsManifold_ = false;
+
     class Triangles : public btTriangleCallback {
     public:
         Triangles(FieldAlgorithm& owner, btManifoldResult& result, const btCollisionObjectWrapper& shape,
