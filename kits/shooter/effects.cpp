@@ -85,7 +85,8 @@ void tracer(engine::Scene& scene, const Vec3& from, const Vec3& to) {
     o.local().position = from + d / len * (len * 0.35f + streak * 0.5f);
     o.local().rotation = assets::lookRotation(d / len);
     o.local().scale = Vec3(0.018f, 0.018f, streak);
-    o.addComponent<render::MeshRenderer>(assets::unitBox(), assets::material("tracer"));
+    o.addComponent<render::MeshRenderer>(assets::unitBox(scene.engine()),
+                                         assets::material(scene.engine(), "tracer"));
     scene.destroy(o, 0.05f);
 }
 

@@ -179,7 +179,7 @@ void FirstPersonController::setCrouch(bool crouch) {
 void FirstPersonController::update() {
     const float dt = clock().deltaTime();
     if (dt <= 0.0f) return;
-    PlayerInput in(input());
+    PlayerInput in(engine());
     engine::Vec2 stick = dead_ ? engine::Vec2(0.0f) : in.move();
 
     if (!dead_) setCrouch(in.crouchHeld());

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 
@@ -13,23 +15,46 @@ using engine::Quat;
 using engine::Vec3;
 namespace render = engine::render;
 
-render::MeshPtr unitBox() {
-    static const render::MeshPtr mesh = render::Mesh::box(Vec3(1.0f));
+namespace {
+
+// Meshes and materials hold the renderer's resources, so they live as long as the engine
+// that drew them and no longer: a second engine in the same process (every test world)
+// starts with its own.
+struct AssetCache {
+    render::MeshPtr box, cylinder, sphere;
+    std::map<std::string, render::MaterialPtr> materials;
+};
+
+AssetCache& cacheOf(engine::Engine& engine) {
+    if (auto* cache = engine.services().get<AssetCache>()) return *cache;
+    auto cache = std::make_shared<AssetCache>();
+    AssetCache& ref = *cache;
+    engine.services().set<AssetCache>(std::move(cache));
+    return ref;
+}
+
+}  // namespace
+
+render::MeshPtr unitBox(engine::Engine& engine) {
+    render::MeshPtr& mesh = cacheOf(engine).box;
+    if (!mesh) mesh = render::Mesh::box(Vec3(1.0f));
     return mesh;
 }
 
-render::MeshPtr unitCylinder() {
-    static const render::MeshPtr mesh = render::Mesh::cylinder(0.5f, 1.0f, 14);
+render::MeshPtr unitCylinder(engine::Engine& engine) {
+    render::MeshPtr& mesh = cacheOf(engine).cylinder;
+    if (!mesh) mesh = render::Mesh::cylinder(0.5f, 1.0f, 14);
     return mesh;
 }
 
-render::MeshPtr unitSphere() {
-    static const render::MeshPtr mesh = render::Mesh::sphere(0.5f, 14, 10);
+render::MeshPtr unitSphere(engine::Engine& engine) {
+    render::MeshPtr& mesh = cacheOf(engine).sphere;
+    if (!mesh) mesh = render::Mesh::sphere(0.5f, 14, 10);
     return mesh;
 }
 
-render::MaterialPtr material(const std::string& name) {
-    static std::map<std::string, render::MaterialPtr> cache;
+render::MaterialPtr material(engine::Engine& engine, const std::string& name) {
+    auto& cache = cacheOf(engine).materials;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     auto lit = [](Color c) { return render::Material::lit(c); };
     auto unlit = [](Color c) { return render::Material::unlit(c); };
@@ -103,7 +128,7 @@ engine::Object& addBox(engine::Scene& scene, engine::Object& parent, const std::
     o.local().position = position;
     o.local().rotation = rotation;
     o.local().scale = size;
-    o.addComponent<render::MeshRenderer>(unitBox(), material(materialName));
+    o.addComponent<render::MeshRenderer>(unitBox(scene.engine()), material(scene.engine(), materialName));
     return o;
 }
 
@@ -115,7 +140,8 @@ engine::Object& addCylinder(engine::Scene& scene, engine::Object& parent, const 
     o.local().position = position;
     o.local().rotation = alongY ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : engine::eulerDegrees(90.0f, 0.0f, 0.0f);
     o.local().scale = Vec3(radius * 2.0f, length, radius * 2.0f);
-    o.addComponent<render::MeshRenderer>(unitCylinder(), material(materialName));
+    o.addComponent<render::MeshRenderer>(unitCylinder(scene.engine()),
+                                         material(scene.engine(), materialName));
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared meshes and materials for everything the kit builds. Sharing them keeps draws in
-// a few large batches; nothing here is ever edited after it is made.
+// a few large batches; nothing here is ever edited after it is made. Each engine keeps its
+// own set, made on first use.
 #include <string>
 
 #include "engine/core/object.h"
@@ -10,14 +11,14 @@
 
 namespace shooter::assets {
 
-engine::render::MeshPtr unitBox();
-engine::render::MeshPtr unitCylinder();  // radius 0.5, height 1, along local Y
-engine::render::MeshPtr unitSphere();
+engine::render::MeshPtr unitBox(engine::Engine& engine);
+engine::render::MeshPtr unitCylinder(engine::Engine& engine);  // radius 0.5, height 1, along local Y
+engine::render::MeshPtr unitSphere(engine::Engine& engine);
 
 // Named colours of the kit: "uniform", "uniformDark", "vest", "skin", "helmet", "boots",
 // "gunmetal", "gunGrip", "wood", "scopeGlass", "flash", "tracer", "deerCoat", "deerBelly",
 // "antler", "hole", "blood", "spark", "dust". Unknown names give a loud magenta.
-engine::render::MaterialPtr material(const std::string& name);
+engine::render::MaterialPtr material(engine::Engine& engine, const std::string& name);
 
 engine::Quat fromToRotation(const engine::Vec3& from, const engine::Vec3& to);
 // A rotation whose -Z points along `direction`.

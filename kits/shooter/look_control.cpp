@@ -39,7 +39,7 @@ void LookControl::update() {
     onFrame(*this);
     // A paused game does not turn; slow motion still does, the deltas are per frame.
     if (clock().timeScale() <= 0.0f) return;
-    PlayerInput in(input());
+    PlayerInput in(engine());
     engine::Vec2 look = in.look();
     float s = effectiveSensitivity();
     if (std::isfinite(look.x) && std::isfinite(look.y) && std::isfinite(s)) {

@@ -1,20 +1,35 @@
 #include "kits/shooter/player_input.h"
 
 #include <glm/geometric.hpp>
+#include <memory>
 #include <string>
+
+#include "engine/core/engine.h"
 
 namespace shooter {
 
-const engine::Bindings& shooterBindings() {
-    static const engine::Bindings bindings = [] {
-        engine::Bindings b = engine::Bindings::desktop();
-        b.buttons.push_back({controls::sprint, {"LeftShift", "Gamepad LeftStick"}});
-        b.buttons.push_back({controls::crouch, {"C", "Gamepad B"}});
-        b.buttons.push_back({controls::switchWeapon, {"Q", "Tab", "Gamepad Y"}});
-        return b;
-    }();
-    return bindings;
+namespace {
+
+// Kept in the engine's services, so a reader never outlives the bindings it points at.
+struct ShooterBindings {
+    engine::Bindings bindings;
+};
+
+}  // namespace
+
+const engine::Bindings& shooterBindings(engine::Engine& engine) {
+    if (auto* kept = engine.services().get<ShooterBindings>()) return kept->bindings;
+    auto kept = std::make_shared<ShooterBindings>();
+    engine::Bindings& b = kept->bindings;
+    b = engine::Bindings::desktop();
+    b.buttons.push_back({controls::sprint, {"LeftShift", "Gamepad LeftStick"}});
+    b.buttons.push_back({controls::crouch, {"C", "Gamepad B"}});
+    b.buttons.push_back({controls::switchWeapon, {"Q", "Tab", "Gamepad Y"}});
+    engine.services().set<ShooterBindings>(std::move(kept));
+    return b;
 }
+
+PlayerInput::PlayerInput(engine::Engine& engine) : in_(engine.input(), shooterBindings(engine)) {}
 
 engine::Vec2 PlayerInput::move() const {
     engine::Vec2 m(in_.getAxis(engine::input_names::horizontal), in_.getAxis(engine::input_names::vertical));

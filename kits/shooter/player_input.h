@@ -6,6 +6,10 @@
 #include "engine/input/cross_input.h"
 #include "engine/input/input.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace shooter {
 
 namespace controls {
@@ -15,11 +19,11 @@ inline constexpr const char* switchWeapon = "Switch";
 }  // namespace controls
 
 // The engine's desktop bindings plus the kit's own: sprint, crouch and weapon switch.
-const engine::Bindings& shooterBindings();
+const engine::Bindings& shooterBindings(engine::Engine& engine);
 
 class PlayerInput {
 public:
-    explicit PlayerInput(engine::Input& input) : in_(input, shooterBindings()) {}
+    explicit PlayerInput(engine::Engine& engine);
 
     engine::Vec2 move() const;  // x right, y forward, length at most 1
     engine::Vec2 look() const;  // this frame's look deltas, right and up positive

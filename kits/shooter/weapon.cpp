@@ -143,7 +143,7 @@ void Weapon::update() {
     if (reloading_ && now >= reloadEnds_) finishReload();
 
     WeaponManager* m = manager();
-    PlayerInput in(input());
+    PlayerInput in(engine());
     bool held = in.fireHeld();
     bool pressed = held && (!triggerWasHeld_ || automatic);
     triggerWasHeld_ = held;

@@ -92,7 +92,7 @@ void WeaponManager::holster() {
 
 void WeaponManager::update() {
     if (holstered_) return;
-    PlayerInput in(input());
+    PlayerInput in(engine());
     if (in.switchDown()) selectNext(1);
     if (float s = in.scroll(); s != 0.0f && std::isfinite(s)) selectNext(s > 0.0f ? -1 : 1);
     if (int key = in.slotKeyDown()) {

@@ -29,13 +29,8 @@ TouchControl* ownerOf(engine::Object* o, const engine::Object& canvasRoot) {
 
 }  // namespace
 
-TouchControl::TouchControl() {
-    static long long next = 0;
-    source_ = "touch/" + std::to_string(++next);
-}
-
 void TouchControl::created() {
-    installTouchControls(engine());
+    source_ = installTouchControls(engine()).newSource();
 }
 
 void TouchControl::begin(const engine::Touch& touch, engine::Vec2 point, const engine::ui::RectF& rect) {
@@ -57,7 +52,7 @@ void TouchControl::shutDown() {
     release();
     rest();
     // Whatever is still held (a toggled button) must not outlive the control.
-    engine().input().releaseSource(source_);
+    if (!source_.empty()) engine().input().releaseSource(source_);
 }
 
 void TouchControlsHandler::processInput(engine::Scene& scene) {

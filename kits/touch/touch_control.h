@@ -40,7 +40,7 @@ public:
     virtual void frame(const engine::ui::RectF& /*rect*/) {}
 
 protected:
-    TouchControl();
+    TouchControl() = default;
     virtual void touchBegan(engine::Vec2 point, const engine::ui::RectF& rect) = 0;
     virtual void touchMoved(engine::Vec2 point, const engine::ui::RectF& rect) = 0;
     // The finger lifted (or the control let go of it).
@@ -60,9 +60,13 @@ class TouchControlsHandler : public engine::FrameInputHandler {
 public:
     explicit TouchControlsHandler(engine::Engine& engine) : engine_(engine) {}
     void processInput(engine::Scene& scene) override;
+    // A source name no other control of this engine writes under. Counted per engine, as
+    // the input the names address is.
+    std::string newSource() { return "touch/" + std::to_string(++sourcesGiven_); }
 
 private:
     engine::Engine& engine_;
+    long long sourcesGiven_ = 0;
 };
 
 TouchControlsHandler& installTouchControls(engine::Engine& engine);

@@ -1,8 +1,12 @@
 #pragma once
 // Small scenes for the shooter kit's tests: flat ground, a player, soldiers, walls.
+#include <string>
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/testing/world.h"
+#include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/layers.h"
 
@@ -40,6 +44,16 @@ inline PlayerParts player(engine::Scene& s, engine::Vec3 at = {0.0f, 0.9f, 0.0f}
 }  // namespace shooter::fixture
 
 namespace shooter::fixture {
+
+// The hittable body part of that name on a soldier or animal, or null.
+inline BodyLocationDamageReceiver* bodyPart(engine::Object& body, const std::string& name) {
+    std::vector<BodyLocationDamageReceiver*> parts;
+    body.getComponentsInChildren(parts);
+    for (auto* p : parts)
+        if (p->object().name() == name) return p;
+    return nullptr;
+}
+
 inline SoldierSetup soldier(const std::string& name, engine::Vec3 at, float yaw = 0.0f,
                             float hitPoints = 100.0f) {
     SoldierSetup s;

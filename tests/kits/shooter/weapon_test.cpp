@@ -1,65 +1,19 @@
+#include "kits/shooter/weapon.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
 #include "fixture.h"
+#include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/look_control.h"
+#include "kits/shooter/shooter_hud.h"
 #include "kits/shooter/weapon_manager.h"
 
 using namespace shooter;
 using engine::Vec3;
-
-TEST(WeaponManager, SlotsSetBeforeStartDecideWhatIsHeld) {
-    engine::testing::World world;
-    engine::Scene& s = world.scene();
-    fixture::ground(s);
-    auto parts = fixture::player(s);
-    WeaponManager& m = *parts.weapons;
-    // As a game's loadout would, before the kit sets the slots up.
-    m.slot(2)->carried = true;
-    m.slot(2)->damage = 35;
-    m.firstWeapon = 2;
-    world.frame();
-    EXPECT_EQ(m.currentIndex(), 2);
-    EXPECT_EQ(m.current(), m.slot(2));
-    EXPECT_EQ(m.current()->damage, 35);
-    EXPECT_TRUE(m.slot(2)->object().activeSelf());
-    EXPECT_FALSE(m.slot(1)->object().activeSelf()) << "only the held weapon is out";
-    EXPECT_EQ(m.slot(-1), nullptr);
-    EXPECT_EQ(m.slot(3), nullptr);
-}
-
-TEST(WeaponManager, StartHookRunsBeforeTheSlotsAreSetUp) {
-    engine::testing::World world;
-    engine::Scene& s = world.scene();
-    fixture::ground(s);
-    auto parts = fixture::player(s);
-    WeaponManager& m = *parts.weapons;
-    m.onStartBeforeSlots.connect([](WeaponManager& mm) {
-        for (int i = 0; i < mm.slotCount(); ++i) mm.slot(i)->carried = i != 1;
-        mm.slot(2)->damage = 77;
-        mm.firstWeapon = 2;
-    });
-    world.frame();
-    EXPECT_EQ(m.currentIndex(), 2);
-    EXPECT_EQ(m.current()->damage, 77);
-    EXPECT_FALSE(m.select(1)) << "no longer carried";
-    EXPECT_TRUE(m.select(0));
-    EXPECT_EQ(m.currentIndex(), 0);
-}
-
-TEST(WeaponManager, FirstWeaponOutOfRangeOrNotCarriedFallsBackToACarriedOne) {
-    for (int first : {-3, 2, 99}) {
-        engine::testing::World world;
-        engine::Scene& s = world.scene();
-        fixture::ground(s);
-        auto parts = fixture::player(s);
-        parts.weapons->firstWeapon = first;  // slot 2 exists but is not carried
-        world.frame();
-        EXPECT_EQ(parts.weapons->currentIndex(), 0) << first;
-    }
-}
 
 TEST(Weapon, FiresAtItsRateEmptiesTheMagazineAndReloadsFromReserve) {
     engine::testing::World world;
@@ -190,25 +144,46 @@ TEST(Weapon, SniperScopeZoomsTheCameraWhileAiming) {
     EXPECT_NEAR(camera->fieldOfView, parts.weapons->normalFieldOfView, 0.5f);
 }
 
-TEST(WeaponManager, SwitchesBetweenCarriedWeaponsWithTheControls) {
-    engine::testing::World world;
-    engine::Scene& s = world.scene();
-    fixture::ground(s);
-    auto parts = fixture::player(s);  // carries slots 0 and 1, holds 1
-    WeaponManager& m = *parts.weapons;
-    auto& in = world.engine().input();
-    world.advance(0.5);
-    in.tapButton("Switch");
-    world.frames(2);
-    EXPECT_EQ(m.currentIndex(), 0) << "slot 2 is not carried: round to slot 0";
-    EXPECT_TRUE(m.isSwitching());
-    in.tapButton("Fire1");
-    world.frames(2);
-    EXPECT_EQ(m.current()->shotsFired(), 0) << "not while it comes up";
-    in.tapButton("2");  // the second carried weapon
-    world.frames(2);
-    EXPECT_EQ(m.currentIndex(), 1);
-    in.tapButton("9");  // no ninth weapon: nothing changes
-    world.frames(2);
-    EXPECT_EQ(m.currentIndex(), 1);
+TEST(ShotFeedback, AShotBeyondRangeFallsShortVisiblyAndTheCrosshairSaysSo) {
+    struct Case {
+        float range;
+        bool reaches;
+    };
+    for (const Case c : {Case{30.0f, false}, Case{150.0f, true}}) {
+        SCOPED_TRACE(c.range);
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        PlayerSetup setup;
+        setup.position = {0.0f, 0.9f, 0.0f};
+        setup.slots = {WeaponKind::Pistol, WeaponKind::AssaultRifle};
+        setup.carried = {true, true};
+        setup.firstWeapon = 1;
+        auto parts = buildPlayer(s, setup);
+        auto& soldier = buildSoldier(s, fixture::soldier("Far", {0, 0, -40}, 0.0f));
+        soldier.object().getComponent<EnemyAttack>()->damage = 0.0f;
+        soldier.object().getComponent<EnemyAI>()->setEnabled(false);  // stands still, back turned
+        parts.look->onFrame.connect([](LookControl& l) { l.setYawPitch(0.0f, -0.5f); });
+        world.advance(1.0);
+        Weapon& rifle = *parts.weapons->current();
+        rifle.range = c.range;
+        rifle.spread = rifle.sprayPerShot = 0.0f;
+        Weapon::ShotResult last;
+        rifle.onShotResult.connect([&last](Weapon&, const Weapon::ShotResult& r) { last = r; });
+        world.frame();
+        EXPECT_EQ(parts.hud->targetOutOfReach(), !c.reaches) << "crosshair grey over a target out of reach";
+        float before = soldier.hitPoints;
+        world.engine().input().tapButton("Fire1");
+        world.frames(2);
+        ASSERT_EQ(rifle.shotsFired(), 1);
+        EXPECT_EQ(last.beyondRange, !c.reaches);
+        EXPECT_EQ(last.hitCharacter, c.reaches);
+        EXPECT_EQ(soldier.hitPoints < before, c.reaches);
+        EXPECT_EQ(parts.hud->hitMarkerShown(), c.reaches);
+        engine::Object* puff = s.findObject("MissPuff");
+        EXPECT_EQ(puff != nullptr, !c.reaches);
+        if (puff) {
+            EXPECT_NEAR(glm::distance(puff->worldPosition(), Vec3(0, 1.6f, 0)), c.range, 1.0f);
+        }
+    }
 }

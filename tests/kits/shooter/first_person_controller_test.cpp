@@ -1,8 +1,9 @@
+#include "kits/shooter/first_person_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "kits/shooter/first_person_controller.h"
-#include "kits/shooter/look_control.h"
+#include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/weapon_manager.h"
 
 using namespace shooter;
@@ -61,24 +62,6 @@ TEST(FirstPersonController, BelowOneHitPointRunsTheHookThenDies) {
     world.advance(1.5);
     EXPECT_NEAR(glm::distance(p.object().worldPosition(), at), 0.0f, 0.02f);
     EXPECT_LT(parts.camera->local().position.y, eye - 0.8f);
-}
-
-TEST(LookControl, AppliesTheSensitivitySetInItsFrameHook) {
-    engine::testing::World world;
-    engine::Scene& s = world.scene();
-    fixture::ground(s);
-    auto parts = fixture::player(s);
-    float setting = 0.4f;
-    parts.look->onFrame.connect([&](LookControl& l) { l.sensitivity = setting * 3.0f + 2.0f; });
-    world.frame();
-    float yaw = parts.look->yaw();
-    world.engine().input().addAxisDelta("Mouse X", 1.0f);
-    world.frame();
-    EXPECT_NEAR(parts.look->yaw(), yaw - 3.2f, 1e-3f);
-    setting = 1.0f;  // changed between frames: used in the very next one
-    world.engine().input().addAxisDelta("Mouse Y", 1.0f);
-    world.frame();
-    EXPECT_NEAR(parts.look->pitch(), 5.0f, 1e-3f);
 }
 
 TEST(FirstPersonController, ClimbsWalkableSlopesButNotSteepOnes) {

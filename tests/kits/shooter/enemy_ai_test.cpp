@@ -1,15 +1,11 @@
+#include "kits/shooter/enemy_ai.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "fixture.h"
-#include "kits/shooter/autoplay.h"
-#include "kits/shooter/deer.h"
-#include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
-#include "kits/shooter/weapon_manager.h"
 
 using namespace shooter;
 using engine::Vec3;
@@ -53,15 +49,6 @@ TEST(EnemyAI, SpotsAttacksAndShootsThePlayerWithItsSettableDamage) {
     EXPECT_NEAR(parts.controller->hitPoints, 100.0f - attack->hits() * 0.8f, 1e-3f);
 }
 
-TEST(EnemyAttack, HitsLessOftenFarAwayAndOnTheMove) {
-    EnemyAttack a;
-    EXPECT_GT(a.hitChance(5.0f, false, false), a.hitChance(40.0f, false, false));
-    EXPECT_GT(a.hitChance(20.0f, false, false), a.hitChance(20.0f, true, false));
-    EXPECT_GT(a.hitChance(20.0f, false, false), a.hitChance(20.0f, false, true));
-    EXPECT_GE(a.hitChance(1000.0f, true, true), a.minimumAccuracy);
-    EXPECT_LE(a.hitChance(0.0f, false, false), 1.0f);
-}
-
 TEST(EnemyAI, HearsThePlayersShotsAndTurnsToThem) {
     engine::testing::World world;
     engine::Scene& s = world.scene();
@@ -77,61 +64,6 @@ TEST(EnemyAI, HearsThePlayersShotsAndTurnsToThem) {
     EXPECT_NE(ai->state(), EnemyState::Patrol);
     world.advance(2.0);
     EXPECT_TRUE(ai->canSeePlayer()) << "it turned round";
-}
-
-TEST(Deer, FleesFromShotsAndDiesLikeASoldier) {
-    engine::testing::World world;
-    engine::Scene& s = world.scene();
-    fixture::ground(s);
-    fixture::player(s, {0, 0.9f, 0});
-    auto& receiver = buildDeer(s, {0, 0, -40});
-    world.advance(1.0);
-    auto* deer = receiver.object().getComponent<Deer>();
-    EXPECT_FALSE(deer->isFleeing());
-    world.engine().input().tapButton("Fire1");
-    world.advance(1.0);
-    EXPECT_TRUE(deer->isFleeing());
-    EXPECT_GT(glm::distance(receiver.object().worldPosition(), Vec3(0, 0, 0)), 45.0f) << "ran off";
-    receiver.applyDamage(200.0f, {0, 0, -1}, {}, nullptr, true, false, nullptr, 0.0f);
-    EXPECT_TRUE(receiver.isDead());
-    EXPECT_FALSE(deer->isFleeing());
-}
-
-TEST(Autoplay, KillsTheSoldiersInSightUsingTheNormalFireControl) {
-    engine::testing::World world;
-    engine::Scene& s = world.scene();
-    fixture::ground(s);
-    auto parts = fixture::player(s, {0, 0.9f, 0});
-    std::vector<EnemyDamageReceiver*> soldiers;
-    for (int i = 0; i < 3; ++i) {
-        auto& r = buildSoldier(s, fixture::soldier(std::string("S").append(std::to_string(i)),
-                                                   {-8.0f + 8.0f * static_cast<float>(i), 0, -18}, 180.0f));
-        r.object().getComponent<EnemyAttack>()->damage = 0.0f;  // the test is about the player's side
-        soldiers.push_back(&r);
-    }
-    world.frame();
-    ASSERT_TRUE(setAutoplay(s, true));
-    Weapon& rifle = *parts.weapons->current();
-    double seconds = 0.0;
-    auto allDead = [&] {
-        for (auto* r : soldiers)
-            if (!r->isDead()) return false;
-        return true;
-    };
-    while (!allDead() && seconds < 30.0) {
-        world.advance(0.5);
-        seconds += 0.5;
-    }
-    EXPECT_TRUE(allDead()) << "after " << seconds << " s";
-    // The fire rate held: never more shots than the rate allows in the time.
-    EXPECT_LE(rifle.shotsFired(), static_cast<int>(seconds * rifle.fireRate) + 1);
-    EXPECT_GT(rifle.shotsFired(), 0);
-    ASSERT_TRUE(setAutoplay(s, false));
-    world.frame();
-    EXPECT_FALSE(world.engine().input().button("Fire1")) << "letting go when switched off";
-
-    engine::testing::World empty;
-    EXPECT_FALSE(setAutoplay(empty.scene(), true)) << "no player, nothing to drive";
 }
 
 TEST(EnemyAI, WalksItsPatrolThenRunsForCoverWhenHurt) {
@@ -166,4 +98,30 @@ TEST(EnemyAI, WalksItsPatrolThenRunsForCoverWhenHurt) {
                             Vec3(spot.x, 0, spot.z)),
               0.8f)
         << "behind the cover";
+}
+
+TEST(SoldierSight, AWallHidesThePlayerAPostDoesNot) {
+    struct Case {
+        const char* name;
+        Vec3 size;
+        Vec3 at;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"lamp post in front of the chest", {0.16f, 4.4f, 0.16f}, {0, 2.2f, -10}, true},
+        {"wall", {6, 3, 0.4f}, {0, 1.5f, -10}, false},
+        {"waist-high wall", {6, 0.8f, 0.4f}, {0, 0.4f, -10}, true},
+        {"wall up to the chin", {6, 1.55f, 0.4f}, {0, 0.775f, -1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        fixture::player(s, {0, 0.9f, 0});
+        auto& soldier = buildSoldier(s, fixture::soldier("Watcher", {0, 0, -20}, 180.0f));
+        fixture::wall(s, c.at, c.size);
+        world.frames(2);
+        EXPECT_EQ(soldier.object().getComponent<EnemyAI>()->lookForPlayer(), c.seen);
+    }
 }

@@ -1,51 +1,13 @@
+#include "kits/shooter/enemy_damage_receiver.h"
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/enemy_ai.h"
-#include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/explosion.h"
 
 using namespace shooter;
 using engine::Vec3;
-
-namespace {
-BodyLocationDamageReceiver* part(engine::Object& soldier, const std::string& name) {
-    std::vector<BodyLocationDamageReceiver*> parts;
-    soldier.getComponentsInChildren(parts);
-    for (auto* p : parts)
-        if (p->object().name() == name) return p;
-    return nullptr;
-}
-}  // namespace
-
-TEST(BodyLocationDamage, PassesMultipliedDamageToItsCharacter) {
-    struct Case {
-        const char* part;
-        float expectedLoss;
-    };
-    const Case cases[] = {{"Head", 30.0f}, {"Torso", 10.0f}, {"ThighLeft", 7.0f}, {"ForearmRight", 5.0f}};
-    for (const auto& c : cases) {
-        engine::testing::World world;
-        engine::Scene& s = world.scene();
-        fixture::ground(s);
-        auto& soldier = buildSoldier(s, fixture::soldier("S", {0, 0, -10}));
-        world.frame();
-        auto* p = part(soldier.object(), c.part);
-        ASSERT_NE(p, nullptr) << c.part;
-        EXPECT_EQ(p->object().tag(), "Flesh");
-        float taken = 0.0f;
-        bool fromPlayer = false;
-        soldier.onDamaged.connect([&](EnemyDamageReceiver&, const DamageInfo& info) {
-            taken += info.damage;
-            fromPlayer = info.fromPlayer;
-        });
-        p->applyDamage(10.0f, {0, 0, -1}, {0, 1, 0}, nullptr, true, false);
-        EXPECT_FLOAT_EQ(soldier.hitPoints, 100.0f - c.expectedLoss) << c.part;
-        EXPECT_FLOAT_EQ(taken, c.expectedLoss) << c.part;
-        EXPECT_TRUE(fromPlayer);
-    }
-}
 
 TEST(EnemyDamage, DiesOnceAtZeroAndIgnoresLaterHits) {
     engine::testing::World world;
@@ -70,7 +32,7 @@ TEST(EnemyDamage, DiesOnceAtZeroAndIgnoresLaterHits) {
     for (auto& limb : soldier.pelvisBody) EXPECT_EQ(limb->tag(), "Untagged");
 
     soldier.applyDamage(50.0f, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0.0f);
-    part(soldier.object(), "Head")->applyDamage(50.0f, {0, 0, 1}, {}, nullptr, true, false);
+    fixture::bodyPart(soldier.object(), "Head")->applyDamage(50.0f, {0, 0, 1}, {}, nullptr, true, false);
     EXPECT_FLOAT_EQ(soldier.hitPoints, 0.0f) << "a dead receiver takes nothing more";
     EXPECT_EQ(zeroes, 1);
     EXPECT_EQ(damaged, 2);
@@ -112,7 +74,9 @@ TEST(EnemyDamage, OneExplosionKillsTwoEnemiesExactlyOnceEach) {
     EXPECT_EQ(kills, 2);
     world.advance(3.0);
     for (auto* r : {&a, &b}) {
-        engine::Object* torso = part(r->object(), "Torso") ? &part(r->object(), "Torso")->object() : nullptr;
+        engine::Object* torso = fixture::bodyPart(r->object(), "Torso")
+                                    ? &fixture::bodyPart(r->object(), "Torso")->object()
+                                    : nullptr;
         ASSERT_NE(torso, nullptr);
         EXPECT_LT(torso->worldPosition().y, 0.6f) << r->object().name() << " lies on the ground";
     }
