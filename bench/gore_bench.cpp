@@ -21,11 +21,11 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/testing/height_field_ground.h"
 #include "engine/testing/world.h"
-#include "game/gore/character_setup.h"
-#include "game/gore/gore_character.h"
+#include "kits/gore/character_setup.h"
+#include "kits/gore/gore_character.h"
 
 using namespace engine;
-using namespace ridgeline;
+using namespace gore;
 
 namespace {
 

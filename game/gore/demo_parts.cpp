@@ -17,17 +17,21 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/style.h"
-#include "game/gore/character_setup.h"
+#include "game/gore/character_healing_ui_example.h"
 #include "game/gore/demo_hub.h"
-#include "game/gore/dissolve.h"
-#include "game/gore/gore_character.h"
-#include "game/gore/healing.h"
-#include "game/gore/limb.h"
-#include "game/gore/mine_level.h"
+#include "game/gore/demo_navigation.h"
+#include "game/gore/menu_healing.h"
+#include "game/gore/shoot.h"
+#include "game/gore/simple_control.h"
+#include "kits/gore/character_setup.h"
+#include "kits/gore/gore_character.h"
+#include "kits/gore/healing.h"
+#include "kits/gore/healing_events.h"
 #include "kits/touch/touch_button.h"
 #include "kits/touch/touch_layout.h"
 
 using namespace engine;
+using namespace gore;
 namespace style = engine::ui::style;
 
 namespace ridgeline::gore_demo {
@@ -178,11 +182,11 @@ MenuHealing& healingButtons(Scene& scene, Object& root, Object& patient) {
         const char* label;
         int id;
     };
-    const LimbButton limbs[] = {{"HEAD +50", healing_limb::head},
-                                {"RIGHT ARM +50", healing_limb::rightUpperArm},
-                                {"LEFT ARM +50", healing_limb::leftUpperArm},
-                                {"RIGHT LEG +50", healing_limb::rightLeg},
-                                {"LEFT LEG +50", healing_limb::leftLeg}};
+    const LimbButton limbs[] = {{"HEAD +50", gore::healing_limb::head},
+                                {"RIGHT ARM +50", gore::healing_limb::rightUpperArm},
+                                {"LEFT ARM +50", gore::healing_limb::leftUpperArm},
+                                {"RIGHT LEG +50", gore::healing_limb::rightLeg},
+                                {"LEFT LEG +50", gore::healing_limb::leftLeg}};
     Ref<MenuHealing> menuRef(&menu);
     for (const auto& l : limbs) {
         auto& b = style::button(scene, rp, l.label, place());

@@ -11,7 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/style.h"
-#include "game/gore/limb.h"
+#include "kits/gore/layers.h"
 
 namespace ridgeline {
 
@@ -21,11 +21,11 @@ class Shoot;
 
 namespace gore_demo {
 
-inline constexpr int groundLayer = 8;
+inline constexpr int groundLayer = gore::layers::ground;
 // What a tap can hit: limbs and the ground behind them (so a miss stops there).
-inline constexpr engine::physics::LayerMask shotMask = engine::physics::layerBit(gore::limbLayer) |
+inline constexpr engine::physics::LayerMask shotMask = engine::physics::layerBit(gore::layers::limb) |
                                                        engine::physics::layerBit(groundLayer) |
-                                                       engine::physics::layerBit(0);
+                                                       engine::physics::layerBit(gore::layers::standard);
 
 void sun(engine::Scene& scene, float fogEnd = 120.0f);
 // Ground of `size` metres, gently rolling where `bumps` is above 0.

@@ -9,19 +9,35 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/style.h"
-#include "game/gore/character_setup.h"
+#include "game/gore/character_healing_ui_example.h"
+#include "game/gore/character_movement.h"
 #include "game/gore/demo_hub.h"
+#include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
-#include "game/gore/dissolve.h"
-#include "game/gore/gore_character.h"
-#include "game/gore/healing.h"
-#include "game/gore/limb.h"
-#include "game/gore/mine_level.h"
+#include "game/gore/explode_character.h"
+#include "game/gore/follow_camera.h"
+#include "game/gore/menu_healing.h"
+#include "game/gore/mine_level_manager.h"
+#include "game/gore/mine_script.h"
+#include "game/gore/mine_win.h"
+#include "game/gore/shoot.h"
+#include "game/gore/simple_control.h"
+#include "game/gore/spawn.h"
 #include "game/scenes/gore_demo_scenes.h"
+#include "kits/gore/character_setup.h"
+#include "kits/gore/dissolve_after_seconds.h"
+#include "kits/gore/dissolve_on_click.h"
+#include "kits/gore/dissolve_on_collision.h"
+#include "kits/gore/dissolve_on_scene_load.h"
+#include "kits/gore/dissolve_random_pattern.h"
+#include "kits/gore/gore_character.h"
+#include "kits/gore/healing_starter_script.h"
+#include "kits/gore/limb.h"
 #include "kits/touch/touch_layout.h"
 
 using namespace engine;
 using namespace ridgeline::gore_demo;
+using namespace gore;
 namespace style = engine::ui::style;
 
 namespace ridgeline {

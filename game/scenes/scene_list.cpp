@@ -2,13 +2,13 @@
 
 #include "game/combat/last_bullet.h"
 #include "game/data/weapon_text.h"
-#include "game/gore/gore_character.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/gore_demo_scenes.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/showcase_scene.h"
 #include "game/scenes/splash_scene.h"
 #include "game/scenes/test_range_scene.h"
+#include "kits/gore/gore_character.h"
 
 namespace ridgeline {
 
@@ -31,7 +31,7 @@ std::vector<engine::SceneEntry> gameScenes() {
 void registerGameResources(engine::Resources& resources) {
     resources.registerText("Weapon", std::string(builtInWeaponText()));
     last_bullet::registerTemplate(resources);
-    registerGoreTemplates(resources);
+    gore::registerGoreTemplates(resources);
 }
 
 }  // namespace ridgeline

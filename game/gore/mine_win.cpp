@@ -1,0 +1,20 @@
+#include "game/gore/mine_win.h"
+
+#include "engine/core/object.h"
+#include "kits/gore/layers.h"
+
+using namespace engine;
+using namespace gore;
+
+namespace ridgeline {
+
+void MineWin::start() {
+    manager = MineLevelManager::of(scene());
+}
+
+void MineWin::triggerEnter(Object& other) {
+    if (other.layer() != gore::layers::characterBody) return;
+    if (auto* m = manager.get()) m->Win();
+}
+
+}  // namespace ridgeline

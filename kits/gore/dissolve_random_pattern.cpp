@@ -1,0 +1,18 @@
+#include "kits/gore/dissolve_random_pattern.h"
+
+#include <random>
+
+#include "engine/render/mesh_renderer.h"
+#include "kits/gore/dissolve.h"
+
+using namespace engine;
+
+namespace gore {
+
+void DissolveRandomPattern::created() {
+    std::mt19937 rng = dissolve::rngFor(*this);
+    if (auto* r = dissolve::rendererOf(object()))
+        r->material().setTextureOffset("_DissolveTex", dissolve::randomOffset(rng));
+}
+
+}  // namespace gore
