@@ -8,7 +8,7 @@
 #include "engine/ui/style.h"
 #include "engine/ui/ui.h"
 
-namespace ridgeline::shop_ui {
+namespace ridgeline::arsenal {
 
 enum class Money { Cash, Gold, Energy };
 
@@ -28,4 +28,4 @@ Counter counter(engine::Scene& scene, engine::Object& parent, const engine::ui::
 engine::Object& price(engine::Scene& scene, engine::Object& parent, const engine::ui::style::Place& place,
                       Money money, int amount, const engine::Color& color);
 
-}  // namespace ridgeline::shop_ui
+}  // namespace ridgeline::arsenal

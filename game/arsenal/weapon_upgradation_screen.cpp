@@ -13,11 +13,11 @@
 
 namespace ridgeline {
 
-using namespace menu_ui;
+using namespace presentation;
 namespace palette = style::palette;
+using arsenal::Money;
 using engine::ObjectRef;
 using engine::ui::Align;
-using shop_ui::Money;
 using style::ButtonKind;
 
 namespace {
@@ -88,12 +88,12 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
     screenHeader(scene, panel, "UPGRADES");
     style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
         .bind(up, &WeaponUpgradation::OnBack, "WeaponUpgradation.OnBack");
-    shop_ui::Counter cash =
-        shop_ui::counter(scene, panel, at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}), Money::Cash);
+    arsenal::Counter cash =
+        arsenal::counter(scene, panel, at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}), Money::Cash);
     cash.more->bind(up, &WeaponUpgradation::CashBuy, "WeaponUpgradation.CashBuy");
     up.cashCount = cash.value;
-    shop_ui::Counter gold =
-        shop_ui::counter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}), Money::Gold);
+    arsenal::Counter gold =
+        arsenal::counter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}), Money::Gold);
     gold.more->bind(up, &WeaponUpgradation::GoldBuy, "WeaponUpgradation.GoldBuy");
     up.goldCount = gold.value;
 
@@ -112,7 +112,7 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
     Image& stage = shape(scene, l, topLeft({32, 116}, {536, 216}), stageColor, 8.0f, "Stage");
     Object& pictures = style::node(scene, stage.object(), "WeaponSelection", Place::filling());
     WeaponSelection& selection = pictures.addComponent<WeaponSelection>();
-    for (const shop::ShopWeapon& w : shop::shopWeapons()) {
+    for (const arsenal::ShopWeapon& w : arsenal::shopWeapons()) {
         Object& p = shopWeaponPicture(scene, pictures, at({0.5f, 0.5f}, {0, 0}, {384, 128}), w.number,
                                       std::string("Weapon") + std::to_string(w.number));
         p.setActive(false);
@@ -146,8 +146,8 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
     up.damageP->setActive(true);
 
     caption(scene, r, "NEXT STEP", topLeft({32, 374}, {200, 24}));
-    up.cash = &shop_ui::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Cash);
-    up.gold = &shop_ui::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Gold);
+    up.cash = &arsenal::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Cash);
+    up.gold = &arsenal::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Gold);
     up.gold->setActive(false);
     auto priceText = [&](const engine::Color& color) {
         Text& t = style::text(scene, r, "", topLeft({88, 398}, {200, 56}), style::font::heading, color,

@@ -13,7 +13,7 @@
 #include "game/rewards/spin_wheel.h"
 #include "game/rewards/wheel_face.h"
 
-namespace ridgeline::rewards_ui {
+namespace ridgeline::rewards {
 
 using engine::Color;
 using engine::Object;
@@ -25,9 +25,9 @@ using engine::ui::Image;
 using engine::ui::Text;
 namespace style = engine::ui::style;
 namespace palette = style::palette;
-using menu_ui::at;
-using menu_ui::shape;
-using menu_ui::topLeft;
+using presentation::at;
+using presentation::shape;
+using presentation::topLeft;
 using style::ButtonKind;
 using style::Place;
 
@@ -107,12 +107,12 @@ BonusEntries addBonuses(Scene& scene, Object& owner) {
     };
     BonusEntries e;
     // Gold first: scripts name the first of each kind FreeBonus and VideoBonus.
-    e.gold = {add(holder.addComponent<FreeBonus>(), bonus::freeGold),
-              add(holder.addComponent<VideoBonus>(), bonus::videoGold)};
-    e.cash = {add(holder.addComponent<FreeBonus>(), bonus::freeCash),
-              add(holder.addComponent<VideoBonus>(), bonus::videoCash)};
-    e.energy = {add(holder.addComponent<FreeBonus>(), bonus::freeEnergy),
-                add(holder.addComponent<VideoBonus>(), bonus::videoEnergy)};
+    e.gold = {add(holder.addComponent<FreeBonus>(), rewards::freeGold),
+              add(holder.addComponent<VideoBonus>(), rewards::videoGold)};
+    e.cash = {add(holder.addComponent<FreeBonus>(), rewards::freeCash),
+              add(holder.addComponent<VideoBonus>(), rewards::videoCash)};
+    e.energy = {add(holder.addComponent<FreeBonus>(), rewards::freeEnergy),
+                add(holder.addComponent<VideoBonus>(), rewards::videoEnergy)};
     return e;
 }
 
@@ -144,9 +144,9 @@ void connectOffers(SpinWheel& wheel, const OfferPanels& offers) {
 
 WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     WheelScreen out;
-    Object& panel = menu_ui::screen(scene, canvas, "SpinWheelPanel", false);
+    Object& panel = presentation::screen(scene, canvas, "SpinWheelPanel", false);
     out.panel = &panel;
-    menu_ui::screenHeader(scene, panel, "SPIN WHEEL");
+    presentation::screenHeader(scene, panel, "SPIN WHEEL");
     out.back = &style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary);
 
     // ---- the wheel ----
@@ -201,7 +201,7 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     Image& card =
         style::panel(scene, panel, at({1.0f, 0.5f}, {-40, 52}, {540, 540}, {1.0f, 0.5f}), "WheelCard");
     Object& c = card.object();
-    menu_ui::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
+    presentation::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
     const float ph = 52.0f, pw = 153.0f;
     struct Balance {
         PrizeLook look;
@@ -222,8 +222,8 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     }
     shape(scene, c, topLeft({30, 132}, {480, 2}), palette::khakiDark, 0.0f, "Rule");
 
-    menu_ui::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {480, 24}, {0.5f, 0.0f}),
-                     Align::Center);
+    presentation::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {480, 24}, {0.5f, 0.0f}),
+                          Align::Center);
     Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 176}, {480, 70}, {0.5f, 0.0f}),
                              style::font::heading * 1.2f, palette::accentLight, Align::Center, true);
     time.wrap = false;
@@ -237,13 +237,13 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     bought.bind(wheel, &SpinWheel::OnGoldSpin, "SpinWheel.OnGoldSpin");
     if (Object* label = bought.object().findChild("Label"))
         label->getComponent<engine::ui::Rect>()->offsetMax.x = -64.0f;
-    menu_ui::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
+    presentation::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
     style::text(scene, c, "One free turn every 12 hours. Prizes: energy, gold, cash and grenades.",
                 at({0.5f, 1.0f}, {0, -24}, {480, 60}, {0.5f, 1.0f}), style::font::small, palette::textMuted);
 
     // ---- the reward panel, with the celebration over it ----
     Object& reward = style::node(scene, panel, "RewardPanel", Place::filling());
-    Object& box = menu_ui::dialog(scene, reward, "Reward", {560, 450});
+    Object& box = presentation::dialog(scene, reward, "Reward", {560, 450});
     style::title(scene, box, "YOU WON!", at({0.5f, 0.0f}, {0, 54}, {500, 60}), style::font::heading * 1.1f);
     circle(scene, box, at({0.5f, 0.0f}, {0, 100}, {200, 200}, {0.5f, 0.0f}), Color(1.0f, 0.82f, 0.36f, 0.16f),
            "Glow");
@@ -304,7 +304,7 @@ EnergyTimer& buildEnergyMeter(Scene& scene, Object& bar, Text* goldText, Object*
     style::text(scene, p, "/ 40", topLeft({h + 52, 0}, {50, h - 8}), style::font::small, palette::textMuted,
                 Align::Start)
         .wrap = false;
-    menu_ui::caption(scene, p, "REFILL", topLeft({h + 112, 6}, {120, 20}));
+    presentation::caption(scene, p, "REFILL", topLeft({h + 112, 6}, {120, 20}));
     Text& time = style::text(scene, p, "00:00:00", topLeft({h + 112, 22}, {130, 28}), style::font::body,
                              palette::accentLight, Align::Start, true);
     time.wrap = false;
@@ -333,4 +333,4 @@ void addCooldownClocks(Scene& scene, Object& owner) {
     v.Statictext = &scene.createObject("VideoTimeText", &holder).addComponent<Text>();
 }
 
-}  // namespace ridgeline::rewards_ui
+}  // namespace ridgeline::rewards

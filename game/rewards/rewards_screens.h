@@ -14,7 +14,7 @@ class EnergyTimer;
 class SpinWheel;
 }  // namespace ridgeline
 
-namespace ridgeline::rewards_ui {
+namespace ridgeline::rewards {
 
 // StaticTime and VideoTime on `owner`, which stays active while the menu runs.
 void addCooldownClocks(engine::Scene& scene, engine::Object& owner);
@@ -50,4 +50,4 @@ void connectOffers(SpinWheel& wheel, const OfferPanels& offers);
 EnergyTimer& buildEnergyMeter(engine::Scene& scene, engine::Object& bar, engine::ui::Text* goldText,
                               engine::Object* energyPanel);
 
-}  // namespace ridgeline::rewards_ui
+}  // namespace ridgeline::rewards

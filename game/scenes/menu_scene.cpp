@@ -112,43 +112,43 @@ void buildMenuScene(Scene& scene) {
     auto& gold = controllers.addComponent<UpdateGold>();
 
     ui::Canvas& canvas = ui::style::canvas(scene, "MenuCanvas");
-    menu_ui::MenuBuild b{scene, canvas.object()};
+    app::MenuBuild b{scene, canvas.object()};
     b.camera = &camera;
     b.menu = &menu;
     b.controller = &controller;
     b.levels = &levels;
     b.gold = &gold;
 
-    menu_ui::buildBackground(b);
-    menu_ui::buildMainMenu(b);
-    menu_ui::buildLevelMap(b);
-    menu_ui::buildBriefing(b);
+    app::buildBackground(b);
+    app::buildMainMenu(b);
+    app::buildLevelMap(b);
+    app::buildBriefing(b);
     WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
     Object* arsenalPanel = &arsenal.object();
     // The free and video bonuses are offered on the shop's, the upgrade screen's and the
     // wheel's panels alike, each with the one cooldown of its kind.
-    rewards_ui::addCooldownClocks(scene, controllers);
-    const rewards_ui::BonusEntries bonuses = rewards_ui::addBonuses(scene, controllers);
+    rewards::addCooldownClocks(scene, controllers);
+    const rewards::BonusEntries bonuses = rewards::addBonuses(scene, controllers);
     ShopOffers offered = shopOffers(menu, controller);
     for (auto [list, extra] :
          {std::pair{&offered.cash, &bonuses.cash}, std::pair{&offered.gold, &bonuses.gold},
           std::pair{&offered.energy, &bonuses.energy}})
         list->insert(list->end(), extra->begin(), extra->end());
     ShopScreens shop = buildShopScreens(scene, canvas.object(), offered);
-    menu_ui::buildDialogs(b);
+    app::buildDialogs(b);
     // The wheel, then its offer panels over it and over the energy meter of the top bar.
-    auto wheel = rewards_ui::buildSpinWheelScreen(scene, canvas.object());
-    auto offers = rewards_ui::buildOfferPanels(scene, canvas.object(), bonuses);
-    rewards_ui::connectOffers(*wheel.wheel, offers);
+    auto wheel = rewards::buildSpinWheelScreen(scene, canvas.object());
+    auto offers = rewards::buildOfferPanels(scene, canvas.object(), bonuses);
+    rewards::connectOffers(*wheel.wheel, offers);
     wheel.back->bind(controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
     controller.spinWheelPanel = wheel.panel;
-    rewards_ui::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
-    menu_ui::buildLoadingScreen(b);
+    rewards::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
+    app::buildLoadingScreen(b);
     addMenuPresentation(b);
     // Over everything: the rating a milestone victory asked for.
     RateScene& rating = buildRatingDialog(scene, canvas.object());
     controllers.addComponent<RatingPrompt>().dialog = rating.rateUS;
-    menu_ui::buildProfileNotice(scene, canvas.object(), controllers);
+    app::buildProfileNotice(scene, canvas.object(), controllers);
 
     // Who shows what, across screens.
     menu.MainPanel1 = b.mainPanel1;
