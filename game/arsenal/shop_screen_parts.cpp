@@ -103,4 +103,26 @@ Object& price(engine::Scene& scene, Object& parent, const Place& place, Money mo
     return row;
 }
 
+engine::ui::Button& backHeader(engine::Scene& scene, Object& panel, const std::string& title) {
+    presentation::screenHeader(scene, panel, title);
+    return style::button(scene, panel, "BACK", presentation::topLeft({40, 28}, {170, 56}),
+                         style::ButtonKind::Secondary);
+}
+
+Balances balances(engine::Scene& scene, Object& panel) {
+    Balances b;
+    b.cash = counter(scene, panel, presentation::at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}),
+                     Money::Cash);
+    b.gold = counter(scene, panel, presentation::at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}),
+                     Money::Gold);
+    return b;
+}
+
+engine::ObjectRef addOfferPanel(engine::Scene& scene, Object& panel, const OfferPanelLook& look,
+                                const std::vector<Offer>& offers, std::vector<OfferPanel*>& offerPanels) {
+    OfferPanel& p = buildOfferPanel(scene, panel, look, offers);
+    offerPanels.push_back(&p);
+    return &p.object();
+}
+
 }  // namespace ridgeline::arsenal

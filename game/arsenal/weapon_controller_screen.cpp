@@ -1,12 +1,14 @@
 // The weapon shop: three tabs (assault rifles, sniper rifles, packages), a card per weapon
 // with its picture, price, buy or upgrade and equip, the two packages, the reward panel
 // and the offer panels for a missing currency.
+#include "game/arsenal/weapon_controller_screen.h"
+
 #include "engine/ui/style.h"
 #include "game/arsenal/shop_screen_parts.h"
-#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
 #include "game/arsenal/weapon_controller.h"
+#include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
 #include "game/presentation/menu_widgets.h"
 
@@ -166,18 +168,16 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     WeaponController& shop = panel.addComponent<WeaponController>();
     shop.weaponBuyPanel = &panel;
 
-    screenHeader(scene, panel, "WEAPON SHOP");
-    style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
+    arsenal::backHeader(scene, panel, "WEAPON SHOP")
         .bind(shop, &WeaponController::OnBackBuy, "WeaponController.OnBackBuy");
     arsenal::Counter energy = arsenal::counter(scene, panel, topLeft({226, 28}, {150, 56}), Money::Energy);
     energy.more->bind(shop, &WeaponController::OnEnergy, "WeaponController.OnEnergy");
     shop.energyCount = energy.value;
-    arsenal::Counter cash =
-        arsenal::counter(scene, panel, at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}), Money::Cash);
+    const arsenal::Balances money = arsenal::balances(scene, panel);
+    const arsenal::Counter& cash = money.cash;
     cash.more->bind(shop, &WeaponController::OnCashBuy, "WeaponController.OnCashBuy");
     shop.cash = cash.value;
-    arsenal::Counter gold =
-        arsenal::counter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}), Money::Gold);
+    const arsenal::Counter& gold = money.gold;
     gold.more->bind(shop, &WeaponController::OnGoldBuy, "WeaponController.OnGoldBuy");
     shop.gold = gold.value;
 
@@ -229,9 +229,7 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
 
     auto offerPanel = [&](const char* name, const char* title, const char* message,
                           const std::vector<Offer>& list) {
-        OfferPanel& p = buildOfferPanel(scene, panel, {name, title, message}, list);
-        offerPanels.push_back(&p);
-        return ObjectRef(&p.object());
+        return arsenal::addOfferPanel(scene, panel, {name, title, message}, list, offerPanels);
     };
     shop.cashPanel =
         offerPanel("CashPanel", "NOT ENOUGH CASH", "You need more cash for this weapon.", offers.cash);
@@ -239,6 +237,20 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     shop.energyPanel = offerPanel("EnergyPanel", "MORE ENERGY",
                                   "Energy refills by itself over the hour, or faster here.", offers.energy);
     return shop;
+}
+
+ShopScreens buildShopScreens(engine::Scene& scene, engine::Object& canvas, const ShopOffers& offers) {
+    ShopScreens s;
+    s.shop = &buildWeaponShop(scene, canvas, offers, s.offerPanels);
+    s.upgrades = &buildWeaponUpgrades(scene, canvas, offers, s.offerPanels);
+    s.shopPanel = &s.shop->object();
+    s.upgradePanel = &s.upgrades->object();
+    s.shop->RupgradePanel = s.upgradePanel;
+    s.shop->weaponUpgrade = s.upgradePanel;
+    s.upgrades->weaponBuyPanel = s.shopPanel;
+    // An offer that leads elsewhere closes both screens, wherever it was taken.
+    for (OfferPanel* p : s.offerPanels) p->leaveFrom = {s.shopPanel, s.upgradePanel};
+    return s;
 }
 
 }  // namespace ridgeline

@@ -1,12 +1,13 @@
 // The upgrade screen: the shown weapon large with its name, class, arrows and equip; four
 // stat rows with bars and rates; the price of the selected stat's next step and the
 // upgrade button; the effect of a bought step and the offer panels.
+#include "game/arsenal/weapon_upgradation_screen.h"
+
 #include "engine/ui/style.h"
-#include "game/arsenal/battle_loadout.h"
 #include "game/arsenal/shop_screen_parts.h"
-#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
+#include "game/arsenal/weapon_selection.h"
 #include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
 #include "game/presentation/menu_widgets.h"
@@ -79,21 +80,19 @@ void statRow(Scene& scene, Object& card, WeaponUpgradation& up, const StatRow& r
 
 }  // namespace
 
-WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopOffers& offers,
+WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const arsenal::ShopOffers& offers,
                                        std::vector<OfferPanel*>& offerPanels) {
     Object& panel = screen(scene, canvas, "WeaponUpgrade", false);
     WeaponUpgradation& up = panel.addComponent<WeaponUpgradation>();
     up.weaponUpPanel = &panel;
 
-    screenHeader(scene, panel, "UPGRADES");
-    style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
+    arsenal::backHeader(scene, panel, "UPGRADES")
         .bind(up, &WeaponUpgradation::OnBack, "WeaponUpgradation.OnBack");
-    arsenal::Counter cash =
-        arsenal::counter(scene, panel, at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}), Money::Cash);
+    const arsenal::Balances money = arsenal::balances(scene, panel);
+    const arsenal::Counter& cash = money.cash;
     cash.more->bind(up, &WeaponUpgradation::CashBuy, "WeaponUpgradation.CashBuy");
     up.cashCount = cash.value;
-    arsenal::Counter gold =
-        arsenal::counter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}), Money::Gold);
+    const arsenal::Counter& gold = money.gold;
     gold.more->bind(up, &WeaponUpgradation::GoldBuy, "WeaponUpgradation.GoldBuy");
     up.goldCount = gold.value;
 
@@ -173,9 +172,7 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
 
     auto offerPanel = [&](const char* name, const char* title, const char* message,
                           const std::vector<Offer>& list) {
-        OfferPanel& p = buildOfferPanel(scene, panel, {name, title, message}, list);
-        offerPanels.push_back(&p);
-        return ObjectRef(&p.object());
+        return arsenal::addOfferPanel(scene, panel, {name, title, message}, list, offerPanels);
     };
     up.cashBuy =
         offerPanel("CashBuy", "NOT ENOUGH CASH", "You need more cash for this upgrade.", offers.cash);

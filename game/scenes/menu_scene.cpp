@@ -14,9 +14,9 @@
 #include "game/app/mission_controller.h"
 #include "game/app/profile_notice.h"
 #include "game/app/rating_prompt.h"
-#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_controller.h"
+#include "game/arsenal/weapon_controller_screen.h"
 #include "game/arsenal/weapon_data.h"
 #include "game/arsenal/weapon_data_screen.h"
 #include "game/arsenal/weapon_upgradation.h"
@@ -25,7 +25,10 @@
 #include "game/battle/rate_scene_screen.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
-#include "game/rewards/rewards_screens.h"
+#include "game/rewards/bonus_offer_screen.h"
+#include "game/rewards/cooldown_clock_screen.h"
+#include "game/rewards/energy_timer_screen.h"
+#include "game/rewards/spin_wheel_screen.h"
 #include "game/scenes/menu_presentation.h"
 
 using namespace engine;

@@ -1,14 +1,12 @@
-#include "game/rewards/rewards_screens.h"
+#include "game/rewards/spin_wheel_screen.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/ui/style.h"
 #include "game/presentation/menu_widgets.h"
-#include "game/rewards/bonus_offer.h"
+#include "game/rewards/balance_counter.h"
 #include "game/rewards/confetti.h"
-#include "game/rewards/cooldown_clock.h"
-#include "game/rewards/energy_timer.h"
 #include "game/rewards/prize_pictures.h"
 #include "game/rewards/spin_wheel.h"
 #include "game/rewards/wheel_face.h"
@@ -72,49 +70,7 @@ void pointer(Scene& scene, Object& parent, Vec2 tip) {
            "Shine");
 }
 
-// A counter pill: a picture, a number and a "+" that opens the currency's offer panel.
-Text& counter(Scene& scene, Object& parent, const Place& place, PrizeLook look, const std::string& name) {
-    Image& pill = shape(scene, parent, place, palette::slateLight, place.size.y * 0.5f, name);
-    const float h = place.size.y;
-    prizePicture(scene, pill.object(), at({0.0f, 0.5f}, {8, 0}, {h - 14, h - 14}, {0.0f, 0.5f}), look,
-                 "Picture");
-    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::small + 2.0f,
-                          palette::text, Align::Start, true);
-    auto* r = t.object().getComponent<engine::ui::Rect>();
-    r->offsetMin.x = h - 6.0f;
-    r->offsetMax.x = -(h - 18.0f);
-    t.wrap = false;
-    t.object().setName("Count");
-    return t;
-}
-
-Button& plusButton(Scene& scene, Object& pill, float h) {
-    const float size = h - 22.0f;
-    Button& b = style::button(scene, pill, "+", at({1.0f, 0.5f}, {-10, 0}, {size, size}, {1.0f, 0.5f}),
-                              ButtonKind::Primary, style::font::body);
-    b.object().getComponent<Image>()->cornerRadius = size * 0.5f;
-    return b;
-}
-
 }  // namespace
-
-BonusEntries addBonuses(Scene& scene, Object& owner) {
-    Object& holder = scene.createObject("BonusOffers", &owner);
-    auto add = [&](auto& bonus, BonusAmount what) -> Offer {
-        bonus.rewardKey = what.key;
-        bonus.amount = what.amount;
-        return bonusEntry(bonus);
-    };
-    BonusEntries e;
-    // Gold first: scripts name the first of each kind FreeBonus and VideoBonus.
-    e.gold = {add(holder.addComponent<FreeBonus>(), rewards::freeGold),
-              add(holder.addComponent<VideoBonus>(), rewards::videoGold)};
-    e.cash = {add(holder.addComponent<FreeBonus>(), rewards::freeCash),
-              add(holder.addComponent<VideoBonus>(), rewards::videoCash)};
-    e.energy = {add(holder.addComponent<FreeBonus>(), rewards::freeEnergy),
-                add(holder.addComponent<VideoBonus>(), rewards::videoEnergy)};
-    return e;
-}
 
 OfferPanels buildOfferPanels(Scene& scene, Object& canvas, const BonusEntries& bonuses) {
     OfferPanels p;
@@ -216,7 +172,7 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     };
     for (int i = 0; i < 3; ++i) {
         const Balance& b = balances[i];
-        Text& t = counter(scene, c, topLeft({30.0f + i * (pw + 10.0f), 56}, {pw, ph}), b.look, b.name);
+        Text& t = balanceCounter(scene, c, topLeft({30.0f + i * (pw + 10.0f), 56}, {pw, ph}), b.look, b.name);
         *b.text = &t;
         plusButton(scene, *t.object().parent(), ph).bind(wheel, b.open, b.handler);
     }
@@ -287,50 +243,6 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     wheel.rewardPanel = &reward;
     wheel.particles = &particles;
     return out;
-}
-
-EnergyTimer& buildEnergyMeter(Scene& scene, Object& bar, Text* goldText, Object* energyPanel) {
-    const float h = 56.0f;
-    Object& meter = style::node(scene, bar, "EnergyMeter", topLeft({40, 36}, {370, h}));
-    EnergyTimer& timer = meter.addComponent<EnergyTimer>();
-    Image& pill = shape(scene, meter, Place::filling(), palette::slateLight, h * 0.5f, "Pill");
-    Object& p = pill.object();
-    prizePicture(scene, p, at({0.0f, 0.5f}, {8, 0}, {h - 10, h - 10}, {0.0f, 0.5f}), PrizeLook::Energy,
-                 "Picture");
-    Text& count = style::text(scene, p, "0", topLeft({h + 4, -4}, {60, h}), style::font::large, palette::text,
-                              Align::Start, true);
-    count.wrap = false;
-    timer.energyCount = &count;
-    style::text(scene, p, "/ 40", topLeft({h + 52, 0}, {50, h - 8}), style::font::small, palette::textMuted,
-                Align::Start)
-        .wrap = false;
-    presentation::caption(scene, p, "REFILL", topLeft({h + 112, 6}, {120, 20}));
-    Text& time = style::text(scene, p, "00:00:00", topLeft({h + 112, 22}, {130, 28}), style::font::body,
-                             palette::accentLight, Align::Start, true);
-    time.wrap = false;
-    timer.time = &time;
-    Image& track = shape(scene, p, topLeft({h + 4, h - 13}, {96, 5}), palette::slate, 2.5f, "RefillTrack");
-    Image& fill = shape(scene, track.object(), Place::filling(), palette::accent, 2.5f, "RefillFill");
-    fill.fillMethod = engine::ui::FillMethod::Horizontal;
-    timer.refillBar = &fill;
-    plusButton(scene, p, h).bind(timer, &EnergyTimer::OnEnergy, "EnergyTimer.OnEnergy");
-    timer.energyPanel = energyPanel;
-
-    Text& cash = counter(scene, bar, topLeft({426, 36}, {190, h}), PrizeLook::Cash, "CashCounter");
-    cash.fontSize = style::font::large;
-    timer.cashCount = &cash;
-    timer.goldCount = goldText;
-    return timer;
-}
-
-void addCooldownClocks(Scene& scene, Object& owner) {
-    // The offers show the countdown on their own buttons; these texts hold what the clocks
-    // draw, for tools and scripts.
-    Object& holder = scene.createObject("CooldownClocks", &owner);
-    auto& s = holder.addComponent<StaticTime>();
-    s.Statictext = &scene.createObject("StaticTimeText", &holder).addComponent<Text>();
-    auto& v = holder.addComponent<VideoTime>();
-    v.Statictext = &scene.createObject("VideoTimeText", &holder).addComponent<Text>();
 }
 
 }  // namespace ridgeline::rewards
