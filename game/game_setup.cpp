@@ -2,7 +2,7 @@
 
 #include "engine/audio/built_in_clips.h"
 #include "engine/core/engine.h"
-#include "game/app/interstitial_overlay.h"
+#include "game/app/interstitial.h"
 #include "game/scenes/scene_list.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"

@@ -11,7 +11,9 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace app {
+
+using namespace presentation;
 
 namespace palette = style::palette;
 using engine::Color;
@@ -147,6 +149,6 @@ void buildLevelMap(MenuBuild& b) {
     levels.rightButton = &right.object();
 }
 
-}  // namespace menu_ui
+}  // namespace app
 
 }  // namespace ridgeline

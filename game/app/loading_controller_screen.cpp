@@ -6,7 +6,9 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace app {
+
+using namespace presentation;
 
 namespace palette = style::palette;
 using engine::ui::Align;
@@ -47,6 +49,6 @@ void buildLoadingScreen(MenuBuild& b) {
     loading.tipText = &tip;
 }
 
-}  // namespace menu_ui
+}  // namespace app
 
 }  // namespace ridgeline

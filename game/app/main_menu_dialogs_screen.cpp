@@ -8,7 +8,9 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace app {
+
+using namespace presentation;
 
 namespace palette = style::palette;
 using engine::Ref;
@@ -140,6 +142,6 @@ void buildDialogs(MenuBuild& b) {
     buildQuit(b);
 }
 
-}  // namespace menu_ui
+}  // namespace app
 
 }  // namespace ridgeline

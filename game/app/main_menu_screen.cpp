@@ -8,7 +8,9 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace app {
+
+using namespace presentation;
 
 namespace palette = style::palette;
 using engine::Color;
@@ -110,6 +112,6 @@ void buildMainMenu(MenuBuild& b) {
         .bind(menu, &MainMenuUI::OnPriva, "MainMenuUI.OnPriva");
 }
 
-}  // namespace menu_ui
+}  // namespace app
 
 }  // namespace ridgeline

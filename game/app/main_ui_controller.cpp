@@ -10,17 +10,12 @@
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
+#include "game/presentation/menu_widgets.h"
 
 using engine::Object;
 using engine::ObjectRef;
 
 namespace ridgeline {
-
-namespace {
-void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* p = t.get(); p && p->text != s) p->text = s;
-}
-}  // namespace
 
 void MainUIController::start() {
     levelNumber = settings().getInt(keys::LevelCount);
@@ -41,13 +36,15 @@ void MainUIController::update() {
     // One past the last level is stored after its next button: the briefing then replays it.
     const bool hasLevel = level >= 1 && level <= last + 1;
     engine::setActive(missionButton, hasLevel);
-    if (hasLevel) setText(missionButtonLabel, "BRIEFING: MISSION " + std::to_string(std::min(level, last)));
+    if (hasLevel)
+        presentation::setText(missionButtonLabel,
+                              "BRIEFING: MISSION " + std::to_string(std::min(level, last)));
 
     int won = 0;
     for (int k = 1; k <= last; ++k)
         if (s.getInt(keys::level(k)) == 1) ++won;
     levelsWon = won;
-    setText(campaignText, std::to_string(won) + " / " + std::to_string(last));
+    presentation::setText(campaignText, std::to_string(won) + " / " + std::to_string(last));
     if (auto* bar = campaignBar.get()) bar->fillAmount = static_cast<float>(won) / static_cast<float>(last);
 }
 

@@ -14,7 +14,7 @@ class MainUIController;
 class MissionController;
 class UpdateGold;
 
-namespace menu_ui {
+namespace app {
 
 struct MenuBuild {
     engine::Scene& scene;
@@ -42,6 +42,6 @@ void buildBriefing(MenuBuild& b);
 void buildDialogs(MenuBuild& b);  // settings, quit
 void buildLoadingScreen(MenuBuild& b);
 
-}  // namespace menu_ui
+}  // namespace app
 
 }  // namespace ridgeline

@@ -10,6 +10,7 @@
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
+#include "game/presentation/menu_widgets.h"
 
 using engine::Object;
 using engine::ObjectRef;
@@ -17,10 +18,6 @@ using engine::ObjectRef;
 namespace ridgeline {
 
 namespace {
-
-void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* p = t.get(); p && p->text != s) p->text = s;
-}
 
 // The position of the last equipped record, or `current` when none is equipped.
 int equipedIndex(const std::vector<Weapons>& list, int current) {
@@ -61,27 +58,27 @@ bool MissionController::missionSetup() {
     secondaryNumber = equipedIndex(weapons.weapons.shotWeapons, secondaryNumber);
     showPicture(primaryWeapon, primaryNumber, "primary");
     showPicture(secondaryWeapon, secondaryNumber, "secondary");
-    setText(primaryName, nameAt(weapons.weapons.rifleWeapons, primaryNumber));
-    setText(secondaryName, nameAt(weapons.weapons.shotWeapons, secondaryNumber));
+    presentation::setText(primaryName, nameAt(weapons.weapons.rifleWeapons, primaryNumber));
+    presentation::setText(secondaryName, nameAt(weapons.weapons.shotWeapons, secondaryNumber));
 
     cam = scene().findObjectWithTag("MainCamera");
-    setText(gold, std::to_string(settings().getInt(keys::gold)));
+    presentation::setText(gold, std::to_string(settings().getInt(keys::gold)));
 
     levelNumber = settings().getInt(keys::LevelCount);
     // Every level has its own title, objective (with its enemy count) and reward. After the
     // last level "LevelCount" is one past it and the start replays the last: brief that one.
     const int briefed = std::min(levelNumber, level_data::levelCount());
     if (const auto* level = briefed >= 1 ? level_data::campaign().level(briefed) : nullptr) {
-        setText(missionNumber, "Mission " + std::to_string(briefed));
-        if (!level->objective.empty()) setText(objective, level->objective);
-        setText(goldReward, std::to_string(level_data::rewardFor(briefed)));
+        presentation::setText(missionNumber, "Mission " + std::to_string(briefed));
+        if (!level->objective.empty()) presentation::setText(objective, level->objective);
+        presentation::setText(goldReward, std::to_string(level_data::rewardFor(briefed)));
     }
     setUpDone_ = true;
     return true;
 }
 
 void MissionController::update() {
-    setText(gold, std::to_string(settings().getInt(keys::gold)));
+    presentation::setText(gold, std::to_string(settings().getInt(keys::gold)));
 }
 
 void MissionController::click() {

@@ -7,7 +7,9 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace app {
+
+using namespace presentation;
 
 namespace palette = style::palette;
 using engine::Color;
@@ -96,6 +98,6 @@ void buildBriefing(MenuBuild& b) {
         .bind(mission, &MissionController::OnStart, "MissionController.OnStart");
 }
 
-}  // namespace menu_ui
+}  // namespace app
 
 }  // namespace ridgeline

@@ -1,7 +1,9 @@
 #include "game/app/profile_notice.h"
 #include "game/presentation/menu_widgets.h"
 
-namespace ridgeline::menu_ui {
+namespace ridgeline::app {
+
+using namespace presentation;
 
 ProfileNotice& buildProfileNotice(Scene& scene, Object& canvas, Object& controllers) {
     auto& notice = controllers.addComponent<ProfileNotice>();
@@ -18,4 +20,4 @@ ProfileNotice& buildProfileNotice(Scene& scene, Object& canvas, Object& controll
     return notice;
 }
 
-}  // namespace ridgeline::menu_ui
+}  // namespace ridgeline::app

@@ -77,10 +77,4 @@ void BattleLoadout::describe(Describer& d) {
     d.field("primaryWeapon", primaryWeapon).field("secondaryWeapon", secondaryWeapon);
 }
 
-void WeaponSelection::update() {
-    const int rifle = settings().getInt(keys::Rifle);
-    for (std::size_t i = 0; i < weapons.size() && i < 10; ++i)
-        if (Object* o = weapons[i].get()) o->setActive(rifle == static_cast<int>(i) + 1);
-}
-
 }  // namespace ridgeline

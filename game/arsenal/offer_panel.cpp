@@ -2,6 +2,7 @@
 
 #include "engine/ui/style.h"
 #include "game/presentation/menu_click.h"
+#include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {
 
@@ -44,19 +45,6 @@ void OfferPanel::describe(engine::Describer& d) {
     d.field("offers", texts);
 }
 
-namespace {
-
-style::Place box(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot) {
-    style::Place p;
-    p.anchor = anchor;
-    p.position = position;
-    p.size = size;
-    p.pivot = pivot;
-    return p;
-}
-
-}  // namespace
-
 OfferPanel& buildOfferPanel(engine::Scene& scene, Object& parent, const OfferPanelLook& look,
                             std::vector<Offer> offers) {
     constexpr float width = 680.0f, rowHeight = 92.0f, head = 196.0f, foot = 112.0f;
@@ -66,30 +54,32 @@ OfferPanel& buildOfferPanel(engine::Scene& scene, Object& parent, const OfferPan
     style::backdrop(scene, root, 0.65f);
     OfferPanel& panel = root.addComponent<OfferPanel>();
     Object& dialog =
-        style::panel(scene, root, box({0.5f, 0.5f}, {0, 0}, {width, height}, {0.5f, 0.5f}), "Dialog")
+        style::panel(scene, root, presentation::at({0.5f, 0.5f}, {0, 0}, {width, height}, {0.5f, 0.5f}),
+                     "Dialog")
             .object();
-    panel.title =
-        &style::title(scene, dialog, look.title, box({0.5f, 0.0f}, {0, 56}, {width - 60, 56}, {0.5f, 0.5f}));
-    Text& message =
-        style::text(scene, dialog, look.message, box({0.5f, 0.0f}, {0, 96}, {width - 80, 80}, {0.5f, 0.0f}),
-                    style::font::body, palette::text, Align::Center);
+    panel.title = &style::title(scene, dialog, look.title,
+                                presentation::at({0.5f, 0.0f}, {0, 56}, {width - 60, 56}, {0.5f, 0.5f}));
+    Text& message = style::text(scene, dialog, look.message,
+                                presentation::at({0.5f, 0.0f}, {0, 96}, {width - 80, 80}, {0.5f, 0.0f}),
+                                style::font::body, palette::text, Align::Center);
     panel.message = &message;
 
     engine::Ref<OfferPanel> self(&panel);
     for (std::size_t i = 0; i < offers.size(); ++i) {
         const float y = head + rowHeight * static_cast<float>(i);
-        Object& row = style::node(scene, dialog, "Offer" + std::to_string(i + 1),
-                                  box({0.0f, 0.0f}, {30, y}, {width - 60, rowHeight - 12}, {0.0f, 0.0f}));
+        Object& row =
+            style::node(scene, dialog, "Offer" + std::to_string(i + 1),
+                        presentation::at({0.0f, 0.0f}, {30, y}, {width - 60, rowHeight - 12}, {0.0f, 0.0f}));
         engine::ui::Image& well = row.addComponent<engine::ui::Image>();
         well.color = palette::slateLight;
         well.cornerRadius = style::spacing::corner;
         well.raycastTarget = false;
         Text& text = style::text(scene, row, offers[i].text,
-                                 box({0.0f, 0.5f}, {22, 0}, {width - 320, 70}, {0.0f, 0.5f}), 20.0f,
-                                 palette::text, Align::Start);
-        engine::ui::Button& button =
-            style::button(scene, row, offers[i].label, box({1.0f, 0.5f}, {-14, 0}, {200, 56}, {1.0f, 0.5f}),
-                          style::ButtonKind::Accent);
+                                 presentation::at({0.0f, 0.5f}, {22, 0}, {width - 320, 70}, {0.0f, 0.5f}),
+                                 20.0f, palette::text, Align::Start);
+        engine::ui::Button& button = style::button(
+            scene, row, offers[i].label, presentation::at({1.0f, 0.5f}, {-14, 0}, {200, 56}, {1.0f, 0.5f}),
+            style::ButtonKind::Accent);
         button.handler = offers[i].handler;
         button.onClick = [self, i] {
             if (OfferPanel* p = self.get()) p->take(i);
@@ -99,7 +89,7 @@ OfferPanel& buildOfferPanel(engine::Scene& scene, Object& parent, const OfferPan
     }
     panel.offers = std::move(offers);
 
-    style::button(scene, dialog, "CLOSE", box({0.5f, 1.0f}, {0, -32}, {220, 60}, {0.5f, 1.0f}),
+    style::button(scene, dialog, "CLOSE", presentation::at({0.5f, 1.0f}, {0, -32}, {220, 60}, {0.5f, 1.0f}),
                   style::ButtonKind::Secondary)
         .bind(panel, &OfferPanel::OnClose, "OfferPanel.OnClose");
     root.setActive(false);

@@ -1,6 +1,8 @@
 #include "game/arsenal/shop_screen_parts.h"
 
-namespace ridgeline::shop_ui {
+#include "game/presentation/menu_widgets.h"
+
+namespace ridgeline::arsenal {
 
 namespace style = engine::ui::style;
 namespace palette = style::palette;
@@ -10,15 +12,6 @@ using engine::ui::Align;
 using style::Place;
 
 namespace {
-
-Place box(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f}) {
-    Place p;
-    p.anchor = anchor;
-    p.position = position;
-    p.size = size;
-    p.pivot = pivot;
-    return p;
-}
 
 engine::ui::Image& part(engine::Scene& scene, Object& parent, float x0, float y0, float x1, float y1,
                         const Color& color, float radius) {
@@ -75,7 +68,7 @@ Counter counter(engine::Scene& scene, Object& parent, const Place& place, Money 
     back.cornerRadius = place.size.y * 0.5f;
     back.raycastTarget = false;
     const float c = place.size.y - 22.0f;
-    moneyIcon(scene, pill, box({0.0f, 0.5f}, {12.0f, 0.0f}, {c, c}, {0.0f, 0.5f}), money);
+    moneyIcon(scene, pill, presentation::at({0.0f, 0.5f}, {12.0f, 0.0f}, {c, c}, {0.0f, 0.5f}), money);
     engine::ui::Text& t =
         style::text(scene, pill, "0", Place::filling(), style::font::body * 1.1f,
                     money == Money::Gold ? palette::accentLight : palette::text, Align::Center, true);
@@ -85,9 +78,9 @@ Counter counter(engine::Scene& scene, Object& parent, const Place& place, Money 
     t.wrap = false;
     t.object().setName("Value");
     const float plus = place.size.y - 12.0f;
-    engine::ui::Button& more =
-        style::button(scene, pill, "+", box({1.0f, 0.5f}, {-6.0f, 0.0f}, {plus, plus}, {1.0f, 0.5f}),
-                      style::ButtonKind::Accent, style::font::large);
+    engine::ui::Button& more = style::button(
+        scene, pill, "+", presentation::at({1.0f, 0.5f}, {-6.0f, 0.0f}, {plus, plus}, {1.0f, 0.5f}),
+        style::ButtonKind::Accent, style::font::large);
     return {&t, &more};
 }
 
@@ -100,13 +93,36 @@ Object& price(engine::Scene& scene, Object& parent, const Place& place, Money mo
     const float textWidth = static_cast<float>(digits.size()) * h * 0.62f * 0.8f;
     const float total = h * 0.8f + 8.0f + textWidth;
     const float x0 = (place.size.x - total) * 0.5f;
-    moneyIcon(scene, row, box({0.0f, 0.5f}, {x0, 0.0f}, {h * 0.8f, h * 0.8f}, {0.0f, 0.5f}), money);
-    engine::ui::Text& t =
-        style::text(scene, row, digits,
-                    box({0.0f, 0.5f}, {x0 + h * 0.8f + 8.0f, 0.0f}, {textWidth + 20.0f, h}, {0.0f, 0.5f}),
-                    h * 0.8f, color, Align::Start, true);
+    moneyIcon(scene, row, presentation::at({0.0f, 0.5f}, {x0, 0.0f}, {h * 0.8f, h * 0.8f}, {0.0f, 0.5f}),
+              money);
+    engine::ui::Text& t = style::text(
+        scene, row, digits,
+        presentation::at({0.0f, 0.5f}, {x0 + h * 0.8f + 8.0f, 0.0f}, {textWidth + 20.0f, h}, {0.0f, 0.5f}),
+        h * 0.8f, color, Align::Start, true);
     t.wrap = false;
     return row;
 }
 
-}  // namespace ridgeline::shop_ui
+engine::ui::Button& backHeader(engine::Scene& scene, Object& panel, const std::string& title) {
+    presentation::screenHeader(scene, panel, title);
+    return style::button(scene, panel, "BACK", presentation::topLeft({40, 28}, {170, 56}),
+                         style::ButtonKind::Secondary);
+}
+
+Balances balances(engine::Scene& scene, Object& panel) {
+    Balances b;
+    b.cash = counter(scene, panel, presentation::at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}),
+                     Money::Cash);
+    b.gold = counter(scene, panel, presentation::at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}),
+                     Money::Gold);
+    return b;
+}
+
+engine::ObjectRef addOfferPanel(engine::Scene& scene, Object& panel, const OfferPanelLook& look,
+                                const std::vector<Offer>& offers, std::vector<OfferPanel*>& offerPanels) {
+    OfferPanel& p = buildOfferPanel(scene, panel, look, offers);
+    offerPanels.push_back(&p);
+    return &p.object();
+}
+
+}  // namespace ridgeline::arsenal

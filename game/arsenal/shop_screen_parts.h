@@ -2,13 +2,15 @@
 // Pieces the shop and the upgrade screen share: balance counters with a button to get
 // more, and the cash and energy icons beside the gold coin.
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/style.h"
 #include "engine/ui/ui.h"
+#include "game/arsenal/offer_panel.h"
 
-namespace ridgeline::shop_ui {
+namespace ridgeline::arsenal {
 
 enum class Money { Cash, Gold, Energy };
 
@@ -28,4 +30,23 @@ Counter counter(engine::Scene& scene, engine::Object& parent, const engine::ui::
 engine::Object& price(engine::Scene& scene, engine::Object& parent, const engine::ui::style::Place& place,
                       Money money, int amount, const engine::Color& color);
 
-}  // namespace ridgeline::shop_ui
+// What the panels offer when the player is short of a currency or of energy.
+struct ShopOffers {
+    std::vector<Offer> cash, gold, energy;
+};
+
+// The heading of a shop screen with its BACK button at the left, for the caller to bind.
+engine::ui::Button& backHeader(engine::Scene& scene, engine::Object& panel, const std::string& title);
+
+// The cash and gold counters at the right end of a shop screen's heading.
+struct Balances {
+    Counter cash, gold;
+};
+Balances balances(engine::Scene& scene, engine::Object& panel);
+
+// An offer panel over a shop screen, noted in `offerPanels` for the menu to tell where its
+// offers lead.
+engine::ObjectRef addOfferPanel(engine::Scene& scene, engine::Object& panel, const OfferPanelLook& look,
+                                const std::vector<Offer>& offers, std::vector<OfferPanel*>& offerPanels);
+
+}  // namespace ridgeline::arsenal

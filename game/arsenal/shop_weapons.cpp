@@ -5,7 +5,7 @@
 #include "engine/settings/settings.h"
 #include "game/data/profile_keys.h"
 
-namespace ridgeline::shop {
+namespace ridgeline::arsenal {
 
 namespace {
 
@@ -132,4 +132,4 @@ const Package& luxuryPackage() {
     return luxury;
 }
 
-}  // namespace ridgeline::shop
+}  // namespace ridgeline::arsenal

@@ -11,7 +11,7 @@ namespace engine {
 class Settings;
 }
 
-namespace ridgeline::shop {
+namespace ridgeline::arsenal {
 
 enum class Currency { Cash, Gold };
 
@@ -74,4 +74,4 @@ struct Package {
 const Package& fresherPackage();
 const Package& luxuryPackage();
 
-}  // namespace ridgeline::shop
+}  // namespace ridgeline::arsenal

@@ -12,7 +12,7 @@ namespace arsenal {
 
 namespace {
 
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+constexpr unsigned parseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 std::string_view trimXmlSpace(std::string_view s) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -124,7 +124,7 @@ void writeRecord(pugi::xml_node node, const Weapons& w) {
 pugi::xml_document parse(std::string_view text) {
     pugi::xml_document doc;
     pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+        doc.load_buffer(text.data(), text.size(), parseFlags, pugi::encoding_utf8);
     if (!result)
         throw CatalogueError(std::string("weapon catalogue is not valid XML: ") + result.description() +
                              " at offset " + std::to_string(result.offset));

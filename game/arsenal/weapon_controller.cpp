@@ -8,6 +8,7 @@
 #include "game/arsenal/shop_weapons.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
+#include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {
 
@@ -18,13 +19,6 @@ namespace {
 // Scene lists come from the builder: an index it did not fill is skipped, never read.
 void setAt(const std::vector<ObjectRef>& list, int index, bool active) {
     if (index >= 0 && static_cast<std::size_t>(index) < list.size()) engine::setActive(list[index], active);
-}
-
-void setText(const engine::Ref<engine::ui::Text>& t, int value) {
-    if (auto* p = t.get()) {
-        std::string s = std::to_string(value);
-        if (p->text != s) p->text = std::move(s);
-    }
 }
 
 bool inSlot(const engine::Settings& s, int number) {
@@ -45,12 +39,12 @@ void WeaponController::update() {
 }
 
 void WeaponController::showBalances() {
-    setText(cash, settings().getInt(keys::cash));
-    setText(gold, settings().getInt(keys::gold));
-    setText(energyCount, settings().getInt(keys::energy));
+    presentation::setText(cash, std::to_string(settings().getInt(keys::cash)));
+    presentation::setText(gold, std::to_string(settings().getInt(keys::gold)));
+    presentation::setText(energyCount, std::to_string(settings().getInt(keys::energy)));
 }
 
-void WeaponController::setEquipped(const shop::ShopWeapon& w, bool equipped) {
+void WeaponController::setEquipped(const arsenal::ShopWeapon& w, bool equipped) {
     const auto& equipButtons = w.sniper() ? sniperEquip : rifleEquip;
     const auto& equippedMarks = w.sniper() ? sniperEquiped : rifleEquiped;
     setAt(equippedMarks, w.index - 1, equipped);
@@ -59,13 +53,13 @@ void WeaponController::setEquipped(const shop::ShopWeapon& w, bool equipped) {
 
 void WeaponController::refreshMarkers() {
     const engine::Settings& s = settings();
-    for (const shop::ShopWeapon& w : shop::shopWeapons()) {
+    for (const arsenal::ShopWeapon& w : arsenal::shopWeapons()) {
         if (w.starter()) {
             setEquipped(w, inSlot(s, w.number));
             continue;
         }
         // Weapons not owned keep the buttons the scene gave them.
-        if (!shop::isOwned(s, w.number)) continue;
+        if (!arsenal::isOwned(s, w.number)) continue;
         setAt(w.sniper() ? sniperBuy : rifleBuy, w.index - 2, false);
         setAt(w.sniper() ? sniperUpgrade : rifleUpgrade, w.index - 2, true);
         setEquipped(w, inSlot(s, w.number));
@@ -94,24 +88,24 @@ void WeaponController::OnPackages() {
 
 void WeaponController::buy(int number) {
     click();
-    const shop::ShopWeapon* w = shop::shopWeapon(number);
+    const arsenal::ShopWeapon* w = arsenal::shopWeapon(number);
     if (!w || w->starter()) return;
     engine::Settings& s = settings();
-    const char* currency = shop::currencyKey(w->price.currency);
+    const char* currency = arsenal::currencyKey(w->price.currency);
     const int balance = s.getInt(currency);
     if (balance < w->price.amount) {
-        engine::setActive(w->price.currency == shop::Currency::Gold ? goldPanel : cashPanel, true);
+        engine::setActive(w->price.currency == arsenal::Currency::Gold ? goldPanel : cashPanel, true);
         return;
     }
     s.setInt(currency, balance - w->price.amount);
     playMenuClick(cam, bonusSound);
     setAt(w->sniper() ? sniperBuy : rifleBuy, w->index - 2, false);
     setAt(w->sniper() ? sniperUpgrade : rifleUpgrade, w->index - 2, true);
-    shop::grantWeapon(s, *w);
+    arsenal::grantWeapon(s, *w);
     setAt(w->sniper() ? sniperEquip : rifleEquip, w->index - 1, true);
 }
 
-void WeaponController::buyPackage(const shop::Package& package, bool isElite) {
+void WeaponController::buyPackage(const arsenal::Package& package, bool isElite) {
     click();
     engine::Settings& s = settings();
     const int balance = s.getInt(keys::gold);
@@ -124,18 +118,18 @@ void WeaponController::buyPackage(const shop::Package& package, bool isElite) {
     s.setInt(keys::health, s.getInt(keys::health) + package.healthKits);
     // A weapon the player already has keeps the upgrades paid for it.
     for (int number : package.weapons)
-        if (const shop::ShopWeapon* w = shop::shopWeapon(number); w && !shop::isOwned(s, number))
-            shop::grantWeapon(s, *w);
+        if (const arsenal::ShopWeapon* w = arsenal::shopWeapon(number); w && !arsenal::isOwned(s, number))
+            arsenal::grantWeapon(s, *w);
     engine::setActive(fresher, !isElite);
     engine::setActive(elite, isElite);
     engine::setActive(rewardedPanel, true);
 }
 
 void WeaponController::FresherPackage() {
-    buyPackage(shop::fresherPackage(), false);
+    buyPackage(arsenal::fresherPackage(), false);
 }
 void WeaponController::LuxuryPackage() {
-    buyPackage(shop::luxuryPackage(), true);
+    buyPackage(arsenal::luxuryPackage(), true);
 }
 
 void WeaponController::BigCollection() {
@@ -152,13 +146,13 @@ engine::Routine WeaponController::BigBuy() {
 
 void WeaponController::equip(int number) {
     click();
-    const shop::ShopWeapon* w = shop::shopWeapon(number);
+    const arsenal::ShopWeapon* w = arsenal::shopWeapon(number);
     if (!w) return;
     const engine::Settings& s = settings();
     primaryNum = s.getInt(w->sniper() ? keys::SecondaryWeapon : keys::PrimaryWeapon);
     setEquipped(*w, true);
-    for (const shop::ShopWeapon& other : shop::shopWeapons())
-        if (other.sniper() == w->sniper() && other.number != number && shop::isOwned(s, other.number))
+    for (const arsenal::ShopWeapon& other : arsenal::shopWeapons())
+        if (other.sniper() == w->sniper() && other.number != number && arsenal::isOwned(s, other.number))
             setEquipped(other, false);
     // A rifle takes the primary slot unless a sniper rifle holds it; a sniper rifle takes
     // the secondary slot only when a sniper rifle is already there.

@@ -11,10 +11,10 @@
 
 namespace ridgeline {
 
-namespace shop {
+namespace arsenal {
 struct Package;
 struct ShopWeapon;
-}  // namespace shop
+}  // namespace arsenal
 
 class WeaponController : public engine::Component {
 public:
@@ -92,13 +92,13 @@ private:
     engine::Routine BigBuy();
     void click();
     void buy(int number);
-    void buyPackage(const shop::Package& package, bool elite);
+    void buyPackage(const arsenal::Package& package, bool elite);
     void equip(int number);
     void openUpgrade(int number);
     void showTab(const engine::ObjectRef& content, const engine::ObjectRef& highlight);
     void showBalances();
     // The equip pair of a weapon: rifle or sniper lists at index k - 1.
-    void setEquipped(const shop::ShopWeapon& w, bool equipped);
+    void setEquipped(const arsenal::ShopWeapon& w, bool equipped);
 };
 
 }  // namespace ridgeline

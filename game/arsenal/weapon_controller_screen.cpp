@@ -1,29 +1,31 @@
 // The weapon shop: three tabs (assault rifles, sniper rifles, packages), a card per weapon
 // with its picture, price, buy or upgrade and equip, the two packages, the reward panel
 // and the offer panels for a missing currency.
+#include "game/arsenal/weapon_controller_screen.h"
+
 #include "engine/ui/style.h"
 #include "game/arsenal/shop_screen_parts.h"
-#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
 #include "game/arsenal/weapon_controller.h"
+#include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {
 
-using namespace menu_ui;
+using namespace presentation;
 namespace palette = style::palette;
+using arsenal::Money;
 using engine::ObjectRef;
 using engine::ui::Align;
-using shop_ui::Money;
 using style::ButtonKind;
 using Handler = void (WeaponController::*)();
 
 namespace {
 
-Money moneyOf(shop::Currency c) {
-    return c == shop::Currency::Gold ? Money::Gold : Money::Cash;
+Money moneyOf(arsenal::Currency c) {
+    return c == arsenal::Currency::Gold ? Money::Gold : Money::Cash;
 }
 
 struct Tab {
@@ -44,7 +46,7 @@ Tab tab(Scene& scene, Object& parent, const std::string& label, float x, WeaponC
 
 // One weapon: name, class, picture, then buy (with its price) or upgrade, then equip or
 // the equipped mark. A weapon not owned shows "LOCKED" where the equip button goes.
-void weaponCard(Scene& scene, Object& parent, WeaponController& shop, const shop::ShopWeapon& w, float x) {
+void weaponCard(Scene& scene, Object& parent, WeaponController& shop, const arsenal::ShopWeapon& w, float x) {
     static const Handler buy[] = {&WeaponController::Rifle2Buy,  &WeaponController::Rifle3Buy,
                                   &WeaponController::Rifle4Buy,  &WeaponController::Rifle5Buy,
                                   &WeaponController::Sniper2Buy, &WeaponController::Sniper3Buy,
@@ -89,7 +91,7 @@ void weaponCard(Scene& scene, Object& parent, WeaponController& shop, const shop
         upgradeButton.object().setActive(false);
         Button& buyButton = style::button(scene, c, "", first, ButtonKind::Accent);
         buyButton.bind(shop, buy[slot - (w.sniper() ? 2 : 1)], "WeaponController." + kind + k + "Buy");
-        shop_ui::price(scene, buyButton.object(), at({0.5f, 0.5f}, {0, 0}, {190, 38}),
+        arsenal::price(scene, buyButton.object(), at({0.5f, 0.5f}, {0, 0}, {190, 38}),
                        moneyOf(w.price.currency), w.price.amount, palette::textDark);
         (w.sniper() ? shop.sniperBuy : shop.rifleBuy).emplace_back(&buyButton.object());
     }
@@ -105,7 +107,7 @@ void weaponCard(Scene& scene, Object& parent, WeaponController& shop, const shop
 }
 
 // A package card: its two weapons, what else it grants, and its price in gold.
-void packageCard(Scene& scene, Object& parent, WeaponController& shop, const shop::Package& p,
+void packageCard(Scene& scene, Object& parent, WeaponController& shop, const arsenal::Package& p,
                  const char* title, float x, Handler handler, const std::string& name) {
     Image& card = style::panel(scene, parent, at({0.5f, 0.0f}, {x, 206}, {560, 356}, {0.0f, 0.0f}), name);
     Object& c = card.object();
@@ -119,7 +121,7 @@ void packageCard(Scene& scene, Object& parent, WeaponController& shop, const sho
                           "Picture");
     std::string weapons;
     for (int number : p.weapons)
-        if (const shop::ShopWeapon* w = shop::shopWeapon(number))
+        if (const arsenal::ShopWeapon* w = arsenal::shopWeapon(number))
             weapons += (weapons.empty() ? "" : " + ") + std::string(w->name);
     caption(scene, c, "GRANTS", topLeft({312, 86}, {220, 22}));
     const std::string lines[] = {weapons, std::to_string(p.grenades) + " grenades",
@@ -134,12 +136,12 @@ void packageCard(Scene& scene, Object& parent, WeaponController& shop, const sho
     Button& buy =
         style::button(scene, c, "", at({0.5f, 1.0f}, {0, -22}, {320, 60}, {0.5f, 1.0f}), ButtonKind::Accent);
     buy.bind(shop, handler, name);
-    shop_ui::price(scene, buy.object(), at({0.5f, 0.5f}, {0, 0}, {300, 40}), Money::Gold, p.gold,
+    arsenal::price(scene, buy.object(), at({0.5f, 0.5f}, {0, 0}, {300, 40}), Money::Gold, p.gold,
                    palette::textDark);
 }
 
 // What a package gave, shown until it is collected.
-Object& rewardVariant(Scene& scene, Object& box, const shop::Package& p, const std::string& name) {
+Object& rewardVariant(Scene& scene, Object& box, const arsenal::Package& p, const std::string& name) {
     Object& v = style::node(scene, box, name, Place::filling());
     Image& stage =
         shape(scene, v, at({0.5f, 0.0f}, {0, 110}, {560, 110}, {0.5f, 0.0f}), stageColor, 8.0f, "Stage");
@@ -148,7 +150,7 @@ Object& rewardVariant(Scene& scene, Object& box, const shop::Package& p, const s
                           p.weapons[i], "Picture");
     std::string weapons;
     for (int number : p.weapons)
-        if (const shop::ShopWeapon* w = shop::shopWeapon(number))
+        if (const arsenal::ShopWeapon* w = arsenal::shopWeapon(number))
             weapons += (weapons.empty() ? "" : "  +  ") + std::string(w->name);
     style::text(scene, v, weapons, at({0.5f, 0.0f}, {0, 246}, {560, 36}), style::font::large, palette::text,
                 Align::Center, true);
@@ -166,18 +168,16 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     WeaponController& shop = panel.addComponent<WeaponController>();
     shop.weaponBuyPanel = &panel;
 
-    screenHeader(scene, panel, "WEAPON SHOP");
-    style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
+    arsenal::backHeader(scene, panel, "WEAPON SHOP")
         .bind(shop, &WeaponController::OnBackBuy, "WeaponController.OnBackBuy");
-    shop_ui::Counter energy = shop_ui::counter(scene, panel, topLeft({226, 28}, {150, 56}), Money::Energy);
+    arsenal::Counter energy = arsenal::counter(scene, panel, topLeft({226, 28}, {150, 56}), Money::Energy);
     energy.more->bind(shop, &WeaponController::OnEnergy, "WeaponController.OnEnergy");
     shop.energyCount = energy.value;
-    shop_ui::Counter cash =
-        shop_ui::counter(scene, panel, at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}), Money::Cash);
+    const arsenal::Balances money = arsenal::balances(scene, panel);
+    const arsenal::Counter& cash = money.cash;
     cash.more->bind(shop, &WeaponController::OnCashBuy, "WeaponController.OnCashBuy");
     shop.cash = cash.value;
-    shop_ui::Counter gold =
-        shop_ui::counter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}), Money::Gold);
+    const arsenal::Counter& gold = money.gold;
     gold.more->bind(shop, &WeaponController::OnGoldBuy, "WeaponController.OnGoldBuy");
     shop.gold = gold.value;
 
@@ -193,13 +193,13 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
 
     Object& rifles = style::node(scene, panel, "Rifles", Place::filling());
     Object& snipers = style::node(scene, panel, "Snipers", Place::filling());
-    for (const shop::ShopWeapon& w : shop::shopWeapons())
+    for (const arsenal::ShopWeapon& w : arsenal::shopWeapons())
         weaponCard(scene, w.sniper() ? snipers : rifles, shop, w,
                    -598.0f + 242.0f * static_cast<float>(w.index - 1));
     Object& packages = style::node(scene, panel, "Packages", Place::filling());
-    packageCard(scene, packages, shop, shop::fresherPackage(), "FRESHER PACK", -580,
+    packageCard(scene, packages, shop, arsenal::fresherPackage(), "FRESHER PACK", -580,
                 &WeaponController::FresherPackage, "WeaponController.FresherPackage");
-    packageCard(scene, packages, shop, shop::luxuryPackage(), "ELITE PACK", 20,
+    packageCard(scene, packages, shop, arsenal::luxuryPackage(), "ELITE PACK", 20,
                 &WeaponController::LuxuryPackage, "WeaponController.LuxuryPackage");
     shop.rifles = &rifles;
     shop.snipers = &snipers;
@@ -218,8 +218,8 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     Object& box = dialog(scene, panel, "RewardedPanel", {680, 440});
     Object& reward = *box.parent();
     style::title(scene, box, "PACKAGE UNLOCKED", at({0.5f, 0.0f}, {0, 56}, {600, 56}));
-    shop.fresher = &rewardVariant(scene, box, shop::fresherPackage(), "Fresher");
-    shop.elite = &rewardVariant(scene, box, shop::luxuryPackage(), "Elite");
+    shop.fresher = &rewardVariant(scene, box, arsenal::fresherPackage(), "Fresher");
+    shop.elite = &rewardVariant(scene, box, arsenal::luxuryPackage(), "Elite");
     style::button(scene, box, "COLLECT", at({0.5f, 1.0f}, {0, -30}, {260, 64}, {0.5f, 1.0f}),
                   ButtonKind::Accent, style::font::large)
         .bind(shop, &WeaponController::BigCollection, "WeaponController.BigCollection");
@@ -229,9 +229,7 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
 
     auto offerPanel = [&](const char* name, const char* title, const char* message,
                           const std::vector<Offer>& list) {
-        OfferPanel& p = buildOfferPanel(scene, panel, {name, title, message}, list);
-        offerPanels.push_back(&p);
-        return ObjectRef(&p.object());
+        return arsenal::addOfferPanel(scene, panel, {name, title, message}, list, offerPanels);
     };
     shop.cashPanel =
         offerPanel("CashPanel", "NOT ENOUGH CASH", "You need more cash for this weapon.", offers.cash);
@@ -239,6 +237,20 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     shop.energyPanel = offerPanel("EnergyPanel", "MORE ENERGY",
                                   "Energy refills by itself over the hour, or faster here.", offers.energy);
     return shop;
+}
+
+ShopScreens buildShopScreens(engine::Scene& scene, engine::Object& canvas, const ShopOffers& offers) {
+    ShopScreens s;
+    s.shop = &buildWeaponShop(scene, canvas, offers, s.offerPanels);
+    s.upgrades = &buildWeaponUpgrades(scene, canvas, offers, s.offerPanels);
+    s.shopPanel = &s.shop->object();
+    s.upgradePanel = &s.upgrades->object();
+    s.shop->RupgradePanel = s.upgradePanel;
+    s.shop->weaponUpgrade = s.upgradePanel;
+    s.upgrades->weaponBuyPanel = s.shopPanel;
+    // An offer that leads elsewhere closes both screens, wherever it was taken.
+    for (OfferPanel* p : s.offerPanels) p->leaveFrom = {s.shopPanel, s.upgradePanel};
+    return s;
 }
 
 }  // namespace ridgeline

@@ -9,7 +9,9 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace arsenal {
+
+using namespace presentation;
 
 namespace palette = style::palette;
 using engine::Color;
@@ -93,10 +95,10 @@ Object& strip(Scene& scene, Object& parent, WeaponData& data, bool primary) {
 
 }  // namespace
 
-}  // namespace menu_ui
+}  // namespace arsenal
 
 WeaponData& buildArsenalScreen(engine::Scene& scene, engine::Object& canvas, UpdateGold& goldCounters) {
-    using namespace menu_ui;
+    using namespace arsenal;
     Object& panel = screen(scene, canvas, "WeaponBuy", false);
     WeaponData& data = panel.addComponent<WeaponData>();
 

@@ -7,17 +7,14 @@
 #include "engine/settings/settings.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
+#include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {
 
+using arsenal::Stat;
 using engine::ObjectRef;
-using shop::Stat;
 
 namespace {
-
-void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* p = t.get(); p && p->text != s) p->text = s;
-}
 
 void show(const engine::Ref<engine::ui::Text>& t, bool active) {
     if (auto* p = t.get()) p->object().setActive(active);
@@ -39,8 +36,8 @@ void WeaponUpgradation::start() {
     engine::setActive(fullyUpgraded, false);
     engine::setActive(right, true);
     // Sniper rifles fire single shots: burst is theirs from the start.
-    for (const shop::ShopWeapon& w : shop::shopWeapons())
-        if (w.sniper()) settings().setInt(shop::levelKey(w, Stat::Burst), 1);
+    for (const arsenal::ShopWeapon& w : arsenal::shopWeapons())
+        if (w.sniper()) settings().setInt(arsenal::levelKey(w, Stat::Burst), 1);
     showBalances();
     if (isBought()) refresh(settings().getInt(keys::Rifle));
 }
@@ -51,7 +48,7 @@ void WeaponUpgradation::update() {
         refresh(settings().getInt(keys::Rifle));
         return;
     }
-    for (Stat s : shop::allStats) engine::setActive(canMarker(s), true);
+    for (Stat s : arsenal::allStats) engine::setActive(canMarker(s), true);
 }
 
 void WeaponUpgradation::disabled() {
@@ -59,7 +56,7 @@ void WeaponUpgradation::disabled() {
 }
 
 bool WeaponUpgradation::isBought() const {
-    return shop::isOwned(settings(), settings().getInt(keys::Rifle));
+    return arsenal::isOwned(settings(), settings().getInt(keys::Rifle));
 }
 
 void WeaponUpgradation::click() {
@@ -67,12 +64,12 @@ void WeaponUpgradation::click() {
 }
 
 void WeaponUpgradation::showBalances() {
-    setText(cashCount, std::to_string(settings().getInt(keys::cash)));
-    setText(goldCount, std::to_string(settings().getInt(keys::gold)));
+    presentation::setText(cashCount, std::to_string(settings().getInt(keys::cash)));
+    presentation::setText(goldCount, std::to_string(settings().getInt(keys::gold)));
 }
 
-int WeaponUpgradation::level(const shop::ShopWeapon& w, Stat stat) const {
-    return settings().getInt(shop::levelKey(w, stat));
+int WeaponUpgradation::level(const arsenal::ShopWeapon& w, Stat stat) const {
+    return settings().getInt(arsenal::levelKey(w, stat));
 }
 
 const ObjectRef& WeaponUpgradation::marker(Stat stat) const {
@@ -112,17 +109,17 @@ std::optional<Stat> WeaponUpgradation::selected(const Stat (&order)[4]) const {
 }
 
 void WeaponUpgradation::refresh(int number) {
-    const shop::ShopWeapon* w = shop::shopWeapon(number);
+    const arsenal::ShopWeapon* w = arsenal::shopWeapon(number);
     if (!w) return;
     const engine::Settings& s = settings();
-    setText(GunName, w->name);
-    setText(gunType, w->type);
+    presentation::setText(GunName, w->name);
+    presentation::setText(gunType, w->type);
 
     // Browsing stays within the class.
-    const shop::ShopWeapon* previous = shop::shopWeapon(w->sniper(), w->index - 1);
-    const shop::ShopWeapon* next = shop::shopWeapon(w->sniper(), w->index + 1);
-    engine::setActive(left, previous && shop::isOwned(s, previous->number));
-    engine::setActive(right, next && shop::isOwned(s, next->number));
+    const arsenal::ShopWeapon* previous = arsenal::shopWeapon(w->sniper(), w->index - 1);
+    const arsenal::ShopWeapon* next = arsenal::shopWeapon(w->sniper(), w->index + 1);
+    engine::setActive(left, previous && arsenal::isOwned(s, previous->number));
+    engine::setActive(right, next && arsenal::isOwned(s, next->number));
 
     const bool equipped =
         s.getInt(keys::PrimaryWeapon) == number || s.getInt(keys::SecondaryWeapon) == number;
@@ -130,8 +127,8 @@ void WeaponUpgradation::refresh(int number) {
     engine::setActive(equip, !equipped);
 
     bool anyAtTop = false;
-    for (Stat stat : shop::allStats) {
-        const bool top = shop::fullyUpgraded(stat, level(*w, stat));
+    for (Stat stat : arsenal::allStats) {
+        const bool top = arsenal::fullyUpgraded(stat, level(*w, stat));
         anyAtTop = anyAtTop || top;
         engine::setActive(canMarker(stat), !top && !(w->sniper() && stat == Stat::Burst));
     }
@@ -146,24 +143,24 @@ void WeaponUpgradation::refresh(int number) {
     }
 }
 
-void WeaponUpgradation::refreshBarsAndRates(const shop::ShopWeapon& w) {
+void WeaponUpgradation::refreshBarsAndRates(const arsenal::ShopWeapon& w) {
     const auto fifths = [&](Stat stat, const engine::Ref<engine::ui::Image>& bar,
                             const engine::Ref<engine::ui::Text>& rate) {
         const int l = level(w, stat);
         setFill(bar, static_cast<float>(l) * 0.2f);
-        setText(rate, std::to_string(l) + "/5");
+        presentation::setText(rate, std::to_string(l) + "/5");
     };
     fifths(Stat::Damage, damageBar, damageRate);
     fifths(Stat::Bullets, bulletsBar, bulletsRate);
     fifths(Stat::Range, rangeBar, rangeRate);
     const int burst = w.sniper() ? 1 : level(w, Stat::Burst);
     setFill(burstBar, static_cast<float>(burst));
-    setText(burstRate, std::to_string(burst) + "/1");
+    presentation::setText(burstRate, std::to_string(burst) + "/1");
 }
 
 void WeaponUpgradation::select(Stat stat) {
-    for (Stat s : shop::allStats) engine::setActive(marker(s), s == stat);
-    const shop::ShopWeapon* w = shop::shopWeapon(settings().getInt(keys::Rifle));
+    for (Stat s : arsenal::allStats) engine::setActive(marker(s), s == stat);
+    const arsenal::ShopWeapon* w = arsenal::shopWeapon(settings().getInt(keys::Rifle));
     bool canBuy = true;
     if (w) {
         if (stat == Stat::Burst && !w->sniper()) {
@@ -173,18 +170,18 @@ void WeaponUpgradation::select(Stat stat) {
             engine::setActive(cash, false);
             show(cashRate, false);
         }
-        const auto price = shop::stepPrice(*w, stat, level(*w, stat));
+        const auto price = arsenal::stepPrice(*w, stat, level(*w, stat));
         if (!price) {
             canBuy = false;
         } else if (stat != Stat::Burst) {
-            const bool inGold = price->currency == shop::Currency::Gold;
+            const bool inGold = price->currency == arsenal::Currency::Gold;
             engine::setActive(cash, !inGold);
             show(cashRate, !inGold);
             engine::setActive(gold, inGold);
             show(goldRate, inGold);
-            setText(inGold ? goldRate : cashRate, std::to_string(price->amount));
+            presentation::setText(inGold ? goldRate : cashRate, std::to_string(price->amount));
         } else {
-            setText(goldRate, std::to_string(price->amount));
+            presentation::setText(goldRate, std::to_string(price->amount));
         }
     }
     engine::setActive(buyUpgrade, canBuy);
@@ -194,23 +191,23 @@ void WeaponUpgradation::select(Stat stat) {
 void WeaponUpgradation::OnUpgrade() {
     click();
     engine::Settings& s = settings();
-    if (const shop::ShopWeapon* w = shop::shopWeapon(s.getInt(keys::Rifle))) {
+    if (const arsenal::ShopWeapon* w = arsenal::shopWeapon(s.getInt(keys::Rifle))) {
         if (auto stat = selected(upgradeOrder)) {
             const int current = level(*w, *stat);
-            if (const auto price = shop::stepPrice(*w, *stat, current); !price) {
+            if (const auto price = arsenal::stepPrice(*w, *stat, current); !price) {
                 engine::setActive(buyUpgrade, false);
                 engine::setActive(fullyUpgraded, true);
-            } else if (const char* currency = shop::currencyKey(price->currency);
+            } else if (const char* currency = arsenal::currencyKey(price->currency);
                        s.getInt(currency) < price->amount) {
                 // The panel for the currency that is short.
-                engine::setActive(price->currency == shop::Currency::Gold ? goldBuy : cashBuy, true);
+                engine::setActive(price->currency == arsenal::Currency::Gold ? goldBuy : cashBuy, true);
             } else {
                 s.setInt(currency, s.getInt(currency) - price->amount);
                 const int raised = *stat == Stat::Burst ? 1 : current + 1;
-                s.setInt(shop::levelKey(*w, *stat), raised);
+                s.setInt(arsenal::levelKey(*w, *stat), raised);
                 engine::setActive(particleEffect, true);
                 startRoutine(waitParticle());
-                if (shop::fullyUpgraded(*stat, raised)) engine::setActive(canMarker(*stat), false);
+                if (arsenal::fullyUpgraded(*stat, raised)) engine::setActive(canMarker(*stat), false);
             }
         }
         refreshBarsAndRates(*w);

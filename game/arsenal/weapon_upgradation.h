@@ -37,10 +37,10 @@ public:
     // Whether the weapon in "Rifle" is owned.
     bool isBought() const;
 
-    void OnDamage() { select(shop::Stat::Damage); }
-    void OnBurst() { select(shop::Stat::Burst); }
-    void OnBullets() { select(shop::Stat::Bullets); }
-    void OnRange() { select(shop::Stat::Range); }
+    void OnDamage() { select(arsenal::Stat::Damage); }
+    void OnBurst() { select(arsenal::Stat::Burst); }
+    void OnBullets() { select(arsenal::Stat::Bullets); }
+    void OnRange() { select(arsenal::Stat::Range); }
     void OnUpgrade();
     void OnLeft() { browse(-1, left); }
     void OnRight() { browse(+1, right); }
@@ -55,15 +55,15 @@ private:
     void showBalances();
     // The whole weapon display for weapon `number` (nothing outside 1 to 10).
     void refresh(int number);
-    void refreshBarsAndRates(const shop::ShopWeapon& w);
+    void refreshBarsAndRates(const arsenal::ShopWeapon& w);
     // Shows the price of the stat's next step, or the fully-upgraded mark.
-    void select(shop::Stat stat);
+    void select(arsenal::Stat stat);
     // The stat whose marker is on, tried in the given order.
-    std::optional<shop::Stat> selected(const shop::Stat (&order)[4]) const;
-    int level(const shop::ShopWeapon& w, shop::Stat stat) const;
+    std::optional<arsenal::Stat> selected(const arsenal::Stat (&order)[4]) const;
+    int level(const arsenal::ShopWeapon& w, arsenal::Stat stat) const;
     void browse(int step, const engine::ObjectRef& arrow);
-    const engine::ObjectRef& marker(shop::Stat stat) const;
-    const engine::ObjectRef& canMarker(shop::Stat stat) const;
+    const engine::ObjectRef& marker(arsenal::Stat stat) const;
+    const engine::ObjectRef& canMarker(arsenal::Stat stat) const;
 };
 
 }  // namespace ridgeline

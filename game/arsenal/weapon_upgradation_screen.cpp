@@ -1,23 +1,24 @@
 // The upgrade screen: the shown weapon large with its name, class, arrows and equip; four
 // stat rows with bars and rates; the price of the selected stat's next step and the
 // upgrade button; the effect of a bought step and the offer panels.
+#include "game/arsenal/weapon_upgradation_screen.h"
+
 #include "engine/ui/style.h"
-#include "game/arsenal/battle_loadout.h"
 #include "game/arsenal/shop_screen_parts.h"
-#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
+#include "game/arsenal/weapon_selection.h"
 #include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {
 
-using namespace menu_ui;
+using namespace presentation;
 namespace palette = style::palette;
+using arsenal::Money;
 using engine::ObjectRef;
 using engine::ui::Align;
-using shop_ui::Money;
 using style::ButtonKind;
 
 namespace {
@@ -79,21 +80,19 @@ void statRow(Scene& scene, Object& card, WeaponUpgradation& up, const StatRow& r
 
 }  // namespace
 
-WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopOffers& offers,
+WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const arsenal::ShopOffers& offers,
                                        std::vector<OfferPanel*>& offerPanels) {
     Object& panel = screen(scene, canvas, "WeaponUpgrade", false);
     WeaponUpgradation& up = panel.addComponent<WeaponUpgradation>();
     up.weaponUpPanel = &panel;
 
-    screenHeader(scene, panel, "UPGRADES");
-    style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
+    arsenal::backHeader(scene, panel, "UPGRADES")
         .bind(up, &WeaponUpgradation::OnBack, "WeaponUpgradation.OnBack");
-    shop_ui::Counter cash =
-        shop_ui::counter(scene, panel, at({1.0f, 0.0f}, {-236, 28}, {184, 56}, {1.0f, 0.0f}), Money::Cash);
+    const arsenal::Balances money = arsenal::balances(scene, panel);
+    const arsenal::Counter& cash = money.cash;
     cash.more->bind(up, &WeaponUpgradation::CashBuy, "WeaponUpgradation.CashBuy");
     up.cashCount = cash.value;
-    shop_ui::Counter gold =
-        shop_ui::counter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {184, 56}, {1.0f, 0.0f}), Money::Gold);
+    const arsenal::Counter& gold = money.gold;
     gold.more->bind(up, &WeaponUpgradation::GoldBuy, "WeaponUpgradation.GoldBuy");
     up.goldCount = gold.value;
 
@@ -112,7 +111,7 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
     Image& stage = shape(scene, l, topLeft({32, 116}, {536, 216}), stageColor, 8.0f, "Stage");
     Object& pictures = style::node(scene, stage.object(), "WeaponSelection", Place::filling());
     WeaponSelection& selection = pictures.addComponent<WeaponSelection>();
-    for (const shop::ShopWeapon& w : shop::shopWeapons()) {
+    for (const arsenal::ShopWeapon& w : arsenal::shopWeapons()) {
         Object& p = shopWeaponPicture(scene, pictures, at({0.5f, 0.5f}, {0, 0}, {384, 128}), w.number,
                                       std::string("Weapon") + std::to_string(w.number));
         p.setActive(false);
@@ -146,8 +145,8 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
     up.damageP->setActive(true);
 
     caption(scene, r, "NEXT STEP", topLeft({32, 374}, {200, 24}));
-    up.cash = &shop_ui::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Cash);
-    up.gold = &shop_ui::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Gold);
+    up.cash = &arsenal::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Cash);
+    up.gold = &arsenal::moneyIcon(scene, r, topLeft({32, 404}, {44, 44}), Money::Gold);
     up.gold->setActive(false);
     auto priceText = [&](const engine::Color& color) {
         Text& t = style::text(scene, r, "", topLeft({88, 398}, {200, 56}), style::font::heading, color,
@@ -173,9 +172,7 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const ShopO
 
     auto offerPanel = [&](const char* name, const char* title, const char* message,
                           const std::vector<Offer>& list) {
-        OfferPanel& p = buildOfferPanel(scene, panel, {name, title, message}, list);
-        offerPanels.push_back(&p);
-        return ObjectRef(&p.object());
+        return arsenal::addOfferPanel(scene, panel, {name, title, message}, list, offerPanels);
     };
     up.cashBuy =
         offerPanel("CashBuy", "NOT ENOUGH CASH", "You need more cash for this upgrade.", offers.cash);

@@ -4,12 +4,16 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace presentation {
 
 namespace palette = style::palette;
 using engine::Color;
 using engine::ui::Align;
 using engine::ui::Rect;
+
+void setText(const engine::Ref<Text>& text, const std::string& value) {
+    if (Text* t = text.get(); t && t->text != value) t->text = value;
+}
 
 Image& shape(Scene& scene, Object& parent, const Place& place, const Color& color, float radius,
              const std::string& name) {
@@ -243,6 +247,6 @@ WeaponLook shotGunLook(int index) {
     return looks[index < 0 ? 0 : index % 3];
 }
 
-}  // namespace menu_ui
+}  // namespace presentation
 
 }  // namespace ridgeline

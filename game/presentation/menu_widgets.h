@@ -10,7 +10,7 @@
 
 namespace ridgeline {
 
-namespace menu_ui {
+namespace presentation {
 
 namespace style = engine::ui::style;
 using engine::Object;
@@ -20,6 +20,10 @@ using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::Text;
 using style::Place;
+
+// Writes a text only when it changes and only while it exists: counters are refreshed
+// every frame, and a screen may have been torn down under its controller.
+void setText(const engine::Ref<Text>& text, const std::string& value);
 
 // The well a weapon picture stands in.
 inline constexpr engine::Color stageColor{0.165f, 0.195f, 0.180f, 1.0f};
@@ -75,6 +79,6 @@ Object& weaponPicture(Scene& scene, Object& parent, const Place& place, WeaponLo
 WeaponLook rifleLook(int index);
 WeaponLook shotGunLook(int index);
 
-}  // namespace menu_ui
+}  // namespace presentation
 
 }  // namespace ridgeline

@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
-#include "game/app/interstitial_overlay.h"
+#include "game/app/interstitial.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
 #include "game/rewards/time_stamp.h"

@@ -23,14 +23,14 @@ struct BonusAmount {
     const char* key;
     int amount;
 };
-namespace bonus {
+namespace rewards {
 inline constexpr BonusAmount freeGold{keys::gold, 5};
 inline constexpr BonusAmount freeCash{keys::cash, 100};
 inline constexpr BonusAmount freeEnergy{keys::energy, 5};
 inline constexpr BonusAmount videoGold{keys::gold, 20};
 inline constexpr BonusAmount videoCash{keys::cash, 500};
 inline constexpr BonusAmount videoEnergy{keys::energy, 20};
-}  // namespace bonus
+}  // namespace rewards
 
 class BonusOffer : public engine::Component {
 public:

@@ -8,15 +8,10 @@
 #include "engine/core/scene.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
+#include "game/presentation/menu_widgets.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {
-
-namespace {
-void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* p = t.get(); p && p->text != s) p->text = s;
-}
-}  // namespace
 
 void EnergyTimer::start() {
     settings().setString(keys::energyTime, rewards::stampNow(engine()));
@@ -30,13 +25,13 @@ void EnergyTimer::OnEnergy() {
 
 void EnergyTimer::update() {
     engine::Settings& s = settings();
-    setText(cashCount, std::to_string(s.getInt(keys::cash)));
-    setText(goldCount, std::to_string(s.getInt(keys::gold)));
+    presentation::setText(cashCount, std::to_string(s.getInt(keys::cash)));
+    presentation::setText(goldCount, std::to_string(s.getInt(keys::gold)));
     const int energy = s.getInt(keys::energy);
-    setText(energyCount, std::to_string(energy));
+    presentation::setText(energyCount, std::to_string(energy));
     auto* bar = refillBar.get();
     if (energy >= fullEnergy) {
-        setText(time, rewards::hoursText(0));
+        presentation::setText(time, rewards::hoursText(0));
         if (bar) bar->fillAmount = 1.0f;
         return;
     }
@@ -55,12 +50,12 @@ void EnergyTimer::update() {
     }
     if (age.elapsed >= refillDelay) {
         s.setInt(keys::energy, fullEnergy);
-        setText(energyCount, std::to_string(fullEnergy));
-        setText(time, rewards::hoursText(0));
+        presentation::setText(energyCount, std::to_string(fullEnergy));
+        presentation::setText(time, rewards::hoursText(0));
         if (bar) bar->fillAmount = 1.0f;
         return;
     }
-    setText(time, rewards::hoursText(rewards::secondsShown(refillDelay, age.elapsed)));
+    presentation::setText(time, rewards::hoursText(rewards::secondsShown(refillDelay, age.elapsed)));
     if (bar) bar->fillAmount = std::clamp(static_cast<float>(age.elapsed) / refillDelay, 0.0f, 1.0f);
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/rewards/spin_wheel.h"
 
-namespace ridgeline::rewards_ui {
+namespace ridgeline::rewards {
 
 using engine::Color;
 using engine::Object;
@@ -121,4 +121,4 @@ std::string amountLabel(int code) {
     return p.key ? "+" + std::to_string(p.amount) : "";
 }
 
-}  // namespace ridgeline::rewards_ui
+}  // namespace ridgeline::rewards

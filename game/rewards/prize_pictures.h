@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/style.h"
 
-namespace ridgeline::rewards_ui {
+namespace ridgeline::rewards {
 
 enum class PrizeLook { Energy, Gold, Cash, Grenade };
 
@@ -19,4 +19,4 @@ PrizeLook lookForCode(int code);
 // "+5", "+200", "+1"
 std::string amountLabel(int code);
 
-}  // namespace ridgeline::rewards_ui
+}  // namespace ridgeline::rewards

@@ -8,15 +8,10 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "game/data/profile_keys.h"
+#include "game/presentation/menu_widgets.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {
-
-namespace {
-void setText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* p = t.get(); p && p->text != s) p->text = s;
-}
-}  // namespace
 
 void SpinWheel::start() {
     if (engine::Object* c = scene().findObjectWithTag("MainCamera")) cam = c;
@@ -35,16 +30,16 @@ void SpinWheel::start() {
 
 void SpinWheel::refreshBalances() {
     const engine::Settings& s = settings();
-    setText(cashCount, std::to_string(s.getInt(keys::cash)));
-    setText(goldCount, std::to_string(s.getInt(keys::gold)));
-    setText(energyCount, std::to_string(s.getInt(keys::energy)));
+    presentation::setText(cashCount, std::to_string(s.getInt(keys::cash)));
+    presentation::setText(goldCount, std::to_string(s.getInt(keys::gold)));
+    presentation::setText(energyCount, std::to_string(s.getInt(keys::energy)));
 }
 
 void SpinWheel::update() {
     refreshBalances();
     engine::Settings& s = settings();
     if (s.getInt(keys::spin) != 0) {
-        setText(time, rewards::hoursText(0));
+        presentation::setText(time, rewards::hoursText(0));
         return;
     }
     const std::string stamp = s.getString(keys::spinTime);
@@ -57,7 +52,7 @@ void SpinWheel::update() {
                                   engine().culture().name() + "; the free turn is available");
         warnedUnreadable_ = true;
         s.setInt(keys::spin, 1);
-        setText(time, rewards::hoursText(0));
+        presentation::setText(time, rewards::hoursText(0));
         return;
     }
     if (age.state == State::Future) {
@@ -67,10 +62,10 @@ void SpinWheel::update() {
     }
     if (age.elapsed >= freeTurnWait) {
         s.setInt(keys::spin, 1);
-        setText(time, rewards::hoursText(0));
+        presentation::setText(time, rewards::hoursText(0));
         return;
     }
-    setText(time, rewards::hoursText(rewards::secondsShown(freeTurnWait, age.elapsed)));
+    presentation::setText(time, rewards::hoursText(rewards::secondsShown(freeTurnWait, age.elapsed)));
 }
 
 void SpinWheel::play(const std::string& clip) {

@@ -87,7 +87,7 @@ void buildBackdrop(Scene& scene, Object& camera) {
 
 }  // namespace
 
-void addMenuPresentation(menu_ui::MenuBuild& b) {
+void addMenuPresentation(app::MenuBuild& b) {
     Scene& scene = b.scene;
     if (b.camera) buildBackdrop(scene, *b.camera);
     // The backdrop shows through above the hills.

@@ -1,7 +1,7 @@
 #pragma once
 namespace ridgeline {
 
-namespace menu_ui {
+namespace app {
 struct MenuBuild;
 }
 
@@ -9,6 +9,6 @@ struct MenuBuild;
 // settings manager and the resolution adjuster (which puts the native resolution back),
 // the frame cap, the music switch, the typewriter title and loading-screen tips, and the
 // share button.
-void addMenuPresentation(menu_ui::MenuBuild& b);
+void addMenuPresentation(app::MenuBuild& b);
 
 }  // namespace ridgeline

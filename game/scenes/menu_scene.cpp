@@ -14,9 +14,9 @@
 #include "game/app/mission_controller.h"
 #include "game/app/profile_notice.h"
 #include "game/app/rating_prompt.h"
-#include "game/arsenal/shop_screens.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_controller.h"
+#include "game/arsenal/weapon_controller_screen.h"
 #include "game/arsenal/weapon_data.h"
 #include "game/arsenal/weapon_data_screen.h"
 #include "game/arsenal/weapon_upgradation.h"
@@ -25,7 +25,10 @@
 #include "game/battle/rate_scene_screen.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
-#include "game/rewards/rewards_screens.h"
+#include "game/rewards/bonus_offer_screen.h"
+#include "game/rewards/cooldown_clock_screen.h"
+#include "game/rewards/energy_timer_screen.h"
+#include "game/rewards/spin_wheel_screen.h"
 #include "game/scenes/menu_presentation.h"
 
 using namespace engine;
@@ -112,43 +115,43 @@ void buildMenuScene(Scene& scene) {
     auto& gold = controllers.addComponent<UpdateGold>();
 
     ui::Canvas& canvas = ui::style::canvas(scene, "MenuCanvas");
-    menu_ui::MenuBuild b{scene, canvas.object()};
+    app::MenuBuild b{scene, canvas.object()};
     b.camera = &camera;
     b.menu = &menu;
     b.controller = &controller;
     b.levels = &levels;
     b.gold = &gold;
 
-    menu_ui::buildBackground(b);
-    menu_ui::buildMainMenu(b);
-    menu_ui::buildLevelMap(b);
-    menu_ui::buildBriefing(b);
+    app::buildBackground(b);
+    app::buildMainMenu(b);
+    app::buildLevelMap(b);
+    app::buildBriefing(b);
     WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
     Object* arsenalPanel = &arsenal.object();
     // The free and video bonuses are offered on the shop's, the upgrade screen's and the
     // wheel's panels alike, each with the one cooldown of its kind.
-    rewards_ui::addCooldownClocks(scene, controllers);
-    const rewards_ui::BonusEntries bonuses = rewards_ui::addBonuses(scene, controllers);
+    rewards::addCooldownClocks(scene, controllers);
+    const rewards::BonusEntries bonuses = rewards::addBonuses(scene, controllers);
     ShopOffers offered = shopOffers(menu, controller);
     for (auto [list, extra] :
          {std::pair{&offered.cash, &bonuses.cash}, std::pair{&offered.gold, &bonuses.gold},
           std::pair{&offered.energy, &bonuses.energy}})
         list->insert(list->end(), extra->begin(), extra->end());
     ShopScreens shop = buildShopScreens(scene, canvas.object(), offered);
-    menu_ui::buildDialogs(b);
+    app::buildDialogs(b);
     // The wheel, then its offer panels over it and over the energy meter of the top bar.
-    auto wheel = rewards_ui::buildSpinWheelScreen(scene, canvas.object());
-    auto offers = rewards_ui::buildOfferPanels(scene, canvas.object(), bonuses);
-    rewards_ui::connectOffers(*wheel.wheel, offers);
+    auto wheel = rewards::buildSpinWheelScreen(scene, canvas.object());
+    auto offers = rewards::buildOfferPanels(scene, canvas.object(), bonuses);
+    rewards::connectOffers(*wheel.wheel, offers);
     wheel.back->bind(controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
     controller.spinWheelPanel = wheel.panel;
-    rewards_ui::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
-    menu_ui::buildLoadingScreen(b);
+    rewards::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
+    app::buildLoadingScreen(b);
     addMenuPresentation(b);
     // Over everything: the rating a milestone victory asked for.
     RateScene& rating = buildRatingDialog(scene, canvas.object());
     controllers.addComponent<RatingPrompt>().dialog = rating.rateUS;
-    menu_ui::buildProfileNotice(scene, canvas.object(), controllers);
+    app::buildProfileNotice(scene, canvas.object(), controllers);
 
     // Who shows what, across screens.
     menu.MainPanel1 = b.mainPanel1;

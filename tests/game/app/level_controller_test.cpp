@@ -132,14 +132,3 @@ TEST(LevelController, BackShowsTheInterstitialThenTheMainMenu) {
     EXPECT_TRUE(MenuWorld::active(m.map().backMain) && MenuWorld::active(m.map().frontMain));
     EXPECT_TRUE(m.analytics->events.empty());
 }
-
-TEST(LoadingController, WaitsInGameTimeSoAStoppedClockHoldsTheLoadingScreen) {
-    LevelMap m;
-    m.click(LevelController::handlerName(1));
-    m.world.engine().clock().setTimeScale(0.0f);
-    m.world.advance(5.0);
-    EXPECT_EQ(m.world.sceneIndex(), 1);
-    m.world.engine().clock().setTimeScale(1.0f);
-    m.world.advance(3.1);
-    EXPECT_EQ(m.world.sceneIndex(), 2);
-}

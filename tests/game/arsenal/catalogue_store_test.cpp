@@ -16,13 +16,13 @@ using engine::StorageEnvironment;
 
 namespace {
 
-const char* kId = "com.ridgeline.game";
+const char* packageId = "com.ridgeline.game";
 
 struct Device {
     menu_test::TempDir root;
     menu_test::TempDir data;
     StorageEnvironment env(bool installed) const {
-        return {root.path().string(), installed, kId, data.path().string() + "/"};
+        return {root.path().string(), installed, packageId, data.path().string() + "/"};
     }
     std::string at(const std::string& relative) const { return root.path().string() + "/" + relative; }
     void makeDirs(const std::string& relative) const { fs::create_directories(at(relative)); }
@@ -38,7 +38,7 @@ bool logged(const std::string& line) {
 
 TEST(PersistentDataPaths, OffTheDeviceOnlyTheDataDirectoryIsUsed) {
     Device d;
-    d.makeDirs("storage/emulated/0/Android/data/" + std::string(kId));  // ignored off the device
+    d.makeDirs("storage/emulated/0/Android/data/" + std::string(packageId));  // ignored off the device
     PersistentDataPaths paths(d.env(false));
     EXPECT_EQ(paths.persistentDataPathInternal(), d.data.path().string());
     EXPECT_FALSE(paths.persistentDataPathExternal());
@@ -58,11 +58,11 @@ TEST(PersistentDataPaths, OnADeviceTheFirstWritableCandidateOfEachKindIsCreatedA
     Device d;
     engine::log().setEcho(false);
     engine::log().clear();
-    d.makeDirs("storage/emulated/0/Android/data/" + std::string(kId));
-    d.makeDirs("data/data/" + std::string(kId));
-    d.makeDirs("mnt/sdcard/Android/data/" + std::string(kId));
+    d.makeDirs("storage/emulated/0/Android/data/" + std::string(packageId));
+    d.makeDirs("data/data/" + std::string(packageId));
+    d.makeDirs("mnt/sdcard/Android/data/" + std::string(packageId));
     // The first external candidate's parent is missing; the second is blocked by a file.
-    d.makeDirs("storage/sdcard1/Android/data/" + std::string(kId));
+    d.makeDirs("storage/sdcard1/Android/data/" + std::string(packageId));
     std::ofstream(d.at("storage/sdcard1/Android/data/com.ridgeline.game/files")) << "not a directory";
 
     PersistentDataPaths paths(d.env(true));
@@ -85,9 +85,9 @@ TEST(PersistentDataPaths, OnADeviceTheFirstWritableCandidateOfEachKindIsCreatedA
 
 TEST(PersistentDataPaths, TheSecondInternalCandidateStandsInForABlockedFirst) {
     Device d;
-    d.makeDirs("storage/emulated/0/Android/data/" + std::string(kId));
+    d.makeDirs("storage/emulated/0/Android/data/" + std::string(packageId));
     std::ofstream(d.at("storage/emulated/0/Android/data/com.ridgeline.game/files")) << "x";
-    d.makeDirs("data/data/" + std::string(kId));
+    d.makeDirs("data/data/" + std::string(packageId));
     PersistentDataPaths paths(d.env(true));
     EXPECT_EQ(paths.persistentDataPathInternal(), d.at("data/data/com.ridgeline.game/files"));
     EXPECT_TRUE(PersistentDataPaths::IsDirectoryWritable(d.at("data/data/com.ridgeline.game/files")));

@@ -9,7 +9,6 @@
 #include "engine/platform/files.h"
 #include "game/app/mission_controller.h"
 #include "game/arsenal/catalogue_store.h"
-#include "game/arsenal/update_gold.h"
 #include "game/data/profile_keys.h"
 #include "game/data/weapon_text.h"
 #include "tests/game/app/menu_world.h"
@@ -306,16 +305,4 @@ TEST(ArsenalScreen, BackReturnsToWhoeverOpenedIt) {
     EXPECT_TRUE(MenuWorld::active(a.get<MissionController>().missionPanel));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().weaponBuy));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().backMain));
-}
-
-TEST(UpdateGold, EveryCounterFollowsTheBalanceInTheSameFrame) {
-    MenuWorld m;
-    m.open();
-    UpdateGold& u = m.get<UpdateGold>();
-    m.settings().setInt(keys::gold, 1234);
-    m.world.frame();
-    EXPECT_EQ(u.gold, 1234);
-    EXPECT_EQ(u.mainGold->text, "1234");
-    EXPECT_EQ(u.levelGold->text, "1234");
-    EXPECT_EQ(u.weaponGold->text, "1234");
 }

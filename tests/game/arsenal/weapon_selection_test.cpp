@@ -2,7 +2,7 @@
 
 #include "engine/settings/settings.h"
 #include "engine/testing/world.h"
-#include "game/arsenal/battle_loadout.h"
+#include "game/arsenal/weapon_selection.h"
 
 using ridgeline::WeaponSelection;
 

@@ -6,17 +6,15 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/arsenal/offer_panel.h"
+#include "game/arsenal/shop_screen_parts.h"
+#include "game/arsenal/weapon_upgradation_screen.h"
 
 namespace ridgeline {
 
 class WeaponController;
 class WeaponUpgradation;
 
-// What the panels offer when the player is short of a currency or of energy.
-struct ShopOffers {
-    std::vector<Offer> cash, gold, energy;
-};
+using arsenal::ShopOffers;
 
 struct ShopScreens {
     WeaponController* shop = nullptr;
@@ -31,11 +29,8 @@ struct ShopScreens {
 // upgrade screen on the damage stat.
 ShopScreens buildShopScreens(engine::Scene& scene, engine::Object& canvas, const ShopOffers& offers);
 
-// Each screen on its own (weapon_controller_screen.cpp, weapon_upgradation_screen.cpp); their
-// offer panels are added to `offerPanels`.
+// The shop on its own; its offer panels are added to `offerPanels`.
 WeaponController& buildWeaponShop(engine::Scene& scene, engine::Object& canvas, const ShopOffers& offers,
                                   std::vector<OfferPanel*>& offerPanels);
-WeaponUpgradation& buildWeaponUpgrades(engine::Scene& scene, engine::Object& canvas, const ShopOffers& offers,
-                                       std::vector<OfferPanel*>& offerPanels);
 
 }  // namespace ridgeline

@@ -1,4 +1,4 @@
-#include "game/app/interstitial_overlay.h"
+#include "game/app/interstitial.h"
 
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"

@@ -1,19 +1,17 @@
-#include "game/rewards/rewards_screens.h"
+#include "game/rewards/spin_wheel_screen.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/ui/style.h"
 #include "game/presentation/menu_widgets.h"
-#include "game/rewards/bonus_offer.h"
+#include "game/rewards/balance_counter.h"
 #include "game/rewards/confetti.h"
-#include "game/rewards/cooldown_clock.h"
-#include "game/rewards/energy_timer.h"
 #include "game/rewards/prize_pictures.h"
 #include "game/rewards/spin_wheel.h"
 #include "game/rewards/wheel_face.h"
 
-namespace ridgeline::rewards_ui {
+namespace ridgeline::rewards {
 
 using engine::Color;
 using engine::Object;
@@ -25,9 +23,9 @@ using engine::ui::Image;
 using engine::ui::Text;
 namespace style = engine::ui::style;
 namespace palette = style::palette;
-using menu_ui::at;
-using menu_ui::shape;
-using menu_ui::topLeft;
+using presentation::at;
+using presentation::shape;
+using presentation::topLeft;
 using style::ButtonKind;
 using style::Place;
 
@@ -72,49 +70,7 @@ void pointer(Scene& scene, Object& parent, Vec2 tip) {
            "Shine");
 }
 
-// A counter pill: a picture, a number and a "+" that opens the currency's offer panel.
-Text& counter(Scene& scene, Object& parent, const Place& place, PrizeLook look, const std::string& name) {
-    Image& pill = shape(scene, parent, place, palette::slateLight, place.size.y * 0.5f, name);
-    const float h = place.size.y;
-    prizePicture(scene, pill.object(), at({0.0f, 0.5f}, {8, 0}, {h - 14, h - 14}, {0.0f, 0.5f}), look,
-                 "Picture");
-    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::small + 2.0f,
-                          palette::text, Align::Start, true);
-    auto* r = t.object().getComponent<engine::ui::Rect>();
-    r->offsetMin.x = h - 6.0f;
-    r->offsetMax.x = -(h - 18.0f);
-    t.wrap = false;
-    t.object().setName("Count");
-    return t;
-}
-
-Button& plusButton(Scene& scene, Object& pill, float h) {
-    const float size = h - 22.0f;
-    Button& b = style::button(scene, pill, "+", at({1.0f, 0.5f}, {-10, 0}, {size, size}, {1.0f, 0.5f}),
-                              ButtonKind::Primary, style::font::body);
-    b.object().getComponent<Image>()->cornerRadius = size * 0.5f;
-    return b;
-}
-
 }  // namespace
-
-BonusEntries addBonuses(Scene& scene, Object& owner) {
-    Object& holder = scene.createObject("BonusOffers", &owner);
-    auto add = [&](auto& bonus, BonusAmount what) -> Offer {
-        bonus.rewardKey = what.key;
-        bonus.amount = what.amount;
-        return bonusEntry(bonus);
-    };
-    BonusEntries e;
-    // Gold first: scripts name the first of each kind FreeBonus and VideoBonus.
-    e.gold = {add(holder.addComponent<FreeBonus>(), bonus::freeGold),
-              add(holder.addComponent<VideoBonus>(), bonus::videoGold)};
-    e.cash = {add(holder.addComponent<FreeBonus>(), bonus::freeCash),
-              add(holder.addComponent<VideoBonus>(), bonus::videoCash)};
-    e.energy = {add(holder.addComponent<FreeBonus>(), bonus::freeEnergy),
-                add(holder.addComponent<VideoBonus>(), bonus::videoEnergy)};
-    return e;
-}
 
 OfferPanels buildOfferPanels(Scene& scene, Object& canvas, const BonusEntries& bonuses) {
     OfferPanels p;
@@ -144,9 +100,9 @@ void connectOffers(SpinWheel& wheel, const OfferPanels& offers) {
 
 WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     WheelScreen out;
-    Object& panel = menu_ui::screen(scene, canvas, "SpinWheelPanel", false);
+    Object& panel = presentation::screen(scene, canvas, "SpinWheelPanel", false);
     out.panel = &panel;
-    menu_ui::screenHeader(scene, panel, "SPIN WHEEL");
+    presentation::screenHeader(scene, panel, "SPIN WHEEL");
     out.back = &style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary);
 
     // ---- the wheel ----
@@ -201,7 +157,7 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     Image& card =
         style::panel(scene, panel, at({1.0f, 0.5f}, {-40, 52}, {540, 540}, {1.0f, 0.5f}), "WheelCard");
     Object& c = card.object();
-    menu_ui::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
+    presentation::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
     const float ph = 52.0f, pw = 153.0f;
     struct Balance {
         PrizeLook look;
@@ -216,14 +172,14 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     };
     for (int i = 0; i < 3; ++i) {
         const Balance& b = balances[i];
-        Text& t = counter(scene, c, topLeft({30.0f + i * (pw + 10.0f), 56}, {pw, ph}), b.look, b.name);
+        Text& t = balanceCounter(scene, c, topLeft({30.0f + i * (pw + 10.0f), 56}, {pw, ph}), b.look, b.name);
         *b.text = &t;
         plusButton(scene, *t.object().parent(), ph).bind(wheel, b.open, b.handler);
     }
     shape(scene, c, topLeft({30, 132}, {480, 2}), palette::khakiDark, 0.0f, "Rule");
 
-    menu_ui::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {480, 24}, {0.5f, 0.0f}),
-                     Align::Center);
+    presentation::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {480, 24}, {0.5f, 0.0f}),
+                          Align::Center);
     Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 176}, {480, 70}, {0.5f, 0.0f}),
                              style::font::heading * 1.2f, palette::accentLight, Align::Center, true);
     time.wrap = false;
@@ -237,13 +193,13 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     bought.bind(wheel, &SpinWheel::OnGoldSpin, "SpinWheel.OnGoldSpin");
     if (Object* label = bought.object().findChild("Label"))
         label->getComponent<engine::ui::Rect>()->offsetMax.x = -64.0f;
-    menu_ui::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
+    presentation::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
     style::text(scene, c, "One free turn every 12 hours. Prizes: energy, gold, cash and grenades.",
                 at({0.5f, 1.0f}, {0, -24}, {480, 60}, {0.5f, 1.0f}), style::font::small, palette::textMuted);
 
     // ---- the reward panel, with the celebration over it ----
     Object& reward = style::node(scene, panel, "RewardPanel", Place::filling());
-    Object& box = menu_ui::dialog(scene, reward, "Reward", {560, 450});
+    Object& box = presentation::dialog(scene, reward, "Reward", {560, 450});
     style::title(scene, box, "YOU WON!", at({0.5f, 0.0f}, {0, 54}, {500, 60}), style::font::heading * 1.1f);
     circle(scene, box, at({0.5f, 0.0f}, {0, 100}, {200, 200}, {0.5f, 0.0f}), Color(1.0f, 0.82f, 0.36f, 0.16f),
            "Glow");
@@ -289,48 +245,4 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     return out;
 }
 
-EnergyTimer& buildEnergyMeter(Scene& scene, Object& bar, Text* goldText, Object* energyPanel) {
-    const float h = 56.0f;
-    Object& meter = style::node(scene, bar, "EnergyMeter", topLeft({40, 36}, {370, h}));
-    EnergyTimer& timer = meter.addComponent<EnergyTimer>();
-    Image& pill = shape(scene, meter, Place::filling(), palette::slateLight, h * 0.5f, "Pill");
-    Object& p = pill.object();
-    prizePicture(scene, p, at({0.0f, 0.5f}, {8, 0}, {h - 10, h - 10}, {0.0f, 0.5f}), PrizeLook::Energy,
-                 "Picture");
-    Text& count = style::text(scene, p, "0", topLeft({h + 4, -4}, {60, h}), style::font::large, palette::text,
-                              Align::Start, true);
-    count.wrap = false;
-    timer.energyCount = &count;
-    style::text(scene, p, "/ 40", topLeft({h + 52, 0}, {50, h - 8}), style::font::small, palette::textMuted,
-                Align::Start)
-        .wrap = false;
-    menu_ui::caption(scene, p, "REFILL", topLeft({h + 112, 6}, {120, 20}));
-    Text& time = style::text(scene, p, "00:00:00", topLeft({h + 112, 22}, {130, 28}), style::font::body,
-                             palette::accentLight, Align::Start, true);
-    time.wrap = false;
-    timer.time = &time;
-    Image& track = shape(scene, p, topLeft({h + 4, h - 13}, {96, 5}), palette::slate, 2.5f, "RefillTrack");
-    Image& fill = shape(scene, track.object(), Place::filling(), palette::accent, 2.5f, "RefillFill");
-    fill.fillMethod = engine::ui::FillMethod::Horizontal;
-    timer.refillBar = &fill;
-    plusButton(scene, p, h).bind(timer, &EnergyTimer::OnEnergy, "EnergyTimer.OnEnergy");
-    timer.energyPanel = energyPanel;
-
-    Text& cash = counter(scene, bar, topLeft({426, 36}, {190, h}), PrizeLook::Cash, "CashCounter");
-    cash.fontSize = style::font::large;
-    timer.cashCount = &cash;
-    timer.goldCount = goldText;
-    return timer;
-}
-
-void addCooldownClocks(Scene& scene, Object& owner) {
-    // The offers show the countdown on their own buttons; these texts hold what the clocks
-    // draw, for tools and scripts.
-    Object& holder = scene.createObject("CooldownClocks", &owner);
-    auto& s = holder.addComponent<StaticTime>();
-    s.Statictext = &scene.createObject("StaticTimeText", &holder).addComponent<Text>();
-    auto& v = holder.addComponent<VideoTime>();
-    v.Statictext = &scene.createObject("VideoTimeText", &holder).addComponent<Text>();
-}
-
-}  // namespace ridgeline::rewards_ui
+}  // namespace ridgeline::rewards
