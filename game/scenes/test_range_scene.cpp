@@ -15,14 +15,14 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/combat/edge_climb_trigger_activate.h"
+#include "game/data/layers.h"
 #include "game/quality/auto_quality.h"
 #include "game/quality/demo_remote_control.h"
-#include "game/quality/edge_climb_trigger_activate.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
-#include "kits/shooter/layers.h"
 #include "kits/shooter/player_input.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/touch/touch_layout.h"
@@ -98,7 +98,7 @@ Object& prop(Scene& scene, const std::string& name, float x, float z, Vec3 size,
              const render::MaterialPtr& material, const std::string& tag) {
     Object& o = scene.createObject(name);
     o.setTag(tag);
-    o.setLayer(shooter::layers::ground);
+    o.setLayer(layers::ground);
     o.local().position = Vec3(x, heightAt(x, z) + size.y * 0.5f - 0.05f, z);
     o.local().rotation = eulerDegrees(0.0f, yaw, 0.0f);
     o.addComponent<physics::BoxCollider>(size);
@@ -110,7 +110,7 @@ void tree(Scene& scene, float x, float z, float scale) {
     static const auto bark = render::Material::lit(Color(0.33f, 0.24f, 0.16f, 1.0f));
     static const auto leaves = render::Material::lit(Color(0.20f, 0.34f, 0.16f, 1.0f));
     Object& t = scene.createObject("Tree");
-    t.setLayer(shooter::layers::ground);
+    t.setLayer(layers::ground);
     t.local().position = Vec3(x, heightAt(x, z), z);
     t.addComponent<physics::CapsuleCollider>(0.25f * scale, 4.0f * scale, Vec3(0.0f, 2.0f * scale, 0.0f));
     Object& trunk = scene.createObject("Trunk", &t);
@@ -148,7 +148,7 @@ void buildTestRangeScene(Scene& scene) {
             heights[static_cast<std::size_t>(r * gridSize + c)] = heightAt(x, z);
         }
     Object& ground = scene.createObject("Terrain");
-    ground.setLayer(shooter::layers::ground);
+    ground.setLayer(layers::ground);
     auto grass = render::Material::lit(Color(0.42f, 0.50f, 0.28f, 1.0f));
     grass->setTexture("_MainTex", render::texture("Noise"));
     ground.addComponent<render::MeshRenderer>(
@@ -232,7 +232,7 @@ void buildTestRangeScene(Scene& scene) {
     {
         const Vec3 at(8.0f, heightAt(8.0f, 14.0f), 14.0f);
         Object& block = scene.createObject("ClimbBlock");
-        block.setLayer(shooter::layers::ground);
+        block.setLayer(layers::ground);
         block.local().position = at + Vec3(0.0f, 1.0f, 0.0f);
         block.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(3.0f, 2.0f, 3.0f)),
                                                  render::Material::lit(Color(0.55f, 0.52f, 0.47f, 1.0f)));
@@ -264,7 +264,7 @@ void buildTestRangeScene(Scene& scene) {
 
     // Built before the soldiers start, from the range's ground, props and trees.
     navigation::NavSettings nav;
-    nav.layers = shooter::layers::walkable;
+    nav.layers = layers::walkable;
     navigation::NavMesh::of(scene).build(nav);
 }
 
