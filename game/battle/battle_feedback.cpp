@@ -8,10 +8,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/style.h"
+#include "game/data/layers.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
-#include "kits/shooter/layers.h"
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/weapon_manager.h"
 

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace ridgeline {
 
-namespace kit_adaptations {
+namespace combat {
 
 float playerHitPointsFor(int level) {
     return level >= 1 && level <= 3 ? 100.0f : 60.0f;
@@ -101,7 +101,7 @@ void adaptAttack(shooter::EnemyAttack& attack) {
 
 }  // namespace
 
-void attach(Object& root) {
+void attachGameRules(Object& root) {
     std::vector<shooter::FirstPersonController*> players;
     root.getComponentsInChildren(players, true);
     for (auto* p : players) adaptPlayer(*p);
@@ -119,6 +119,6 @@ void attach(Object& root) {
     for (auto* a : attacks) adaptAttack(*a);
 }
 
-}  // namespace kit_adaptations
+}  // namespace combat
 
 }  // namespace ridgeline

@@ -46,8 +46,8 @@ engine::Vec2 point(const json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         fail(where, "a point is [x, z]");
     engine::Vec2 p(toFloat(j[0], where), toFloat(j[1], where));
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kArenaHalfSize ||
-        std::fabs(p.y) > kArenaHalfSize)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > arenaHalfSize ||
+        std::fabs(p.y) > arenaHalfSize)
         fail(where, "point outside the arena");
     return p;
 }

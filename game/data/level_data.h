@@ -69,7 +69,7 @@ struct Campaign {
     const Environment* environment(const std::string& name) const;
 };
 
-constexpr float kArenaHalfSize = 60.0f;
+constexpr float arenaHalfSize = 60.0f;
 
 // Parses and validates; throws std::runtime_error naming what is wrong.
 Campaign parse(std::string_view json);

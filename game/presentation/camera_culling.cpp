@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "game/data/layers.h"
 
 namespace ridgeline {
 
@@ -9,7 +10,7 @@ void CameraCulling::start() {
     auto* camera = object().getComponent<engine::render::Camera>();
     if (!camera) return;
     camera->layerCullDistances.fill(0.0f);  // 0: up to the far plane
-    camera->layerCullDistances[smallSceneryLayer] = smallSceneryDistance;
+    camera->layerCullDistances[layers::smallScenery] = smallSceneryDistance;
 }
 
 }  // namespace ridgeline

@@ -11,18 +11,4 @@ void FollowActive::lateUpdate() {
     if (t->activeSelf() != s->activeInHierarchy()) t->setActive(s->activeInHierarchy());
 }
 
-void HideWhile::lateUpdate() {
-    engine::Object* s = source.get();
-    engine::Object* t = target.get();
-    if (!t) return;
-    const bool shown = s && s->activeInHierarchy();
-    if (shown) {
-        if (t->activeSelf()) t->setActive(false);
-        hiding_ = true;
-    } else if (hiding_) {
-        hiding_ = false;
-        t->setActive(true);
-    }
-}
-
 }  // namespace ridgeline

@@ -6,13 +6,9 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "game/data/layers.h"
 
 namespace ridgeline {
-
-namespace {
-// The layer the physics leaves out of ordinary ray casts.
-constexpr int kIgnoreRaycastLayer = 2;
-}  // namespace
 
 std::vector<float> ImprovisedOcclusionCulling::defaultRayGridY() {
     std::vector<float> y{1.0f};
@@ -47,7 +43,7 @@ int ImprovisedOcclusionCulling::CastOcclusionRay(float graphX, float graphY) {
     // The grid counts heights from the bottom; the engine's viewport from the top.
     const engine::render::Ray ray = camera->viewportPointToRay({graphX, 1.0f - graphY});
     engine::physics::QueryFilter filter;
-    filter.layers = engine::physics::allLayers & ~engine::physics::layerBit(kIgnoreRaycastLayer);
+    filter.layers = engine::physics::allLayers & ~engine::physics::layerBit(layers::ignoreRaycast);
     // The camera's own rig (the player's body around it) hides nothing from it.
     const engine::Object* rig = &object();
     while (rig->parent()) rig = rig->parent();

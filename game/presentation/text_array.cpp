@@ -39,18 +39,4 @@ void TextArray::describe(engine::Describer& d) {
     d.field("letterPause", letterPause).field("message", message).field("i", i);
 }
 
-void TextArray1::start() {
-    schedule([this] { t1(); }, 0.1f);
-    letterPause = -1.0f;
-}
-
-void TextArray1::t1() {
-    textComp = object().getComponent<engine::ui::Text>();
-    auto* label = textComp.get();
-    if (!label) return;
-    message = label->text;
-    label->text.clear();
-    startRoutine(TypeText(textComp, message, letterPause));
-}
-
 }  // namespace ridgeline

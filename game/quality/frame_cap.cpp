@@ -9,9 +9,4 @@ void FrameCap::start() {
     clock().setTargetFrameRate(frameRate);
 }
 
-void TargetFrame::start() {
-    clock().setVSyncCount(0);
-    clock().setTargetFrameRate(rate);
-}
-
 }  // namespace ridgeline

@@ -13,11 +13,4 @@ public:
     void describe(engine::Describer& d) override { d.field("frameRate", frameRate); }
 };
 
-class TargetFrame : public engine::Component {
-public:
-    int rate = 0;
-    void start() override;
-    void describe(engine::Describer& d) override { d.field("rate", rate); }
-};
-
 }  // namespace ridgeline

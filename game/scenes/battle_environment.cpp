@@ -17,17 +17,17 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "kits/shooter/layers.h"
+#include "game/data/layers.h"
 
-namespace ridgeline::battle_environment {
+namespace ridgeline::scenes {
 
 using namespace engine;
 using namespace engine::render;
 
 namespace {
 
-constexpr float kTerrainSize = 170.0f;
-constexpr int kTerrainResolution = 86;
+constexpr float terrainSize = 170.0f;
+constexpr int terrainResolution = 86;
 
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
@@ -52,7 +52,7 @@ Object& part(Scene& scene, Object* parent, const char* name, MeshPtr mesh, Mater
     o.local().position = position;
     o.local().scale = scale;
     o.local().rotation = glm::angleAxis(glm::radians(yawDegrees), Vec3(0, 1, 0));
-    o.setLayer(shooter::layers::ground);
+    o.setLayer(layers::ground);
     auto& r = o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
     r.castShadows = true;
     return o;
@@ -79,7 +79,7 @@ struct NamedLook {
 };
 
 // The last entry also stands for any environment not named here.
-const NamedLook kLooks[] = {
+const NamedLook looks[] = {
     {"desert",
      {.ground = rgb(0.78f, 0.66f, 0.45f),
       .wall = rgb(0.83f, 0.74f, 0.58f),
@@ -172,8 +172,8 @@ Look moonlit(Look l) {
 }
 
 Look lookFor(const std::string& environment, bool atNight) {
-    const NamedLook* found = &kLooks[std::size(kLooks) - 1];
-    for (const NamedLook& n : kLooks)
+    const NamedLook* found = &looks[std::size(looks) - 1];
+    for (const NamedLook& n : looks)
         if (environment == n.environment) found = &n;
     return atNight ? moonlit(found->look) : found->look;
 }
@@ -227,20 +227,20 @@ void buildSun(Scene& scene, const Look& look, bool atNight) {
 // One height table feeds the mesh and the collider.
 void buildGround(Scene& scene, const std::string& environment, const Palette& palette) {
     Object& ground = scene.createObject("Ground");
-    ground.setLayer(shooter::layers::ground);
+    ground.setLayer(layers::ground);
     std::vector<float> heights;
-    heights.reserve(static_cast<std::size_t>(kTerrainResolution * kTerrainResolution));
-    for (int r = 0; r < kTerrainResolution; ++r)
-        for (int c = 0; c < kTerrainResolution; ++c) {
-            float x = (static_cast<float>(c) / (kTerrainResolution - 1) - 0.5f) * kTerrainSize;
-            float z = (static_cast<float>(r) / (kTerrainResolution - 1) - 0.5f) * kTerrainSize;
+    heights.reserve(static_cast<std::size_t>(terrainResolution * terrainResolution));
+    for (int r = 0; r < terrainResolution; ++r)
+        for (int c = 0; c < terrainResolution; ++c) {
+            float x = (static_cast<float>(c) / (terrainResolution - 1) - 0.5f) * terrainSize;
+            float z = (static_cast<float>(r) / (terrainResolution - 1) - 0.5f) * terrainSize;
             heights.push_back(groundHeight(environment, x, z));
         }
     ground.addComponent<MeshRenderer>(
-        Mesh::terrain(heights, kTerrainResolution, kTerrainResolution, Vec2(kTerrainSize)), palette.ground);
+        Mesh::terrain(heights, terrainResolution, terrainResolution, Vec2(terrainSize)), palette.ground);
     auto& field = ground.addComponent<physics::HeightFieldCollider>();
-    field.columns = field.rows = kTerrainResolution;
-    field.size = Vec2(kTerrainSize);
+    field.columns = field.rows = terrainResolution;
+    field.size = Vec2(terrainSize);
     field.heights = std::move(heights);
 }
 
@@ -323,7 +323,7 @@ void buildTrees(const Site& site) {
         Object& tree = scene.createObject("Tree", &trees);
         tree.local().position = {t.x, site.heightAt(t.x, t.y), t.y};
         tree.local().scale = Vec3(size);
-        tree.setLayer(shooter::layers::ground);
+        tree.setLayer(layers::ground);
         part(scene, &tree, "Trunk", s.cylinder, p.trunk, {0.0f, 1.5f, 0.0f}, {0.35f, 3.0f, 0.35f});
         if (broadleaf) {
             part(scene, &tree, "Crown", s.sphere, p.leaves, {0.0f, 4.0f, 0.0f}, {3.2f, 2.8f, 3.2f});
@@ -365,13 +365,13 @@ void buildLamps(const Site& site) {
 // The arena's edge: invisible walls just inside the hills.
 void buildBounds(Scene& scene) {
     Object& bounds = scene.createObject("ArenaBounds");
-    const float h = level_data::kArenaHalfSize + 1.0f;
+    const float h = level_data::arenaHalfSize + 1.0f;
     for (auto [pos, size] :
          {std::pair{Vec3(0, 5, -h), Vec3(2 * h, 30, 1)}, std::pair{Vec3(0, 5, h), Vec3(2 * h, 30, 1)},
           std::pair{Vec3(-h, 5, 0), Vec3(1, 30, 2 * h)}, std::pair{Vec3(h, 5, 0), Vec3(1, 30, 2 * h)}}) {
         Object& wall = scene.createObject("Bound", &bounds);
         wall.local().position = pos;
-        wall.setLayer(shooter::layers::ground);
+        wall.setLayer(layers::ground);
         wall.addComponent<physics::BoxCollider>(size);
     }
 }
@@ -384,14 +384,14 @@ float groundHeight(const std::string& env, float x, float z) {
     float rolling = 0.6f * std::sin(x * 0.08f) * std::cos(z * 0.07f) + 0.35f * std::sin((x + z) * 0.13f);
     float r = std::max(std::fabs(x), std::fabs(z));
     float rim = 0.0f;
-    if (r > level_data::kArenaHalfSize - 2.0f) {
-        float t = std::min(1.0f, (r - (level_data::kArenaHalfSize - 2.0f)) / 22.0f);
+    if (r > level_data::arenaHalfSize - 2.0f) {
+        float t = std::min(1.0f, (r - (level_data::arenaHalfSize - 2.0f)) / 22.0f);
         rim = hill * t * t * (1.4f + 0.4f * std::sin(x * 0.21f + z * 0.17f));
     }
     return rolling + rim;
 }
 
-void applySky(Camera& camera, const std::string& env, bool night) {
+void applyBattleSky(Camera& camera, const std::string& env, bool night) {
     Look l = lookFor(env, night);
     auto sky = std::make_shared<Material>("sky");
     sky->setColor("_SkyTop", l.skyTop);
@@ -403,7 +403,7 @@ void applySky(Camera& camera, const std::string& env, bool night) {
     camera.farClip = 1000.0f;
 }
 
-void build(Scene& scene, const level_data::Environment& env, bool night) {
+void buildBattleEnvironment(Scene& scene, const level_data::Environment& env, bool night) {
     const Look look = lookFor(env.name, night);
     buildSun(scene, look, night);
     const Palette palette = paletteFor(look);
@@ -418,4 +418,4 @@ void build(Scene& scene, const level_data::Environment& env, bool night) {
     buildBounds(scene);
 }
 
-}  // namespace ridgeline::battle_environment
+}  // namespace ridgeline::scenes

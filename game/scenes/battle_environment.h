@@ -12,13 +12,13 @@ class Camera;
 
 // The place a battle is fought in: ground, buildings, cover, trees, light and sky, made
 // from generated meshes and the layout in the level data.
-namespace ridgeline::battle_environment {
+namespace ridgeline::scenes {
 
 // Height of the ground at (x, z); the arena inside the level data's bounds is gently
 // rolling, the rim rises into hills that close the view.
 float groundHeight(const std::string& environment, float x, float z);
-void build(engine::Scene& scene, const level_data::Environment& environment, bool night);
+void buildBattleEnvironment(engine::Scene& scene, const level_data::Environment& environment, bool night);
 // Sky and far plane of a camera that looks at this environment.
-void applySky(engine::render::Camera& camera, const std::string& environment, bool night);
+void applyBattleSky(engine::render::Camera& camera, const std::string& environment, bool night);
 
-}  // namespace ridgeline::battle_environment
+}  // namespace ridgeline::scenes

@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "game/data/layers.h"
 #include "game/data/level_data.h"
-#include "kits/shooter/layers.h"
 
 namespace ridgeline {
 
 engine::navigation::NavBuildReport buildBattleNavigation(engine::Scene& scene) {
     engine::navigation::NavSettings s;
-    s.layers = shooter::layers::walkable;
+    s.layers = layers::walkable;
     // Soldiers are 0.35 m wide capsules; the extra margin keeps paths off the walls.
     s.agentRadius = 0.45f;
-    const float h = level_data::kArenaHalfSize;
+    const float h = level_data::arenaHalfSize;
     s.boundsMin = engine::Vec3(-h, 0.0f, -h);
     s.boundsMax = engine::Vec3(h, 0.0f, h);
     auto report = engine::navigation::NavMesh::of(scene).build(s);

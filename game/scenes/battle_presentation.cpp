@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/style.h"
 #include "game/battle/gameplay_control.h"
+#include "game/data/layers.h"
 #include "game/data/level_data.h"
 #include "game/presentation/audio_active.h"
 #include "game/presentation/cam_wait.h"
@@ -24,13 +25,14 @@
 #include "game/presentation/game_sound.h"
 #include "game/presentation/general_controller.h"
 #include "game/presentation/general_script.h"
+#include "game/presentation/hide_while.h"
 #include "game/presentation/improvised_occlusion_culling.h"
 #include "game/presentation/match_main_camera.h"
 #include "game/presentation/turn_off_env.h"
 #include "game/presentation/un_scaled_time.h"
 #include "game/quality/auto_quality.h"
-#include "game/quality/frame_cap.h"
 #include "game/quality/quality_settings_adjuster.h"
+#include "game/quality/target_frame.h"
 #include "game/scenes/battle_environment.h"
 #include "kits/shooter/player_reconfiguration.h"
 #include "kits/shooter/shooter_hud.h"
@@ -42,17 +44,15 @@ namespace ridgeline {
 
 namespace {
 
-constexpr int kSmallSceneryLayer = CameraCulling::smallSceneryLayer;
-
 Vec3 ground(const std::string& env, float x, float z, float lift = 0.0f) {
-    return {x, battle_environment::groundHeight(env, x, z) + lift, z};
+    return {x, scenes::groundHeight(env, x, z) + lift, z};
 }
 
 // Grass tufts and stones scattered over the arena: small enough to leave out beyond 120
 // units, where nobody can see them, on their own layer.
 void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 keepClear) {
     Object& root = scene.createObject("SmallScenery");
-    root.setLayer(kSmallSceneryLayer);
+    root.setLayer(layers::smallScenery);
     auto tuft = render::Mesh::cone(0.16f, 0.5f, 5);
     auto stone = render::Mesh::sphere(0.35f, 8, 5);
     const float dim = night ? 0.45f : 1.0f;
@@ -70,7 +70,7 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
         if (glm::length(Vec2(x, z) - keepClear) < 6.0f) continue;
         const bool isStone = i % 4 == 0;
         Object& o = scene.createObject(isStone ? "Stone" : "Tuft", &root);
-        o.setLayer(kSmallSceneryLayer);
+        o.setLayer(layers::smallScenery);
         const float s = 0.7f + 0.6f * std::fmod(static_cast<float>(i) * 0.618f, 1.0f);
         o.local().position = ground(env, x, z, isStone ? 0.05f : 0.2f * s);
         o.local().scale = isStone ? Vec3(s, 0.6f * s, 0.9f * s) : Vec3(s);
@@ -83,7 +83,7 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
 Object& skyCamera(Scene& scene, const char* name, const std::string& env, bool night, float depth) {
     Object& o = scene.createObject(name);
     auto& cam = o.addComponent<render::Camera>();
-    battle_environment::applySky(cam, env, night);
+    scenes::applyBattleSky(cam, env, night);
     cam.cullingMask = 0;
     cam.depth = depth;
     o.addComponent<MatchMainCamera>();
@@ -104,8 +104,6 @@ Object& ambientSetUp(Scene& scene, const char* name, const char* clip) {
 // Sparks that rise in front of the camera while the victory panel is up; the game is
 // paused then, so they run on real time. They sit on their own layer, drawn by the
 // interface camera, which takes over the main-camera role when the panel first shows.
-constexpr int kInterfaceEffectsLayer = 30;
-
 void buildVictorySparks(Scene& scene, Object& manager, GameplayControl& gc, render::Camera& camera) {
     Object& uiCam = scene.createObject("VictoryCamera", &camera.object());
     uiCam.setTag("UICam");
@@ -115,11 +113,11 @@ void buildVictorySparks(Scene& scene, Object& manager, GameplayControl& gc, rend
     view.farClip = 50.0f;
     view.depth = 30.0f;
     view.clearMode = render::ClearMode::DepthOnly;
-    view.cullingMask = static_cast<std::int32_t>(1u << kInterfaceEffectsLayer);
-    camera.cullingMask &= ~static_cast<std::int32_t>(1u << kInterfaceEffectsLayer);
+    view.cullingMask = static_cast<std::int32_t>(1u << layers::interfaceEffects);
+    camera.cullingMask &= ~static_cast<std::int32_t>(1u << layers::interfaceEffects);
 
     Object& sparks = scene.createObject("VictorySparks", &camera.object());
-    sparks.setLayer(kInterfaceEffectsLayer);
+    sparks.setLayer(layers::interfaceEffects);
     sparks.local().position = {0.0f, -1.6f, -4.0f};
     auto& ps = sparks.addComponent<render::ParticleSystem>();
     ps.rateOverTime = 60.0f;
@@ -153,7 +151,7 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
 
     Object& flyCam = scene.createObject("FlyOverCam", &cutscene);
     auto& cam = flyCam.addComponent<render::Camera>();
-    battle_environment::applySky(cam, env, level.night);
+    scenes::applyBattleSky(cam, env, level.night);
     cam.depth = 20.0f;  // over the player's camera while it flies
     auto& path = flyCam.addComponent<FlyOverPath>();
     const Vec2 p = level.playerPosition;

@@ -7,19 +7,19 @@
 #include "game/arsenal/battle_loadout.h"
 #include "game/battle/battle_feedback.h"
 #include "game/battle/battle_hud.h"
-#include "game/battle/battle_screens.h"
 #include "game/battle/gameplay_control.h"
+#include "game/battle/gameplay_control_screen.h"
 #include "game/combat/ammo_drops.h"
-#include "game/combat/enemies_spawn.h"
+#include "game/combat/enemies_spawner.h"
 #include "game/combat/kit_adaptations.h"
-#include "game/combat/last_bullet.h"
+#include "game/combat/last_bullet_fire.h"
 #include "game/combat/soldier_difficulty.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
 #include "game/scenes/battle_navigation.h"
-#include "game/scenes/soldier_uniforms.h"
 #include "game/scenes/battle_presentation.h"
+#include "game/scenes/soldier_uniforms.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
@@ -35,10 +35,10 @@ namespace ridgeline {
 
 namespace {
 
-constexpr float kSoldierHitPoints = 50.0f;  // before the per-level toughness
+constexpr float soldierHitPoints = 50.0f;  // before the per-level toughness
 
 Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
-    return {p.x, battle_environment::groundHeight(env, p.x, p.y) + lift, p.y};
+    return {p.x, scenes::groundHeight(env, p.x, p.y) + lift, p.y};
 }
 
 // How well a level's soldiers fight: a little better every level, and by weapon.
@@ -59,7 +59,7 @@ Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, con
         setup.name = "Soldier" + std::to_string(index + 1);
         setup.position = at;
         setup.yaw = e.yaw;
-        setup.hitPoints = kSoldierHitPoints;
+        setup.hitPoints = soldierHitPoints;
         for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
         receiver = &shooter::buildSoldier(scene, setup);
         equipSoldier(receiver->object(), e.weapon, level);
@@ -87,7 +87,7 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     if (parts.hud)
         parts.hud->object().setParent(&setup, false);  // the kit's HUD comes and goes with the player
     if (auto* cam = parts.camera ? parts.camera->getComponent<render::Camera>() : nullptr)
-        battle_environment::applySky(*cam, level.environment, level.night);
+        scenes::applyBattleSky(*cam, level.environment, level.night);
 
     buildBattleFeedback(scene, setup, *parts.controller, *parts.weapons, *parts.look);
 
@@ -124,7 +124,7 @@ void buildBattleScene(Scene& scene) {
     const level_data::Level* level = campaign.level(levelNumber);
     const level_data::Level& shown = level ? *level : *campaign.level(1);
     const level_data::Environment* env = campaign.environment(shown.environment);
-    if (env) battle_environment::build(scene, *env, shown.night);
+    if (env) scenes::buildBattleEnvironment(scene, *env, shown.night);
     buildBattleNavigation(scene);
 
     scene.createObject("AdManager").addComponent<AdManager>();
@@ -134,7 +134,7 @@ void buildBattleScene(Scene& scene) {
     auto& gc = controllerObject.addComponent<GameplayControl>();
     for (const auto& l : campaign.levels) gc.enemiesNumber.push_back(l.enemiesNumber);
 
-    BattleScreens screens = buildBattleScreens(scene, gc, levelNumber);
+    BattleScreens screens = buildGameplayControlScreen(scene, gc, levelNumber);
 
     for (int n = 1; n <= level_data::levelCount(); ++n) {
         Object& player = scene.createObject("PlayerMain" + std::to_string(n));
@@ -147,8 +147,8 @@ void buildBattleScene(Scene& scene) {
             shooter::Squad::of(scene).maxShooters = shootersAtOnce(n, level_data::levelCount());
             buildPlayerSetup(scene, player, *level, screens);
             buildEnemySetup(scene, enemies, *level);
-            kit_adaptations::attach(player);
-            kit_adaptations::attach(enemies);
+            combat::attachGameRules(player);
+            combat::attachGameRules(enemies);
             attachAmmoDrops(enemies);
         }
     }

@@ -12,12 +12,14 @@
 #include "game/app/menu_screens.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/game_sound.h"
+#include "game/presentation/rotation.h"
+#include "game/presentation/rotator.h"
 #include "game/presentation/share_network.h"
 #include "game/presentation/text_array.h"
+#include "game/presentation/text_array1.h"
 #include "game/quality/auto_quality.h"
 #include "game/quality/frame_cap.h"
 #include "game/quality/quality_settings_adjuster.h"
-#include "game/quality/rotator.h"
 
 using namespace engine;
 namespace st = engine::ui::style;

@@ -1,6 +1,6 @@
 #include "game/scenes/scene_list.h"
 
-#include "game/combat/last_bullet.h"
+#include "game/combat/gun_fire.h"
 #include "game/data/weapon_text.h"
 #include "game/scenes/battle_scene.h"
 #include "game/scenes/gore_demo_scenes.h"
@@ -30,7 +30,7 @@ std::vector<engine::SceneEntry> gameScenes() {
 
 void registerGameResources(engine::Resources& resources) {
     resources.registerText("Weapon", std::string(builtInWeaponText()));
-    last_bullet::registerTemplate(resources);
+    combat::registerBulletTemplate(resources);
     gore::registerGoreTemplates(resources);
 }
 

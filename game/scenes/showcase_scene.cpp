@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/style.h"
+#include "game/data/layers.h"
 
 namespace ridgeline {
 
@@ -66,11 +67,10 @@ Object& soldier(Scene& scene, const Kit& kit, const std::string& name, Vec3 at, 
     Object& root = scene.createObject(name);
     root.local().position = at;
     root.local().rotation = eulerDegrees(0.0f, yaw, 0.0f);
-    const int limb = 9;
     auto limbPart = [&](const std::string& n, const MeshPtr& mesh, const MaterialPtr& mat, Vec3 p, Vec3 s,
                         Vec3 e = Vec3(0.0f)) -> Object& {
         Object& o = part(scene, &root, n, mesh, mat, p, s, e);
-        o.setLayer(limb);
+        o.setLayer(layers::showcaseSoldier);
         return o;
     };
     limbPart("LeftLeg", kit.box, kit.camo, {-0.13f, 0.45f, 0.0f}, {0.2f, 0.8f, 0.24f});

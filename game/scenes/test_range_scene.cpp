@@ -15,14 +15,14 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/combat/edge_climb_trigger_activate.h"
+#include "game/data/layers.h"
 #include "game/quality/auto_quality.h"
 #include "game/quality/demo_remote_control.h"
-#include "game/quality/edge_climb_trigger_activate.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
-#include "kits/shooter/layers.h"
 #include "kits/shooter/player_input.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/touch/touch_layout.h"
@@ -98,7 +98,7 @@ Object& prop(Scene& scene, const std::string& name, float x, float z, Vec3 size,
              const render::MaterialPtr& material, const std::string& tag) {
     Object& o = scene.createObject(name);
     o.setTag(tag);
-    o.setLayer(shooter::layers::ground);
+    o.setLayer(layers::ground);
     o.local().position = Vec3(x, heightAt(x, z) + size.y * 0.5f - 0.05f, z);
     o.local().rotation = eulerDegrees(0.0f, yaw, 0.0f);
     o.addComponent<physics::BoxCollider>(size);
@@ -110,7 +110,7 @@ void tree(Scene& scene, float x, float z, float scale) {
     static const auto bark = render::Material::lit(Color(0.33f, 0.24f, 0.16f, 1.0f));
     static const auto leaves = render::Material::lit(Color(0.20f, 0.34f, 0.16f, 1.0f));
     Object& t = scene.createObject("Tree");
-    t.setLayer(shooter::layers::ground);
+    t.setLayer(layers::ground);
     t.local().position = Vec3(x, heightAt(x, z), z);
     t.addComponent<physics::CapsuleCollider>(0.25f * scale, 4.0f * scale, Vec3(0.0f, 2.0f * scale, 0.0f));
     Object& trunk = scene.createObject("Trunk", &t);
@@ -128,18 +128,29 @@ void tree(Scene& scene, float x, float z, float scale) {
     }
 }
 
-}  // namespace
+// Where a prop stands on the range; for trees `yaw` is the size.
+struct Spot {
+    float x, z, yaw;
+};
+constexpr Spot crates[] = {{-9, 5, 10},  {7, -6, -20},   {-2, -12, 35},
+                           {15, -10, 0}, {-18, -13, 15}, {2, -26, -10}};
+constexpr Spot walls[] = {{1, 12, 0}, {13, -2, 20}, {-12, -1, -15}};
+constexpr Spot rocks[] = {{-30, -10, 20}, {28, -14, 50}, {-36, -46, 70},
+                          {34, -60, 10},  {-8, -80, 40}, {22, 6, 30}};
+constexpr Spot trees[] = {{-26, 12, 1.0f},  {30, 20, 1.2f},  {-40, -25, 1.1f}, {40, -35, 0.9f},
+                          {-45, -70, 1.3f}, {45, -80, 1.0f}, {-15, -95, 1.2f}, {15, -100, 1.1f},
+                          {-55, 0, 1.0f},   {55, -5, 1.2f}};
 
-void buildTestRangeScene(Scene& scene) {
-    scene.engine().clock().setTimeScale(1.0f);
-
+void buildSun(Scene& scene) {
     Object& sun = scene.createObject("Sun");
     sun.local().rotation = eulerDegrees(-50.0f, 35.0f, 0.0f);
     auto& light = sun.addComponent<render::Light>();
     light.fogStart = 60.0f;
     light.fogEnd = 260.0f;
+}
 
-    // Terrain: one height table for the drawn mesh and the collider.
+void buildTerrain(Scene& scene) {
+    // One height table for the drawn mesh and the collider.
     std::vector<float> heights(static_cast<std::size_t>(gridSize * gridSize));
     for (int r = 0; r < gridSize; ++r)
         for (int c = 0; c < gridSize; ++c) {
@@ -148,7 +159,7 @@ void buildTestRangeScene(Scene& scene) {
             heights[static_cast<std::size_t>(r * gridSize + c)] = heightAt(x, z);
         }
     Object& ground = scene.createObject("Terrain");
-    ground.setLayer(shooter::layers::ground);
+    ground.setLayer(layers::ground);
     auto grass = render::Material::lit(Color(0.42f, 0.50f, 0.28f, 1.0f));
     grass->setTexture("_MainTex", render::texture("Noise"));
     ground.addComponent<render::MeshRenderer>(
@@ -157,21 +168,17 @@ void buildTestRangeScene(Scene& scene) {
     field.columns = field.rows = gridSize;
     field.size = Vec2(terrainSize);
     field.heights = heights;
+}
 
+void buildProps(Scene& scene) {
     // Cover for the squad, steel targets for the player, rocks and trees for the view.
     auto crate = render::Material::lit(Color(0.52f, 0.40f, 0.24f, 1.0f));
     auto sandbag = render::Material::lit(Color(0.62f, 0.56f, 0.42f, 1.0f));
     auto steel = render::Material::lit(Color(0.55f, 0.57f, 0.60f, 1.0f));
     auto rock = render::Material::lit(Color(0.45f, 0.44f, 0.42f, 1.0f));
-    struct Spot {
-        float x, z, yaw;
-    };
-    const Spot crates[] = {{-9, 5, 10},  {7, -6, -20},   {-2, -12, 35},
-                           {15, -10, 0}, {-18, -13, 15}, {2, -26, -10}};
     int n = 0;
     for (const auto& c : crates)
         prop(scene, "Crate" + std::to_string(n++), c.x, c.z, Vec3(1.6f, 1.2f, 1.6f), c.yaw, crate, "Cover");
-    const Spot walls[] = {{1, 12, 0}, {13, -2, 20}, {-12, -1, -15}};
     for (const auto& w : walls)
         prop(scene, "Sandbags", w.x, w.z, Vec3(4.0f, 1.1f, 0.9f), w.yaw, sandbag, "Cover");
     for (int i = 0; i < 4; ++i) {
@@ -179,15 +186,12 @@ void buildTestRangeScene(Scene& scene) {
         prop(scene, "SteelTarget" + std::to_string(i), 22.0f, z, Vec3(0.08f, 1.6f, 0.9f), 0.0f, steel,
              "Metal");
     }
-    const Spot rocks[] = {{-30, -10, 20}, {28, -14, 50}, {-36, -46, 70},
-                          {34, -60, 10},  {-8, -80, 40}, {22, 6, 30}};
     for (const auto& r : rocks)
         prop(scene, "Rock", r.x, r.z, Vec3(3.0f, 1.8f, 2.4f), r.yaw, rock, "Untagged");
-    const Spot trees[] = {{-26, 12, 1.0f},  {30, 20, 1.2f},  {-40, -25, 1.1f}, {40, -35, 0.9f},
-                          {-45, -70, 1.3f}, {45, -80, 1.0f}, {-15, -95, 1.2f}, {15, -100, 1.1f},
-                          {-55, 0, 1.0f},   {55, -5, 1.2f}};
     for (const auto& t : trees) tree(scene, t.x, t.z, t.yaw);
+}
 
+void buildSquad(Scene& scene) {
     // The squad: patrols across the field between the cover.
     struct Patrol {
         Vec3 start;
@@ -198,7 +202,7 @@ void buildTestRangeScene(Scene& scene) {
         {{-14, 0, -6}, {{-14, 0, -6}, {-20, 0, -18}}}, {{3, 0, -20}, {{3, 0, -20}, {-8, 0, -18}}},
         {{-20, 0, 10}, {{-20, 0, 10}, {-16, 0, 18}}},
     };
-    n = 0;
+    int n = 0;
     for (const auto& p : patrols) {
         shooter::SoldierSetup s;
         s.name = "Soldier" + std::to_string(++n);
@@ -211,7 +215,9 @@ void buildTestRangeScene(Scene& scene) {
     }
     shooter::buildDeer(scene, Vec3(-32.0f, heightAt(-32.0f, -20.0f), -20.0f), 60.0f, "Deer1");
     shooter::buildDeer(scene, Vec3(36.0f, heightAt(36.0f, -44.0f), -44.0f), -120.0f, "Deer2");
+}
 
+void buildRangePlayer(Scene& scene) {
     shooter::PlayerSetup setup;
     setup.position = Vec3(0.0f, heightAt(0.0f, 24.0f) + 0.95f, 24.0f);
     auto player = shooter::buildPlayer(scene, setup);
@@ -227,44 +233,61 @@ void buildTestRangeScene(Scene& scene) {
         }
     }
     player.controller->object().addComponent<RangeCursor>();
+}
 
-    // A block to climb: the trigger in front of it arms the one on its face.
-    {
-        const Vec3 at(8.0f, heightAt(8.0f, 14.0f), 14.0f);
-        Object& block = scene.createObject("ClimbBlock");
-        block.setLayer(shooter::layers::ground);
-        block.local().position = at + Vec3(0.0f, 1.0f, 0.0f);
-        block.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(3.0f, 2.0f, 3.0f)),
-                                                 render::Material::lit(Color(0.55f, 0.52f, 0.47f, 1.0f)));
-        block.addComponent<physics::BoxCollider>(Vec3(3.0f, 2.0f, 3.0f));
-        Object& face = scene.createObject("EdgeTop");
-        face.local().position = at + Vec3(0.0f, 1.2f, 1.7f);
-        auto& faceTrigger = face.addComponent<physics::BoxCollider>(Vec3(3.0f, 1.6f, 0.6f));
-        faceTrigger.isTrigger = true;
-        faceTrigger.setEnabled(false);
-        face.addComponent<ClimbOnto>().top = at + Vec3(0.0f, 2.0f + 0.95f, 0.0f);
-        Object& approach = scene.createObject("EdgeBottom");
-        approach.local().position = at + Vec3(0.0f, 1.0f, 3.5f);
-        approach.addComponent<physics::BoxCollider>(Vec3(4.0f, 2.0f, 2.0f)).isTrigger = true;
-        approach.addComponent<EdgeClimbTriggerActivate>().triggerToActivate = &faceTrigger;
-    }
+// A block to climb: the trigger in front of it arms the one on its face.
+void buildClimbBlock(Scene& scene) {
+    const Vec3 at(8.0f, heightAt(8.0f, 14.0f), 14.0f);
+    Object& block = scene.createObject("ClimbBlock");
+    block.setLayer(layers::ground);
+    block.local().position = at + Vec3(0.0f, 1.0f, 0.0f);
+    block.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(3.0f, 2.0f, 3.0f)),
+                                             render::Material::lit(Color(0.55f, 0.52f, 0.47f, 1.0f)));
+    block.addComponent<physics::BoxCollider>(Vec3(3.0f, 2.0f, 3.0f));
+    Object& face = scene.createObject("EdgeTop");
+    face.local().position = at + Vec3(0.0f, 1.2f, 1.7f);
+    auto& faceTrigger = face.addComponent<physics::BoxCollider>(Vec3(3.0f, 1.6f, 0.6f));
+    faceTrigger.isTrigger = true;
+    faceTrigger.setEnabled(false);
+    face.addComponent<ClimbOnto>().top = at + Vec3(0.0f, 2.0f + 0.95f, 0.0f);
+    Object& approach = scene.createObject("EdgeBottom");
+    approach.local().position = at + Vec3(0.0f, 1.0f, 3.5f);
+    approach.addComponent<physics::BoxCollider>(Vec3(4.0f, 2.0f, 2.0f)).isTrigger = true;
+    approach.addComponent<EdgeClimbTriggerActivate>().triggerToActivate = &faceTrigger;
+}
 
+void buildQualityControls(Scene& scene) {
     Object& manager = scene.createObject("SettingsManager");
     auto& quality = manager.addComponent<AutoQuality>();
     auto& remote = manager.addComponent<DemoRemoteControl>();
     remote.settings = &quality;
     manager.addComponent<QualityKeys>().remote = &remote;
+}
 
+void buildWind(Scene& scene) {
     Object& wind = scene.createObject("Wind");
     auto& ambience = wind.addComponent<AudioSource>();
     ambience.clip = "ambient_wind";
     ambience.loop = true;
     ambience.playOnEnable = true;
     ambience.volume = 0.4f;
+}
 
+}  // namespace
+
+void buildTestRangeScene(Scene& scene) {
+    scene.engine().clock().setTimeScale(1.0f);
+    buildSun(scene);
+    buildTerrain(scene);
+    buildProps(scene);
+    buildSquad(scene);
+    buildRangePlayer(scene);
+    buildClimbBlock(scene);
+    buildQualityControls(scene);
+    buildWind(scene);
     // Built before the soldiers start, from the range's ground, props and trees.
     navigation::NavSettings nav;
-    nav.layers = shooter::layers::walkable;
+    nav.layers = layers::walkable;
     navigation::NavMesh::of(scene).build(nav);
 }
 

@@ -4,12 +4,12 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/testing/world.h"
+#include "game/data/layers.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
-#include "kits/shooter/layers.h"
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/weapon_manager.h"
 
@@ -25,7 +25,7 @@ struct Range {
     BattleFeedback* feedback = nullptr;
     Range() {
         engine::Object& g = s.createObject("Ground");
-        g.setLayer(shooter::layers::ground);
+        g.setLayer(layers::ground);
         g.local().position = {0.0f, -0.5f, 0.0f};
         g.addComponent<engine::physics::BoxCollider>(Vec3(200.0f, 1.0f, 200.0f));
         shooter::PlayerSetup setup;

@@ -4,11 +4,10 @@
 
 #include "engine/base/log.h"
 #include "engine/testing/world.h"
-#include "game/app/ad_manager.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
-#include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
+#include "tests/game/support/battle_world.h"
 
 using namespace ridgeline;
 
@@ -16,55 +15,13 @@ using namespace engine;
 
 namespace {
 
-// A battle with two levels; each enemy set-up is an empty object the test "kills" by
-// writing the counters the kit would write.
-struct Battle {
-    engine::testing::World world;
-    std::shared_ptr<services::analytics::FakeAnalytics> analytics =
-        std::make_shared<services::analytics::FakeAnalytics>();
-    std::shared_ptr<services::ads::FakeAdsService> ads = std::make_shared<services::ads::FakeAdsService>();
-    GameplayControl* gc = nullptr;
-
-    explicit Battle(int level, std::vector<int> counts = {3, 8}) {
-        auto& s = world.engine().settings();
-        s.setInt(keys::LevelCount, level);
-        s.setInt(keys::Sound, 1);
-        s.setInt(keys::Music, 1);
-        s.setInt(keys::FireMode, 2);
-        world.engine().services().set<services::analytics::AnalyticsService>(analytics);
-        world.engine().services().set<services::ads::AdsService>(ads);
-        ads->loadImmediately = true;
-        world.loadScene([this, counts](Scene& sc) {
-            sc.createObject("AdManager").addComponent<AdManager>();
-            Object& controller = sc.createObject("GameController");
-            controller.setTag("GameController");
-            gc = &controller.addComponent<GameplayControl>();
-            auto panel = [&](const char* name, bool active) {
-                Object& o = sc.createObject(name);
-                o.setActive(active);
-                return ObjectRef(&o);
-            };
-            for (int i = 0; i < 2; ++i) {
-                gc->playerMain.push_back(panel("player", false));
-                gc->levelSpawn.push_back(panel("enemies", false));
-            }
-            gc->enemiesNumber = counts;
-            gc->winPanel = panel("win", false);
-            gc->losePanel = panel("lose", false);
-            gc->pausePanel = panel("pause", false);
-            gc->loadingPanel = panel("loading", false);
-            gc->playerControls = panel("controls", true);
-            gc->minimap = panel("minimap", false);
-            gc->bgMusic = panel("music", false);
-            Object& counter = sc.createObject("counter");
-            gc->numberEnemies = &counter.addComponent<ui::Text>();
-            Object& score = sc.createObject("score");
-            gc->scoreText = &score.addComponent<ui::Text>();
-        });
+// A battle with two levels unless a test asks for others.
+struct Battle : support::BattleWorld {
+    explicit Battle(int level, std::vector<int> counts = {3, 8}) : BattleWorld(level) {
+        settings().setInt(keys::Music, 1);
+        settings().setInt(keys::FireMode, 2);
+        load(std::move(counts));
     }
-    Settings& settings() { return world.engine().settings(); }
-    bool active(const ObjectRef& r) { return r.get() && r->activeInHierarchy(); }
-    void kill(int n) { settings().setInt(keys::EnemyKilled, settings().getInt(keys::EnemyKilled) + n); }
 };
 
 }  // namespace

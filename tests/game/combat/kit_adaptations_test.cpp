@@ -39,7 +39,7 @@ struct Fight {
                 e.object().setParent(&root);
                 enemies.push_back(&e);
             }
-            kit_adaptations::attach(root);
+            combat::attachGameRules(root);
         });
         world.frames(2);
     }
@@ -154,7 +154,7 @@ TEST(KitAdaptations, TheBattleControllersFireTypeChoosesAutomaticFireUntilItIsGo
         controller.setTag("GameController");
         gc = &controller.addComponent<GameplayControl>();
         player = shooter::buildPlayer(s, {.position = {0, 1, 0}, .hud = false});
-        kit_adaptations::attach(player.controller->object());
+        combat::attachGameRules(player.controller->object());
     });
     world.frames(2);
     auto* manager = player.controller->object().getComponentInChildren<shooter::WeaponManager>(true);

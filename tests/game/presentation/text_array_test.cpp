@@ -2,42 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/object.h"
-#include "engine/core/scene.h"
-#include "engine/testing/world.h"
+#include "tests/game/support/typing_scene.h"
 
 using namespace engine;
 using ridgeline::TextArray;
-using ridgeline::TextArray1;
-
-namespace {
-
-template <class Typewriter>
-struct TypingScene {
-    engine::testing::World world;
-    ui::Text* label = nullptr;
-    Typewriter* typewriter = nullptr;
-
-    explicit TypingScene(double frameTime = 1.0 / 60.0, std::string initial = "")
-        : world(std::nullopt, frameTime) {
-        world.loadScene([&](Scene& s) {
-            Object& o = s.createObject("Label");
-            label = &o.addComponent<ui::Text>();
-            label->text = initial;
-            typewriter = &o.addComponent<Typewriter>();
-        });
-    }
-    // Frames until the label first shows something (the t1 call types its first letter).
-    int framesUntilTyping() {
-        for (int n = 1; n < 1000; ++n) {
-            world.frame();
-            if (!label->text.empty()) return n;
-        }
-        return -1;
-    }
-};
-
-}  // namespace
+using ridgeline::support::TypingScene;
 
 TEST(TextArray, SpinTipTakesTwoFramesPerLetterAndMovesOnOnlyWhenTyped) {
     TypingScene<TextArray> s;
@@ -81,16 +50,4 @@ TEST(TextArray, SlowFramesLetTwoTipsTypeIntoTheSameLabel) {
     EXPECT_EQ(s.typewriter->i, 0);
     s.world.frames(12);
     EXPECT_EQ(s.typewriter->i, 1);
-}
-
-TEST(TextArray1, TypesItsOwnTextOnce) {
-    TypingScene<TextArray1> s(1.0 / 60.0, "READY");
-    s.world.frames(2);
-    EXPECT_EQ(s.label->text, "READY");  // until the 0.1 s schedule runs
-    s.world.frames(6);
-    EXPECT_EQ(s.label->text.substr(0, 1), "R");
-    EXPECT_LT(s.label->text.size(), 5u);
-    s.world.advance(3.0);
-    EXPECT_EQ(s.label->text, "READY");
-    EXPECT_EQ(s.typewriter->message, "READY");
 }

@@ -12,12 +12,8 @@ public:
     void describe(engine::Describer& d) override { d.field("RotationSpeed", RotationSpeed); }
 };
 
-class rotation : public engine::Component {
-public:
-    static constexpr float speed = 50.0f;
-    void update() override;
-};
-
+namespace presentation {
 void turnAboutUp(engine::Component& c, float degrees);
+}  // namespace presentation
 
 }  // namespace ridgeline

@@ -1,17 +1,14 @@
-#include "game/battle/battle_screens.h"
+#include "game/battle/gameplay_control_screen.h"
+
+#include <span>
 
 #include "engine/core/scene.h"
 #include "engine/ui/style.h"
 #include "game/battle/battle_hud.h"
-#include "game/battle/count_down.h"
-#include "game/battle/elapsed_clock.h"
+#include "game/battle/battle_hud_screen.h"
 #include "game/battle/gameplay_control.h"
-#include "game/combat/last_bullet.h"
+#include "game/combat/one_shot_switch.h"
 #include "game/presentation/progress_fill.h"
-#include "kits/shooter/player_input.h"
-#include "kits/touch/touch_button.h"
-#include "kits/touch/touch_layout.h"
-#include "kits/touch/touch_visibility.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -21,27 +18,89 @@ namespace ridgeline {
 
 namespace {
 
-Text& hudText(Scene& scene, Object& parent, const std::string& value, const st::Place& place, float size,
-              Align align = Align::Center, const Color& color = st::palette::text) {
-    Text& t = st::text(scene, parent, value, place, size, color, align, true);
-    t.wrap = false;
-    return t;
+// The label at the left of one of the pause panel's setting rows.
+void rowLabel(Scene& scene, Object& panel, const char* label, float y) {
+    st::text(scene, panel, label, {.anchor = {0.5f, 0.0f}, .position = {-150, y}, .size = {220, 50}},
+             st::font::body, st::palette::text, Align::Start);
 }
 
-// A dark rounded plate behind HUD text so it stays readable over a bright sky.
-Object& plate(Scene& scene, Object& parent, const st::Place& place) {
-    Image& img = st::image(scene, parent, place, Color(0.05f, 0.07f, 0.06f, 0.55f), {}, "Plate");
-    img.cornerRadius = 8.0f;
-    img.raycastTarget = false;
-    return img.object();
+// One of the buttons along the bottom of a panel.
+struct PanelButton {
+    const char* label;
+    Vec2 position;
+    Vec2 size;
+    st::ButtonKind kind;
+    void (GameplayControl::*handler)();
+    const char* handlerName;
+};
+
+void addButtons(Scene& scene, Object& panel, GameplayControl& gc, std::span<const PanelButton> buttons) {
+    for (const PanelButton& b : buttons)
+        st::button(scene, panel, b.label, {.anchor = {0.5f, 1}, .position = b.position, .size = b.size},
+                   b.kind)
+            .bind(gc, b.handler, b.handlerName);
 }
+
+constexpr PanelButton pauseButtons[] = {
+    {"RESUME",
+     {0, -200},
+     {300, 64},
+     st::ButtonKind::Accent,
+     &GameplayControl::OnResume,
+     "GameplayControl.OnResume"},
+    {"RESTART",
+     {-150, -110},
+     {270, 60},
+     st::ButtonKind::Secondary,
+     &GameplayControl::OnRestart,
+     "GameplayControl.OnRestart"},
+    {"MAIN MENU",
+     {150, -110},
+     {270, 60},
+     st::ButtonKind::Secondary,
+     &GameplayControl::OnMainMenu,
+     "GameplayControl.OnMainMenu"},
+};
+constexpr PanelButton winButtons[] = {
+    {"NEXT",
+     {0, -110},
+     {300, 64},
+     st::ButtonKind::Accent,
+     &GameplayControl::OnWinNext,
+     "GameplayControl.OnWinNext"},
+    {"RESTART",
+     {-150, -40},
+     {270, 56},
+     st::ButtonKind::Secondary,
+     &GameplayControl::OnRestart,
+     "GameplayControl.OnRestart"},
+    {"MAIN MENU",
+     {150, -40},
+     {270, 56},
+     st::ButtonKind::Secondary,
+     &GameplayControl::OnMainMenu,
+     "GameplayControl.OnMainMenu"},
+};
+constexpr PanelButton loseButtons[] = {
+    {"RESTART",
+     {-150, -60},
+     {270, 64},
+     st::ButtonKind::Accent,
+     &GameplayControl::OnRestart,
+     "GameplayControl.OnRestart"},
+    {"MAIN MENU",
+     {150, -60},
+     {270, 64},
+     st::ButtonKind::Secondary,
+     &GameplayControl::OnMainMenu,
+     "GameplayControl.OnMainMenu"},
+};
 
 // Sound and music switches: the "on" picture turns the setting off and the other way round.
 void switchPair(Scene& scene, Object& parent, const char* label, float y, ObjectRef& onImage,
                 ObjectRef& offImage, GameplayControl& gc, void (GameplayControl::*onHandler)(),
                 void (GameplayControl::*offHandler)(), const char* onName, const char* offName) {
-    st::text(scene, parent, label, {.anchor = {0.5f, 0.0f}, .position = {-150, y}, .size = {220, 50}},
-             st::font::body, st::palette::text, Align::Start);
+    rowLabel(scene, parent, label, y);
     Button& on =
         st::button(scene, parent, "ON", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}});
     on.bind(gc, onHandler, onName);
@@ -51,61 +110,6 @@ void switchPair(Scene& scene, Object& parent, const char* label, float y, Object
     off.bind(gc, offHandler, offName);
     onImage = &on.object();
     offImage = &off.object();
-}
-
-void buildHud(Scene& scene, Object& root, GameplayControl& gc, BattleHud& hud, int level) {
-    Object& controls = st::node(scene, root, "PlayerControls", st::Place::filling());
-    gc.playerControls = &controls;
-
-    // Touch controls under everything else of the HUD, so the HUD's buttons stay on top.
-    touch::TouchLayout layout = touch::buildTouchLayout(controls);
-    if (Object* touchRoot = layout.root.get()) {
-        touch::addTouchButton(*touchRoot, shooter::controls::switchWeapon, "SWITCH", {1.0f, 1.0f},
-                              {-480, -150}, 84, touch::ButtonMode::Tap);
-        // Shown to touch players, hidden from keyboard-and-mouse ones.
-        controls.addComponent<touch::TouchVisibility>().controls = touchRoot;
-    }
-
-    // Kill counter and mission clock, top centre.
-    Object& top = plate(scene, controls,
-                        {.anchor = {0.5f, 0}, .position = {0, 14}, .size = {300, 50}, .pivot = {0.5f, 0}});
-    hudText(scene, top, "KILLS",
-            {.anchor = {0, 0.5f}, .position = {16, 0}, .size = {80, 40}, .pivot = {0, 0.5f}}, st::font::small,
-            Align::Start, st::palette::textMuted);
-    gc.numberEnemies =
-        &hudText(scene, top, "0 / 0",
-                 {.anchor = {0, 0.5f}, .position = {84, 0}, .size = {100, 40}, .pivot = {0, 0.5f}},
-                 st::font::large, Align::Start, st::palette::accent);
-    Text& clockText =
-        hudText(scene, top, "0:00",
-                {.anchor = {1, 0.5f}, .position = {-16, 0}, .size = {100, 40}, .pivot = {1, 0.5f}},
-                st::font::large, Align::End);
-    clockText.object().addComponent<CountDown>().text = &clockText;
-    // Where no countdown runs, the same place counts the fighting time up.
-    if (!CountDown::allottedFor(level)) clockText.object().addComponent<ElapsedClock>().text = &clockText;
-
-    // Mini-map, top left.
-    Object& map =
-        plate(scene, root, {.anchor = {0, 0}, .position = {20, 20}, .size = {170, 170}, .pivot = {0, 0}});
-    map.setName("Minimap");
-    Image& disc =
-        st::image(scene, map, st::Place::filling(8), Color(0.18f, 0.24f, 0.18f, 0.85f), {}, "MapDisc");
-    disc.cornerRadius = 77.0f;
-    disc.raycastTarget = false;
-    Image& you =
-        st::image(scene, disc.object(), {.size = {12, 12}}, st::palette::accentLight, {}, "PlayerMarker");
-    you.cornerRadius = 6.0f;
-    you.raycastTarget = false;
-    hud.minimapArea = &disc.object();
-    hud.playerMarker = &you;
-    gc.minimap = &map;
-    map.setActive(false);  // shown once the enemies are out
-
-    // Pause, top right.
-    Button& pause = st::button(scene, controls, "II",
-                               {.anchor = {1, 0}, .position = {-20, 20}, .size = {64, 64}, .pivot = {1, 0}},
-                               st::ButtonKind::Secondary, st::font::large);
-    pause.bind(gc, &GameplayControl::OnPause, "GameplayControl.OnPause");
 }
 
 void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
@@ -118,14 +122,12 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
                &GameplayControl::SoundOff, "GameplayControl.SoundOn", "GameplayControl.SoundOff");
     switchPair(scene, p, "Music", 180, gc.musicOn, gc.musicOff, gc, &GameplayControl::MusicOn,
                &GameplayControl::MusicOff, "GameplayControl.MusicOn", "GameplayControl.MusicOff");
-    st::text(scene, p, "Look speed", {.anchor = {0.5f, 0}, .position = {-150, 240}, .size = {220, 50}},
-             st::font::body, st::palette::text, Align::Start);
+    rowLabel(scene, p, "Look speed", 240);
     Slider& slider = st::slider(scene, p, {.anchor = {0.5f, 0}, .position = {110, 240}, .size = {230, 22}},
                                 0.0f, 1.0f, 0.4f);
     slider.bind(gc, &GameplayControl::OnMouseSensitivity, "GameplayControl.OnMouseSensitivity");
     gc.mouseSlider = &slider;
-    st::text(scene, p, "Fire", {.anchor = {0.5f, 0}, .position = {-150, 300}, .size = {220, 50}},
-             st::font::body, st::palette::text, Align::Start);
+    rowLabel(scene, p, "Fire", 300);
     ToggleGroup& group =
         st::toggleGroup(scene, p, {.anchor = {0.5f, 0}, .position = {110, 300}, .size = {240, 50}});
     Toggle& automatic =
@@ -142,15 +144,7 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
                                    {.anchor = {0.5f, 0}, .position = {0, 360}, .size = {420, 44}});
     auto& oneShot = bulletCam.object().addComponent<OneShotSwitch>();
     bulletCam.bind(oneShot, &OneShotSwitch::OnToggle, "OneShotSwitch.OnToggle");
-    st::button(scene, p, "RESUME", {.anchor = {0.5f, 1}, .position = {0, -200}, .size = {300, 64}},
-               st::ButtonKind::Accent)
-        .bind(gc, &GameplayControl::OnResume, "GameplayControl.OnResume");
-    st::button(scene, p, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -110}, .size = {270, 60}},
-               st::ButtonKind::Secondary)
-        .bind(gc, &GameplayControl::OnRestart, "GameplayControl.OnRestart");
-    st::button(scene, p, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -110}, .size = {270, 60}},
-               st::ButtonKind::Secondary)
-        .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
+    addButtons(scene, p, gc, pauseButtons);
     pause.setActive(false);
     gc.pausePanel = &pause;
 }
@@ -168,15 +162,7 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
                              st::font::heading, st::palette::accent, Align::End, true);
     st::text(scene, w, "GOLD", {.anchor = {0.5f, 0}, .position = {68, 172}, .size = {120, 50}},
              st::font::body, st::palette::khaki, Align::Start, true);
-    st::button(scene, w, "NEXT", {.anchor = {0.5f, 1}, .position = {0, -110}, .size = {300, 64}},
-               st::ButtonKind::Accent)
-        .bind(gc, &GameplayControl::OnWinNext, "GameplayControl.OnWinNext");
-    st::button(scene, w, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -40}, .size = {270, 56}},
-               st::ButtonKind::Secondary)
-        .bind(gc, &GameplayControl::OnRestart, "GameplayControl.OnRestart");
-    st::button(scene, w, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -40}, .size = {270, 56}},
-               st::ButtonKind::Secondary)
-        .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
+    addButtons(scene, w, gc, winButtons);
     win.setActive(false);
     gc.winPanel = &win;
 
@@ -190,12 +176,7 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
     st::text(scene, l, "You were killed in action.",
              {.anchor = {0.5f, 0}, .position = {0, 120}, .size = {560, 40}}, st::font::body,
              st::palette::textMuted);
-    st::button(scene, l, "RESTART", {.anchor = {0.5f, 1}, .position = {-150, -60}, .size = {270, 64}},
-               st::ButtonKind::Accent)
-        .bind(gc, &GameplayControl::OnRestart, "GameplayControl.OnRestart");
-    st::button(scene, l, "MAIN MENU", {.anchor = {0.5f, 1}, .position = {150, -60}, .size = {270, 64}},
-               st::ButtonKind::Secondary)
-        .bind(gc, &GameplayControl::OnMainMenu, "GameplayControl.OnMainMenu");
+    addButtons(scene, l, gc, loseButtons);
     lose.setActive(false);
     gc.losePanel = &lose;
 }
@@ -224,14 +205,14 @@ void buildLoading(Scene& scene, Object& root, GameplayControl& gc) {
 
 }  // namespace
 
-BattleScreens buildBattleScreens(Scene& scene, GameplayControl& gc, int level) {
+BattleScreens buildGameplayControlScreen(Scene& scene, GameplayControl& gc, int level) {
     // Above the kit's HUD (sort order 5), so the panels cover its crosshair and counters.
     Canvas& canvas = st::canvas(scene, "BattleCanvas", 10);
     Object& root = canvas.object();
     root.addComponent<Rect>().fill();
     auto& hud = root.addComponent<BattleHud>();
     hud.control = &gc;
-    buildHud(scene, root, gc, hud, level);
+    buildBattleHudScreen(scene, root, gc, hud, level);
     buildPause(scene, root, gc);
     buildEndPanels(scene, root, gc);
     buildLoading(scene, root, gc);

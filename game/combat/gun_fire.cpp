@@ -1,4 +1,4 @@
-#include "game/combat/last_bullet.h"
+#include "game/combat/gun_fire.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -6,43 +6,24 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/ui.h"
-#include "game/data/profile_keys.h"
+#include "game/data/layers.h"
 #include "game/data/run_state.h"
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/kit_assets.h"
-#include "kits/shooter/layers.h"
 
 using namespace engine;
 
 namespace ridgeline {
 
 namespace {
-constexpr float kStepPerFrame = 1.0f;  // world units per frame, independent of the time scale
+constexpr float stepPerFrame = 1.0f;  // world units per frame, independent of the time scale
 
 render::Camera* cameraOf(const ObjectRef& ref) {
     Object* o = ref.get();
     return o ? o->getComponent<render::Camera>() : nullptr;
 }
 }  // namespace
-
-void LastBulletFire::start() {
-    once = true;
-    spawner = scene().findObjectWithTag("MainCamera");
-}
-
-void LastBulletFire::update() {
-    if (!once) return;
-    if (settings().getInt(keys::TotalEnemies) != settings().getInt(keys::EnemyKilled)) return;
-    if (settings().getInt(keys::oneshot) != 1) return;
-    // The player's camera appears with the player set-up, after this component started.
-    if (!spawner) spawner = scene().findObjectWithTag("MainCamera");
-    Object* from = spawner.get();
-    if (!from) return;
-    once = false;
-    resources().instantiate(scene(), "Bullet/Bullet", from->worldPosition(), Quat(1.0f, 0.0f, 0.0f, 0.0f));
-}
 
 void GunFire::start() {
     cameraMain = scene().findObjectWithTag("MainCamera");
@@ -68,14 +49,14 @@ void GunFire::update() {
     Vec3 delta = there - here;
     float distance = glm::length(delta);
     if (distance > 1e-4f) object().local().rotation = shooter::assets::lookRotation(delta / distance);
-    if (distance <= kStepPerFrame) {
+    if (distance <= stepPerFrame) {
         object().setWorldPosition(there);
         // Contacts come from physics steps, which all but stop at this time scale, and the
         // dead target's body parts are no longer "Flesh": arriving is the impact.
         impact(target->tag() == "Flesh" ? target : nullptr);
         return;
     }
-    object().setWorldPosition(here + delta / distance * kStepPerFrame);
+    object().setWorldPosition(here + delta / distance * stepPerFrame);
 }
 
 void GunFire::triggerEnter(Object& other) {
@@ -115,22 +96,12 @@ void GunFire::describe(Describer& d) {
         .field("bulletTarget", runState(engine()).bulletTarget);
 }
 
-void OneShotSwitch::start() {
-    if (auto* t = object().getComponent<ui::Toggle>())
-        t->setIsOnWithoutNotify(settings().getInt(keys::oneshot) == 1);
-}
+namespace combat {
 
-void OneShotSwitch::OnToggle() {
-    auto* t = object().getComponent<ui::Toggle>();
-    settings().setInt(keys::oneshot, t && t->isOn() ? 1 : 0);
-}
-
-namespace last_bullet {
-
-void registerTemplate(Resources& resources) {
-    resources.registerTemplate("Bullet/Bullet", [](Scene& scene) -> Object& {
+void registerBulletTemplate(Resources& resources) {
+    resources.registerTemplate(bulletTemplate, [](Scene& scene) -> Object& {
         Object& bullet = scene.createObject("Bullet");
-        bullet.setLayer(shooter::layers::effects);
+        bullet.setLayer(layers::effects);
         auto& trigger = bullet.addComponent<physics::SphereCollider>(0.2f);
         trigger.isTrigger = true;
         auto& source = bullet.addComponent<AudioSource>();
@@ -138,7 +109,7 @@ void registerTemplate(Resources& resources) {
         fire.bulletshooter = &source;
 
         Object& model = scene.createObject("BulletModel", &bullet);
-        model.setLayer(shooter::layers::effects);
+        model.setLayer(layers::effects);
         shooter::assets::addCylinder(scene, model, "Casing", {0, 0, 0.02f}, 0.03f, 0.09f, "gunGrip");
         shooter::assets::addCylinder(scene, model, "Tip", {0, 0, -0.05f}, 0.026f, 0.05f, "tracer");
         fire.bulletModel = &model;
@@ -155,6 +126,6 @@ void registerTemplate(Resources& resources) {
     });
 }
 
-}  // namespace last_bullet
+}  // namespace combat
 
 }  // namespace ridgeline

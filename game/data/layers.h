@@ -1,0 +1,59 @@
+#pragma once
+// Every layer number the game uses. The shooter kit owns the layers its characters, shots
+// and level geometry need; the game adds its own here, so a new layer is picked with the
+// whole table in view and two meanings never share a number by accident.
+#include "kits/shooter/layers.h"
+
+namespace ridgeline::layers {
+
+using shooter::layers::debris;
+using shooter::layers::effects;
+using shooter::layers::firstPerson;
+using shooter::layers::ground;
+using shooter::layers::limb;
+using shooter::layers::player;
+using shooter::layers::standard;
+// The kit's masks, built from the layers above.
+using shooter::layers::movement;
+using shooter::layers::shots;
+using shooter::layers::sight;
+using shooter::layers::walkable;
+
+// What the physics leaves out of ordinary ray casts: the occlusion probes must see past it.
+inline constexpr int ignoreRaycast = 2;
+// The showcase's soldiers; they were built on the player's number and the showcase has no
+// player, so nothing there tells the two apart.
+inline constexpr int showcaseSoldier = 9;
+// Small scenery (stones, bushes, grass) the battle camera stops drawing at a distance.
+inline constexpr int smallScenery = 13;
+// The mine level's goal, in a scene that has no distance culling.
+inline constexpr int mineGoal = 13;
+// Effects that belong to a panel but live in the 3-D scene (the victory sparks), drawn only
+// by the interface's own camera.
+inline constexpr int interfaceEffects = 30;
+// The gore model's hittable limbs and severed pieces: the kit's, so shots and the kit's
+// damage receivers treat them alike.
+inline constexpr int goreLimb = limb;
+inline constexpr int goreDebris = debris;
+
+namespace detail {
+constexpr int own[] = {ignoreRaycast, smallScenery, interfaceEffects};
+constexpr int kit[] = {standard, ground, player, limb, firstPerson, effects, debris};
+constexpr bool distinct(const int* a, int n, const int* b, int m, bool same) {
+    for (int i = 0; i < n; ++i)
+        for (int j = same ? i + 1 : 0; j < m; ++j)
+            if (a[i] == b[j]) return false;
+    return true;
+}
+}  // namespace detail
+
+static_assert(detail::distinct(detail::own, 3, detail::own, 3, true), "two game layers share a number");
+static_assert(detail::distinct(detail::kit, 7, detail::kit, 7, true), "two kit layers share a number");
+static_assert(detail::distinct(detail::own, 3, detail::kit, 7, false),
+              "a game layer takes a kit layer's number");
+// Shared on purpose: different scenes, or the same meaning.
+static_assert(showcaseSoldier == player && mineGoal == smallScenery);
+static_assert(goreLimb == limb && goreDebris == debris);
+static_assert(interfaceEffects < 32, "a camera's culling mask has 32 bits");
+
+}  // namespace ridgeline::layers
