@@ -9,7 +9,7 @@
 // target, and the caches of meshes, textures and merged batches with their eviction.
 namespace engine::render::gl {
 
-const char* const kUniformNames[uCount] = {
+const char* const uniformNames[uCount] = {
     "uViewProjection",
     "uMainTexST",
     "uColor",
@@ -121,7 +121,7 @@ void GlRenderer::createResources() {
             log().error("shader program " + name + ": " + info);
             return std::unique_ptr<Program>();
         }
-        for (int i = 0; i < uCount; ++i) p->loc[i] = gl_.glGetUniformLocation(p->id, kUniformNames[i]);
+        for (int i = 0; i < uCount; ++i) p->loc[i] = gl_.glGetUniformLocation(p->id, uniformNames[i]);
         gl_.glUseProgram(p->id);
         gl_.glUniform1i(p->loc[uMainTex], 0);
         gl_.glUniform1i(p->loc[uDissolveTex], 1);
@@ -159,12 +159,12 @@ void GlRenderer::createResources() {
     gl_.glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
     for (int i = 0; i < 4; ++i) {
         gl_.glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
-        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, kShadowStride,
+        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, shadowStride,
                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(i * 16)));
         gl_.glVertexAttribDivisor(static_cast<GLuint>(3 + i), 1);
     }
     gl_.glEnableVertexAttribArray(7);
-    gl_.glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, kShadowStride, reinterpret_cast<void*>(64));
+    gl_.glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, shadowStride, reinterpret_cast<void*>(64));
     gl_.glVertexAttribDivisor(7, 1);
 
     gl_.glGenVertexArrays(1, &particleVao_);
@@ -174,10 +174,10 @@ void GlRenderer::createResources() {
     gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     gl_.glEnableVertexAttribArray(3);
-    gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
+    gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, particleStride, nullptr);
     gl_.glVertexAttribDivisor(3, 1);
     gl_.glEnableVertexAttribArray(4);
-    gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<void*>(16));
+    gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(16));
     gl_.glVertexAttribDivisor(4, 1);
 
     gl_.glGenVertexArrays(1, &uiVao_);
@@ -358,7 +358,7 @@ GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& b
 void GlRenderer::bindInstanceAttributes(std::size_t offset) {
     gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 4; ++i)
-        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, instanceStride,
                                   reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
 }
 
