@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/base/log.h"
+#include "engine/base/guarded.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -57,15 +57,10 @@ namespace {
 // throw is logged with the owner's type, so one failing routine ends only itself.
 template <class Advance>
 void advanceGuarded(const Component& owner, bool& stopped, Advance&& advance) {
-    try {
+    auto step = [&] {
         if (!advance()) stopped = true;
-    } catch (const std::exception& e) {
-        stopped = true;
-        log().error("exception in " + owner.typeName() + " routine: " + e.what());
-    } catch (...) {
-        stopped = true;
-        log().error("exception in " + owner.typeName() + " routine");
-    }
+    };
+    if (!runGuarded(step, [&] { return owner.typeName() + " routine"; })) stopped = true;
 }
 }  // namespace
 

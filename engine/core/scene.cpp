@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/guarded.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 
@@ -22,15 +23,14 @@ Object& Scene::createObject(std::string name, Object* parent) {
     return ref;
 }
 
+namespace {
+std::string hookSite(const Component& c, const char* hook) {
+    return c.typeName() + "." + hook + " on '" + c.object().name() + "'";
+}
+}  // namespace
+
 void Scene::guard(const Component& c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() +
-                    "': " + e.what());
-    } catch (...) {
-        log().error("exception in " + c.typeName() + "." + hook + " on '" + c.object().name() + "'");
-    }
+    runGuarded(fn, [&] { return hookSite(c, hook); });
 }
 
 template <class F>
@@ -39,14 +39,7 @@ void Scene::forEachActive(const char* hook, F&& fn) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            fn(*c);
-        } catch (const std::exception& e) {
-            log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() +
-                        "': " + e.what());
-        } catch (...) {
-            log().error("exception in " + c->typeName() + "." + hook + " on '" + c->object().name() + "'");
-        }
+        runGuarded([&] { fn(*c); }, [&] { return hookSite(*c, hook); });
     }
 }
 

@@ -219,6 +219,123 @@ int keepLargestIsland(dtNavMesh& nav) {
     return sizes[static_cast<std::size_t>(largest)];
 }
 
+// The voxel grid over the geometry (or over the settings' box of it), sized for the agent.
+rcConfig configFor(const NavSettings& settings, const Geometry& g) {
+    rcConfig cfg{};
+    cfg.cs = settings.cellSize;
+    cfg.ch = settings.cellHeight;
+    cfg.walkableSlopeAngle = settings.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(g.verts.size() / 3);
+    rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    if (settings.boundsMax.x > settings.boundsMin.x && settings.boundsMax.z > settings.boundsMin.z) {
+        cfg.bmin[0] = std::max(cfg.bmin[0], settings.boundsMin.x);
+        cfg.bmin[2] = std::max(cfg.bmin[2], settings.boundsMin.z);
+        cfg.bmax[0] = std::min(cfg.bmax[0], settings.boundsMax.x);
+        cfg.bmax[2] = std::min(cfg.bmax[2], settings.boundsMax.z);
+    }
+    cfg.bmax[1] += settings.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+bool gridFits(const rcConfig& cfg) {
+    return cfg.width > 0 && cfg.height > 0 && static_cast<long long>(cfg.width) * cfg.height <= 4'000'000;
+}
+
+// Close every solid: a column of blocked voxels from its bottom to its top, merged with
+// its top surface (so a roof stays a roof) and swallowing the ground inside it.
+void closeSolids(rcContext& ctx, const rcConfig& cfg, const Geometry& g, rcHeightfield& solid) {
+    for (const auto& s : g.solids) {
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (std::size_t t = s.first * 9; t < (s.first + s.count) * 9; t += 3) {
+            Vec3 p(g.verts[t], g.verts[t + 1], g.verts[t + 2]);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
+        int x1 = std::min(cfg.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
+        int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs));
+        int z1 = std::min(cfg.height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+                float wz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+                float y0, y1;
+                if (!verticalSpan(g.verts.data(), s.first, s.count, wx, wz, y0, y1)) continue;
+                float b = std::max(0.0f, (y0 - cfg.bmin[1]) / cfg.ch);
+                float t = std::max(0.0f, (y1 - cfg.bmin[1]) / cfg.ch);
+                auto smin = static_cast<unsigned short>(std::min(b, 65000.0f));
+                auto smax = static_cast<unsigned short>(std::min(std::ceil(t), 65000.0f));
+                if (smax <= smin) smax = static_cast<unsigned short>(smin + 1);
+                rcAddSpan(&ctx, solid, x, z, smin, smax, RC_NULL_AREA, cfg.walkableClimb);
+            }
+    }
+}
+
+// The geometry as voxel spans, with gentle enough slopes marked walkable and solids closed.
+bool voxelise(rcContext& ctx, const rcConfig& cfg, const Geometry& g, RecastParts& r) {
+    r.solid = rcAllocHeightfield();
+    if (!r.solid ||
+        !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return false;
+    const int nverts = static_cast<int>(g.verts.size() / 3);
+    const int ntris = static_cast<int>(g.triangleCount());
+    std::vector<int> indices(static_cast<std::size_t>(nverts));
+    for (int i = 0; i < nverts; ++i) indices[static_cast<std::size_t>(i)] = i;
+    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, indices.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, indices.data(), areas.data(), ntris, *r.solid,
+                              cfg.walkableClimb))
+        return false;
+    closeSolids(ctx, cfg, g, *r.solid);
+    return true;
+}
+
+// Drops what the agent cannot stand on: ledges, spans under low ceilings; lets it step over
+// low obstacles.
+void filterWalkables(rcContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, solid);
+}
+
+// The open space above the walkable spans, shrunk by the agent's radius and cut into regions.
+bool buildRegions(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
+    r.compact = rcAllocCompactHeightfield();
+    if (!r.compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.compact))
+        return false;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact)) return false;
+    if (!rcBuildDistanceField(&ctx, *r.compact)) return false;
+    return rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+}
+
+bool buildContours(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
+    r.contours = rcAllocContourSet();
+    return r.contours &&
+           rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours);
+}
+
+// Convex polygons from the contours, and the detail mesh that gives them their heights.
+bool buildPolygons(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
+    r.mesh = rcAllocPolyMesh();
+    if (!r.mesh || !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.mesh)) return false;
+    r.detail = rcAllocPolyMeshDetail();
+    return r.detail && rcBuildPolyMeshDetail(&ctx, *r.mesh, *r.compact, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *r.detail);
+}
+
 }  // namespace
 
 struct NavMesh::Detail {
@@ -228,6 +345,48 @@ struct NavMesh::Detail {
     ~Detail() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
+    }
+
+    // Hands Recast's polygons to Detour and opens a query on them.
+    bool create(RecastParts& r, const rcConfig& cfg, const NavSettings& settings) {
+        for (int i = 0; i < r.mesh->npolys; ++i)
+            r.mesh->flags[i] = r.mesh->areas[i] == RC_WALKABLE_AREA ? walkFlag : 0;
+        dtNavMeshCreateParams params{};
+        params.verts = r.mesh->verts;
+        params.vertCount = r.mesh->nverts;
+        params.polys = r.mesh->polys;
+        params.polyAreas = r.mesh->areas;
+        params.polyFlags = r.mesh->flags;
+        params.polyCount = r.mesh->npolys;
+        params.nvp = r.mesh->nvp;
+        params.detailMeshes = r.detail->meshes;
+        params.detailVerts = r.detail->verts;
+        params.detailVertsCount = r.detail->nverts;
+        params.detailTris = r.detail->tris;
+        params.detailTriCount = r.detail->ntris;
+        params.walkableHeight = settings.agentHeight;
+        params.walkableRadius = settings.agentRadius;
+        params.walkableClimb = settings.agentClimb;
+        rcVcopy(params.bmin, r.mesh->bmin);
+        rcVcopy(params.bmax, r.mesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (!dtCreateNavMeshData(&params, &data, &size)) {
+            log().error("NavMesh: Detour could not take the mesh (too many vertices?)");
+            return false;
+        }
+        mesh = dtAllocNavMesh();
+        if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+            dtFree(data);
+            return false;
+        }
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(mesh, 4096))) return false;
+        filter.setIncludeFlags(walkFlag);
+        return true;
     }
 
     dtPolyRef nearest(const Vec3& p, float reach, Vec3* on = nullptr) const {
@@ -263,142 +422,24 @@ NavBuildReport NavMesh::build(const NavSettings& settings) {
         log().warning("NavMesh: the scene has no colliders to walk on");
         return report_;
     }
-
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = settings.cellSize;
-    cfg.ch = settings.cellHeight;
-    cfg.walkableSlopeAngle = settings.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(g.verts.size() / 3);
-    rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
-    if (settings.boundsMax.x > settings.boundsMin.x && settings.boundsMax.z > settings.boundsMin.z) {
-        cfg.bmin[0] = std::max(cfg.bmin[0], settings.boundsMin.x);
-        cfg.bmin[2] = std::max(cfg.bmin[2], settings.boundsMin.z);
-        cfg.bmax[0] = std::min(cfg.bmax[0], settings.boundsMax.x);
-        cfg.bmax[2] = std::min(cfg.bmax[2], settings.boundsMax.z);
-    }
-    cfg.bmax[1] += settings.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 4'000'000) {
+    const rcConfig cfg = configFor(settings, g);
+    if (!gridFits(cfg)) {
         log().error("NavMesh: the area to mesh is empty or too large");
         return report_;
     }
 
+    rcContext ctx(false);
     RecastParts r;
-    r.solid = rcAllocHeightfield();
-    if (!r.solid ||
-        !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return report_;
-    const int ntris = static_cast<int>(g.triangleCount());
-    std::vector<int> indices(static_cast<std::size_t>(nverts));
-    for (int i = 0; i < nverts; ++i) indices[static_cast<std::size_t>(i)] = i;
-    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, indices.data(), ntris,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, indices.data(), areas.data(), ntris, *r.solid,
-                              cfg.walkableClimb))
-        return report_;
-    // Close every solid: a column of blocked voxels from its bottom to its top, merged with
-    // its top surface (so a roof stays a roof) and swallowing the ground inside it.
-    for (const auto& s : g.solids) {
-        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        for (std::size_t t = s.first * 9; t < (s.first + s.count) * 9; t += 3) {
-            Vec3 p(g.verts[t], g.verts[t + 1], g.verts[t + 2]);
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
-        int x1 = std::min(cfg.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
-        int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs));
-        int z1 = std::min(cfg.height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
-                float wz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
-                float y0, y1;
-                if (!verticalSpan(g.verts.data(), s.first, s.count, wx, wz, y0, y1)) continue;
-                float b = std::max(0.0f, (y0 - cfg.bmin[1]) / cfg.ch);
-                float t = std::max(0.0f, (y1 - cfg.bmin[1]) / cfg.ch);
-                auto smin = static_cast<unsigned short>(std::min(b, 65000.0f));
-                auto smax = static_cast<unsigned short>(std::min(std::ceil(t), 65000.0f));
-                if (smax <= smin) smax = static_cast<unsigned short>(smin + 1);
-                rcAddSpan(&ctx, *r.solid, x, z, smin, smax, RC_NULL_AREA, cfg.walkableClimb);
-            }
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
-
-    r.compact = rcAllocCompactHeightfield();
-    if (!r.compact ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.compact))
-        return report_;
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact)) return report_;
-    if (!rcBuildDistanceField(&ctx, *r.compact)) return report_;
-    if (!rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return report_;
-    r.contours = rcAllocContourSet();
-    if (!r.contours ||
-        !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours))
-        return report_;
-    r.mesh = rcAllocPolyMesh();
-    if (!r.mesh || !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.mesh)) return report_;
-    r.detail = rcAllocPolyMeshDetail();
-    if (!r.detail || !rcBuildPolyMeshDetail(&ctx, *r.mesh, *r.compact, cfg.detailSampleDist,
-                                            cfg.detailSampleMaxError, *r.detail))
+    if (!voxelise(ctx, cfg, g, r)) return report_;
+    filterWalkables(ctx, cfg, *r.solid);
+    if (!buildRegions(ctx, cfg, r) || !buildContours(ctx, cfg, r) || !buildPolygons(ctx, cfg, r))
         return report_;
     if (r.mesh->npolys == 0) {
         log().warning("NavMesh: nothing in the scene is walkable");
         return report_;
     }
-    for (int i = 0; i < r.mesh->npolys; ++i)
-        r.mesh->flags[i] = r.mesh->areas[i] == RC_WALKABLE_AREA ? walkFlag : 0;
-
-    dtNavMeshCreateParams params{};
-    params.verts = r.mesh->verts;
-    params.vertCount = r.mesh->nverts;
-    params.polys = r.mesh->polys;
-    params.polyAreas = r.mesh->areas;
-    params.polyFlags = r.mesh->flags;
-    params.polyCount = r.mesh->npolys;
-    params.nvp = r.mesh->nvp;
-    params.detailMeshes = r.detail->meshes;
-    params.detailVerts = r.detail->verts;
-    params.detailVertsCount = r.detail->nverts;
-    params.detailTris = r.detail->tris;
-    params.detailTriCount = r.detail->ntris;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.agentClimb;
-    rcVcopy(params.bmin, r.mesh->bmin);
-    rcVcopy(params.bmax, r.mesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        log().error("NavMesh: Detour could not take the mesh (too many vertices?)");
-        return report_;
-    }
     auto d = std::make_unique<Detail>();
-    d->mesh = dtAllocNavMesh();
-    if (!d->mesh || dtStatusFailed(d->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return report_;
-    }
-    d->query = dtAllocNavMeshQuery();
-    if (!d->query || dtStatusFailed(d->query->init(d->mesh, 4096))) return report_;
-    d->filter.setIncludeFlags(walkFlag);
+    if (!d->create(r, cfg, settings)) return report_;
     report_.polygons = keepLargestIsland(*d->mesh);
     detail_ = std::move(d);
     report_.ok = true;

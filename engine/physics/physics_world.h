@@ -6,6 +6,11 @@
 // Static colliders follow their objects. Their transforms are read at every step and, for
 // queries, once per frame (at the first query of the frame); after moving objects by hand
 // and querying within the same frame, call syncTransforms().
+//
+// One class in several sources, one per phase: physics_world.cpp (the world, registration,
+// placing colliders, the step), physics_bodies.cpp (building bodies, syncing transforms both
+// ways, sleep), physics_joints.cpp, physics_triggers.cpp and physics_queries.cpp (rays,
+// sweeps, overlaps). world_parts.h holds what they share.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -15,7 +15,7 @@ std::uint64_t nextMeshId() {
     return next++;
 }
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float pi = 3.14159265358979f;
 
 // Appends a ring-and-segment surface of revolution around Y. `profile(t)` gives (radius,
 // y) for t in 0..1 from bottom to top; normals come from `normal(t, angle)`.
@@ -31,7 +31,7 @@ void lathe(Mesh& m, int segments, int steps, Profile profile, Normal normal, flo
         if (pole[static_cast<std::size_t>(i)]) ry.x = 0.0f;
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / static_cast<float>(segments);
-            float a = u * 2.0f * kPi;
+            float a = u * 2.0f * pi;
             Vec3 dir(std::sin(a), 0.0f, std::cos(a));
             m.vertices.push_back(
                 {Vec3(dir.x * ry.x, ry.y, dir.z * ry.x), normal(t, a), Vec2(u, v0 + (v1 - v0) * t)});
@@ -53,7 +53,7 @@ void disc(Mesh& m, float radius, float y, float facing, int segments) {
     Vec3 n(0.0f, facing, 0.0f);
     m.vertices.push_back({Vec3(0.0f, y, 0.0f), n, Vec2(0.5f)});
     for (int s = 0; s <= segments; ++s) {
-        float a = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * kPi;
+        float a = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * pi;
         m.vertices.push_back({Vec3(std::sin(a) * radius, y, std::cos(a) * radius), n,
                               Vec2(0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f)});
     }
@@ -224,11 +224,11 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
     rings = std::max(rings, 2);
     auto m = std::make_shared<Mesh>();
     auto profile = [&](float t) {
-        float phi = kPi * (t - 0.5f);
+        float phi = pi * (t - 0.5f);
         return Vec2(std::cos(phi) * radius, std::sin(phi) * radius);
     };
     auto normal = [&](float t, float a) {
-        float phi = kPi * (t - 0.5f);
+        float phi = pi * (t - 0.5f);
         return Vec3(std::sin(a) * std::cos(phi), std::sin(phi), std::cos(a) * std::cos(phi));
     };
     lathe(*m, segments, rings, profile, normal, 0.0f, 1.0f);
@@ -246,8 +246,8 @@ std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, in
     const int steps = rings * 2 + 1;
     auto phiAt = [&](int i) {
         // i in 0..rings: bottom hemisphere -90..0; rings+1..2*rings+1: top 0..90
-        if (i <= rings) return -kPi * 0.5f + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
-        return kPi * 0.5f * static_cast<float>(i - rings - 1) / static_cast<float>(rings);
+        if (i <= rings) return -pi * 0.5f + pi * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
+        return pi * 0.5f * static_cast<float>(i - rings - 1) / static_cast<float>(rings);
     };
     auto profile = [&](float t) {
         int i = static_cast<int>(std::lround(t * static_cast<float>(steps)));

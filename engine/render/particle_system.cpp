@@ -12,7 +12,7 @@ namespace engine::render {
 namespace {
 // Long steps are split so that emission, gravity and drag integrate the same way
 // whether an effect advances in one call or frame by frame.
-constexpr float kMaxStep = 1.0f / 30.0f;
+constexpr float maxStep = 1.0f / 30.0f;
 }  // namespace
 
 // PCG32 (XSH RR): statistically sound for scattering particles, and cheap.
@@ -72,7 +72,7 @@ void ParticleSystem::advance(float dt, bool withChildren) {
     if (std::isfinite(dt) && dt > 0.0f) {
         float left = dt;
         while (left > 0.0f) {
-            float h = std::min(left, kMaxStep);
+            float h = std::min(left, maxStep);
             step(h);
             left -= h;
         }

@@ -115,9 +115,9 @@ void RenderList::computeShadows() {
 }
 
 void RenderList::packShadows(CameraFrame& f) {
-    f.shadowData.resize(f.shadows.size() * kShadowFloats);
+    f.shadowData.resize(f.shadows.size() * shadowFloats);
     for (std::size_t i = 0; i < f.shadows.size(); ++i) {
-        float* d = &f.shadowData[i * kShadowFloats];
+        float* d = &f.shadowData[i * shadowFloats];
         std::memcpy(d, &f.shadows[i].model[0][0], 16 * sizeof(float));
         d[16] = f.shadows[i].alpha;
     }
@@ -125,15 +125,15 @@ void RenderList::packShadows(CameraFrame& f) {
 
 void RenderList::addParticles(CameraFrame& f, ParticleSystem& ps) {
     const auto& parts = ps.particles();
-    const std::size_t first = f.particleData.size() / kParticleFloats;
+    const std::size_t first = f.particleData.size() / particleFloats;
     f.particles.push_back({&ps, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(parts.size())});
-    f.particleData.resize((first + parts.size()) * kParticleFloats);
+    f.particleData.resize((first + parts.size()) * particleFloats);
     const bool world = ps.simulateInWorldSpace;
     const Mat4 toWorld = world ? Mat4(1.0f) : ps.object().worldMatrix();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Particle& q = parts[i];
         const Vec3 pos = world ? q.position : Vec3(toWorld * Vec4(q.position, 1.0f));
-        float* d = &f.particleData[(first + i) * kParticleFloats];
+        float* d = &f.particleData[(first + i) * particleFloats];
         d[0] = pos.x;
         d[1] = pos.y;
         d[2] = pos.z;
@@ -214,7 +214,7 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             ++f.batches.back().count;
         }
         for (Batch& b : f.batches) {
-            b.merge = b.count >= kMergeMinInstances && b.mesh->vertices.size() <= kMergeMaxVertices;
+            b.merge = b.count >= mergeMinInstances && b.mesh->vertices.size() <= mergeMaxVertices;
             if (!b.merge) continue;
             // Scene order: the entries of this run, re-read by index.
             auto first = keys_.begin() + b.first, last = first + b.count;

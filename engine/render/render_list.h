@@ -37,9 +37,9 @@ struct Batch {
     bool merge = false;
 };
 
-// Batches of at least this many instances of a mesh of at most kMergeMaxVertices vertices merge.
-inline constexpr std::uint32_t kMergeMinInstances = 12;
-inline constexpr std::size_t kMergeMaxVertices = 300;
+// Batches of at least this many instances of a mesh of at most mergeMaxVertices vertices merge.
+inline constexpr std::uint32_t mergeMinInstances = 12;
+inline constexpr std::size_t mergeMaxVertices = 300;
 
 struct BlobShadow {
     Mat4 model{1.0f};  // a unit quad in XZ placed on the ground
@@ -47,8 +47,8 @@ struct BlobShadow {
 };
 
 // Per-instance data packed as the GPU reads it, so a backend uploads it as it stands.
-inline constexpr std::size_t kShadowFloats = 17;   // model matrix (column major), alpha
-inline constexpr std::size_t kParticleFloats = 8;  // world centre, size, colour
+inline constexpr std::size_t shadowFloats = 17;   // model matrix (column major), alpha
+inline constexpr std::size_t particleFloats = 8;  // world centre, size, colour
 
 // One particle system's run within CameraFrame::particleData.
 struct ParticleBatch {
@@ -65,9 +65,9 @@ struct CameraFrame {
     std::vector<Batch> batches;         // opaque, sorted by shader then material then mesh
     std::vector<DrawItem> transparent;  // back to front
     std::vector<BlobShadow> shadows;
-    std::vector<float> shadowData;  // the shadows, kShadowFloats each
+    std::vector<float> shadowData;  // the shadows, shadowFloats each
     std::vector<ParticleBatch> particles;
-    std::vector<float> particleData;  // every drawn particle, kParticleFloats each
+    std::vector<float> particleData;  // every drawn particle, particleFloats each
     int culled = 0;
 };
 

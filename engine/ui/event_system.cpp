@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/log.h"
+#include "engine/base/guarded.h"
 
 namespace engine::ui {
 
@@ -91,13 +91,7 @@ Vec2 EventSystem::viewportCenterOf(Scene&, const Control& control) const {
 }
 
 void EventSystem::invoke(Control& control, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log().error("exception in handler " + control.handler + ": " + e.what());
-    } catch (...) {
-        log().error("exception in handler " + control.handler);
-    }
+    runGuarded(fn, [&] { return "handler " + control.handler; });
 }
 
 bool EventSystem::click(Scene& scene, Control& control, std::string* why) {
@@ -124,7 +118,7 @@ void EventSystem::processInput(Scene& scene) {
     // and then to keep the hover look current under a pointer that stands still.
     const bool active = in.pointerDown() || in.pointerReleased() || in.pointerHeld();
     const bool moved = in.pointer() != lastPointer_;
-    if (!active && !moved && ++idleFrames_ < kHoverRefreshFrames) return;
+    if (!active && !moved && ++idleFrames_ < hoverRefreshFrames) return;
     idleFrames_ = 0;
     lastPointer_ = in.pointer();
     auto hit = hitTest(scene, in.pointer());

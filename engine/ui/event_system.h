@@ -45,7 +45,7 @@ public:
     Vec2 viewportCenterOf(Scene& scene, const Control& control) const;
 
 private:
-    static constexpr int kHoverRefreshFrames = 10;
+    static constexpr int hoverRefreshFrames = 10;
     Engine& engine_;
     Ref<Control> pressed_;
     Ref<Control> hovered_;

@@ -44,11 +44,11 @@ enum Uniform {
     uCount
 };
 
-extern const char* const kUniformNames[uCount];
+extern const char* const uniformNames[uCount];
 
-constexpr int kInstanceStride = 16 * 4;                                             // mat4
-constexpr int kShadowStride = static_cast<int>(kShadowFloats * sizeof(float));      // mat4 + alpha
-constexpr int kParticleStride = static_cast<int>(kParticleFloats * sizeof(float));  // centre+size, colour
+constexpr int instanceStride = 16 * 4;                                            // mat4
+constexpr int shadowStride = static_cast<int>(shadowFloats * sizeof(float));      // mat4 + alpha
+constexpr int particleStride = static_cast<int>(particleFloats * sizeof(float));  // centre+size, colour
 
 struct GlRenderer::Program {
     unsigned id = 0;

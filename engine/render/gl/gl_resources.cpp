@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/base/log.h"
@@ -9,7 +11,51 @@
 // target, and the caches of meshes, textures and merged batches with their eviction.
 namespace engine::render::gl {
 
-const char* const kUniformNames[uCount] = {
+namespace {
+
+// One attribute of a vertex layout; a divisor of 1 steps it per instance instead of per vertex.
+struct VertexAttribute {
+    GLuint index;
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
+    std::size_t offset;
+    GLuint divisor;
+};
+
+constexpr VertexAttribute quadAttributes[] = {{0, 2, GL_FLOAT, GL_FALSE, 0, 0}};
+
+// The model matrix by columns, then the shadow's alpha.
+constexpr VertexAttribute shadowAttributes[] = {
+    {3, 4, GL_FLOAT, GL_FALSE, 0, 1},  {4, 4, GL_FLOAT, GL_FALSE, 16, 1}, {5, 4, GL_FLOAT, GL_FALSE, 32, 1},
+    {6, 4, GL_FLOAT, GL_FALSE, 48, 1}, {7, 1, GL_FLOAT, GL_FALSE, 64, 1},
+};
+
+constexpr VertexAttribute particleAttributes[] = {
+    {3, 4, GL_FLOAT, GL_FALSE, 0, 1},   // centre, size
+    {4, 4, GL_FLOAT, GL_FALSE, 16, 1},  // colour
+};
+
+constexpr VertexAttribute meshAttributes[] = {
+    {0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position), 0},
+    {1, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal), 0},
+    {2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv), 0},
+};
+
+// Points the bound vertex array's attributes into the buffer bound to GL_ARRAY_BUFFER.
+template <std::size_t n>
+void setAttributes(const Api& gl, GLsizei stride, const VertexAttribute (&attributes)[n]) {
+    for (const VertexAttribute& a : attributes) {
+        gl.glEnableVertexAttribArray(a.index);
+        gl.glVertexAttribPointer(a.index, a.size, a.type, a.normalized, stride,
+                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(a.offset)));
+        if (a.divisor) gl.glVertexAttribDivisor(a.index, a.divisor);
+    }
+}
+
+}  // namespace
+
+const char* const uniformNames[uCount] = {
     "uViewProjection",
     "uMainTexST",
     "uColor",
@@ -121,7 +167,7 @@ void GlRenderer::createResources() {
             log().error("shader program " + name + ": " + info);
             return std::unique_ptr<Program>();
         }
-        for (int i = 0; i < uCount; ++i) p->loc[i] = gl_.glGetUniformLocation(p->id, kUniformNames[i]);
+        for (int i = 0; i < uCount; ++i) p->loc[i] = gl_.glGetUniformLocation(p->id, uniformNames[i]);
         gl_.glUseProgram(p->id);
         gl_.glUniform1i(p->loc[uMainTex], 0);
         gl_.glUniform1i(p->loc[uDissolveTex], 1);
@@ -154,31 +200,16 @@ void GlRenderer::createResources() {
     gl_.glGenVertexArrays(1, &shadowVao_);
     gl_.glBindVertexArray(shadowVao_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    gl_.glEnableVertexAttribArray(0);
-    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    setAttributes(gl_, 2 * sizeof(float), quadAttributes);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-    for (int i = 0; i < 4; ++i) {
-        gl_.glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
-        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, kShadowStride,
-                                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(i * 16)));
-        gl_.glVertexAttribDivisor(static_cast<GLuint>(3 + i), 1);
-    }
-    gl_.glEnableVertexAttribArray(7);
-    gl_.glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, kShadowStride, reinterpret_cast<void*>(64));
-    gl_.glVertexAttribDivisor(7, 1);
+    setAttributes(gl_, shadowStride, shadowAttributes);
 
     gl_.glGenVertexArrays(1, &particleVao_);
     gl_.glBindVertexArray(particleVao_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    gl_.glEnableVertexAttribArray(0);
-    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    setAttributes(gl_, 2 * sizeof(float), quadAttributes);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    gl_.glEnableVertexAttribArray(3);
-    gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleStride, nullptr);
-    gl_.glVertexAttribDivisor(3, 1);
-    gl_.glEnableVertexAttribArray(4);
-    gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<void*>(16));
-    gl_.glVertexAttribDivisor(4, 1);
+    setAttributes(gl_, particleStride, particleAttributes);
 
     gl_.glGenVertexArrays(1, &uiVao_);
     gl_.glBindVertexArray(uiVao_);
@@ -186,25 +217,16 @@ void GlRenderer::createResources() {
     gl_.glGenBuffers(1, &uiIbo_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-    const int stride = sizeof(UiVertex);
-    gl_.glEnableVertexAttribArray(0);
-    gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, pos)));
-    gl_.glEnableVertexAttribArray(1);
-    gl_.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    gl_.glEnableVertexAttribArray(2);
-    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, local)));
-    gl_.glEnableVertexAttribArray(3);
-    gl_.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    gl_.glEnableVertexAttribArray(4);
-    gl_.glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, shape)));
-    gl_.glEnableVertexAttribArray(5);
-    gl_.glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, fill)));
+    // The UI's vertex is private to the renderer, so its table lives here.
+    constexpr VertexAttribute uiAttributes[] = {
+        {0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, pos), 0},
+        {1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv), 0},
+        {2, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, local), 0},
+        {3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color), 0},
+        {4, 3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, shape), 0},
+        {5, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, fill), 0},
+    };
+    setAttributes(gl_, sizeof(UiVertex), uiAttributes);
     gl_.glBindVertexArray(0);
 
     fonts_ = std::make_unique<FontAtlas>(gl_, options_.fontRegular, options_.fontBold);
@@ -252,15 +274,7 @@ GlRenderer::GpuMesh& GlRenderer::gpuMesh(const Mesh& mesh) {
     gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
-    gl_.glEnableVertexAttribArray(0);
-    gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-    gl_.glEnableVertexAttribArray(1);
-    gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    gl_.glEnableVertexAttribArray(2);
-    gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    setAttributes(gl_, sizeof(Vertex), meshAttributes);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 4; ++i) {
         gl_.glEnableVertexAttribArray(static_cast<GLuint>(3 + i));
@@ -312,15 +326,7 @@ GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& b
         gl_.glBindVertexArray(m.vao);
         gl_.glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        gl_.glEnableVertexAttribArray(0);
-        gl_.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<void*>(offsetof(Vertex, position)));
-        gl_.glEnableVertexAttribArray(1);
-        gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        gl_.glEnableVertexAttribArray(2);
-        gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        setAttributes(gl_, sizeof(Vertex), meshAttributes);
         // Attributes 3..6 stay disabled: the model matrix reads the identity set before drawing.
     }
     m.matrices.assign(matrices, matrices + batch.count);
@@ -358,7 +364,7 @@ GlRenderer::MergedBatch& GlRenderer::mergedBatch(int cameraIndex, const Batch& b
 void GlRenderer::bindInstanceAttributes(std::size_t offset) {
     gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 4; ++i)
-        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+        gl_.glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, instanceStride,
                                   reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
 }
 

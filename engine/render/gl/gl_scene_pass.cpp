@@ -117,14 +117,14 @@ void GlRenderer::uploadInstances(const CameraFrame& f) {
     const std::size_t total = opaqueCount + f.transparent.size();
     if (total == 0) return;
     gl_.glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * kInstanceStride), nullptr,
+    gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * instanceStride), nullptr,
                      GL_STREAM_DRAW);
     if (opaqueCount)
-        gl_.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(opaqueCount * kInstanceStride),
+        gl_.glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(opaqueCount * instanceStride),
                             f.instances.data());
     for (std::size_t i = 0; i < f.transparent.size(); ++i)
-        gl_.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((opaqueCount + i) * kInstanceStride),
-                            kInstanceStride, &f.transparent[i].model[0][0]);
+        gl_.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((opaqueCount + i) * instanceStride),
+                            instanceStride, &f.transparent[i].model[0][0]);
 }
 
 void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mesh, const Material& mat,
@@ -160,7 +160,7 @@ void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mes
     } else {
         GpuMesh& g = gpuMesh(mesh);
         gl_.glBindVertexArray(g.vao);
-        bindInstanceAttributes(first * kInstanceStride);
+        bindInstanceAttributes(first * instanceStride);
         gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
     }
@@ -215,9 +215,9 @@ void GlRenderer::drawParticles(const CameraFrame& f) {
         TexturePtr tex = mat.getTexture("_MainTex");
         if (!tex) tex = texture("SoftCircle");
         gl_.glBindTexture(GL_TEXTURE_2D, gpuTexture(*tex));
-        const auto offset = static_cast<std::uintptr_t>(b.first) * kParticleStride;
-        gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<void*>(offset));
-        gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kParticleStride,
+        const auto offset = static_cast<std::uintptr_t>(b.first) * particleStride;
+        gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offset));
+        gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, particleStride,
                                   reinterpret_cast<void*>(offset + 16));
         gl_.glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;

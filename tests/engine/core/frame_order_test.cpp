@@ -1,6 +1,8 @@
 // The engine's contract: frame order, lifecycle, routines, time, handles, failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,66 @@ TEST_F(JournalTest, ExceptionInOneHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(log().errorCount() - before, 2);
     EXPECT_NE(log().lines().back().find("Thrower.update"), std::string::npos);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "r.update"), 2);
+}
+
+// Scripts and tests read these lines to tell where a failure happened; they keep one shape
+// wherever game code runs inside the engine.
+TEST(Failures, LogSaysWhichHookOrRoutineThrewAndWhat) {
+    struct Failing : Component {
+        bool standard = true;
+        void fail(const char* what) const {
+            if (standard) throw std::runtime_error(what);
+            throw 7;
+        }
+        void update() override { fail("boom"); }
+        void enabled() override {
+            if (started) fail("no");
+        }
+        void start() override {
+            started = true;
+            startRoutine(failingRoutine(this));
+        }
+        static Routine failingRoutine(Failing* f) {
+            co_await NextFrame{};
+            f->fail("routine failed");
+        }
+        bool started = false;
+    };
+    struct Case {
+        bool standard;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true,
+         {"error: exception in Failing.update on 'bad': boom",
+          "error: exception in Failing routine: routine failed",
+          "error: exception in Failing.enabled on 'bad': no"}},
+        {false,
+         {"error: exception in Failing.update on 'bad'", "error: exception in Failing routine",
+          "error: exception in Failing.enabled on 'bad'"}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World world;
+        Failing* f = nullptr;
+        world.loadScene([&](Scene& s) {
+            f = &s.createObject("bad").addComponent<Failing>();
+            f->standard = c.standard;
+        });
+        log().setEcho(false);
+        const std::size_t before = log().lines().size();
+        world.frames(2);  // the routine resumes, and fails, in the second frame
+        f->setEnabled(false);
+        f->setEnabled(true);
+        log().setEcho(true);
+        std::vector<std::string> errors;
+        for (std::size_t i = before; i < log().lines().size(); ++i)
+            if (log().lines()[i].rfind("error: ", 0) == 0) errors.push_back(log().lines()[i]);
+        // Two updates and the routine, then the enabled hook that setEnabled ran.
+        ASSERT_GE(errors.size(), 3u) << (c.standard ? "std::exception" : "other");
+        EXPECT_EQ(errors.front(), c.expected[0]);
+        EXPECT_NE(std::find(errors.begin(), errors.end(), c.expected[1]), errors.end()) << c.expected[1];
+        EXPECT_EQ(errors.back(), c.expected[2]);
+    }
 }
 
 TEST_F(JournalTest, FocusChangesReachActiveComponentsOnce) {

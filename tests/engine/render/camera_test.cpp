@@ -234,9 +234,9 @@ TEST_F(CameraScene, ShadowsAndParticlesArePackedAsTheGpuReadsThem) {
     list.build(world.scene(), {1280.0f, 720.0f});
     const CameraFrame& f = list.cameras()[0];
     ASSERT_EQ(f.shadows.size(), 2u);
-    ASSERT_EQ(f.shadowData.size(), 2 * kShadowFloats);
+    ASSERT_EQ(f.shadowData.size(), 2 * shadowFloats);
     for (std::size_t i = 0; i < f.shadows.size(); ++i) {
-        const float* d = &f.shadowData[i * kShadowFloats];
+        const float* d = &f.shadowData[i * shadowFloats];
         EXPECT_EQ(Mat4(Vec4(d[0], d[1], d[2], d[3]), Vec4(d[4], d[5], d[6], d[7]),
                        Vec4(d[8], d[9], d[10], d[11]), Vec4(d[12], d[13], d[14], d[15])),
                   f.shadows[i].model);
@@ -244,14 +244,14 @@ TEST_F(CameraScene, ShadowsAndParticlesArePackedAsTheGpuReadsThem) {
     }
 
     ASSERT_EQ(f.particles.size(), 2u);
-    ASSERT_EQ(f.particleData.size(), 5 * kParticleFloats);
+    ASSERT_EQ(f.particleData.size(), 5 * particleFloats);
     EXPECT_EQ(f.particles[0].system, &smoke);
     EXPECT_EQ(f.particles[1].system, &sparks);
     EXPECT_EQ(f.particles[0].first, 0u);
     EXPECT_EQ(f.particles[0].count, 3u);
     EXPECT_EQ(f.particles[1].first, 3u);
     EXPECT_EQ(f.particles[1].count, 2u);
-    auto particle = [&](std::uint32_t index) { return &f.particleData[index * kParticleFloats]; };
+    auto particle = [&](std::uint32_t index) { return &f.particleData[index * particleFloats]; };
     const float* first = particle(0);
     EXPECT_NEAR(first[0], -3.0f, 1e-4f);
     EXPECT_NEAR(first[1], 1.0f, 1e-4f);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <ostream>
 
 #include "engine/base/log.h"
 
@@ -22,6 +23,11 @@ struct Shape {
     Vec3 min, max;
     bool closed;  // every triangle faces away from the centre
 };
+
+// gtest lists a parameter it cannot print as its bytes; the shape's name says which it is.
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class Generated : public ::testing::TestWithParam<Shape> {};
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/base/log.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -12,6 +15,7 @@ struct Screen : Component {
     int changes = 0;
     void OnPlay() { ++plays; }
     void OnChange() { ++changes; }
+    void OnFail() { throw std::runtime_error("no stock"); }
 };
 
 Object& box(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 size) {
@@ -52,6 +56,27 @@ TEST(Ui, TopmostActiveControlReceivesTheClick) {
     cover->setActive(false);
     world.scene().findObject("Play")->setActive(false);
     EXPECT_FALSE(world.click("Screen.OnPlay", &why)) << "hidden controls cannot be clicked";
+}
+
+TEST(Ui, AThrowingHandlerIsLoggedByNameAndTheClickStillCounts) {
+    engine::testing::World world;
+    world.loadScene([&](Scene& s) {
+        Object& canvas = s.createObject("Canvas");
+        canvas.addComponent<ui::Canvas>();
+        canvas.addComponent<ui::Rect>().fill();
+        auto& screen = canvas.addComponent<Screen>();
+        box(s, canvas, "Buy", {0.5f, 0.5f}, {200, 80})
+            .addComponent<ui::Button>()
+            .bind(screen, &Screen::OnFail, "Screen.OnFail");
+    });
+    world.frame();
+    engine::log().setEcho(false);
+    const int before = engine::log().errorCount();
+    const bool clicked = world.click("Screen.OnFail");
+    engine::log().setEcho(true);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(engine::log().errorCount() - before, 1);
+    EXPECT_EQ(engine::log().lines().back(), "error: exception in handler Screen.OnFail: no stock");
 }
 
 TEST(Ui, PointerPressAndReleaseOverTheSameControlClicksThroughInput) {
