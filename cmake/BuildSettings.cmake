@@ -15,3 +15,8 @@ else()
   set(RIDGELINE_PUBLISHING_APP_VALUE false)
 endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_config.h.in ${CMAKE_BINARY_DIR}/generated/build_config.h @ONLY)
+
+# Only the targets that read build_config.h link this, so a change of store identifiers
+# rebuilds them and nothing else.
+add_library(ridgeline_build_config INTERFACE)
+target_include_directories(ridgeline_build_config INTERFACE ${CMAKE_BINARY_DIR}/generated)

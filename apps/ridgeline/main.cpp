@@ -34,5 +34,9 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    if (options.version) {
+        std::cout << "Ridgeline " << build_config::version << "\n";
+        return 0;
+    }
     return runSession(options);
 }

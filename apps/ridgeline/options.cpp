@@ -41,6 +41,7 @@ const char* usageText() {
            "  --locale NAME        culture of dates and times (de_DE, ja_JP, ...); default from\n"
            "                       LC_ALL, LC_TIME or LANG\n"
            "  --audio-capture FILE write what the player would hear to FILE (WAV), in simulated time\n"
+           "  --version            the game's version\n"
            "  --help               this text\n";
 }
 
@@ -66,6 +67,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene" ||
                    a == "--audio-capture") {
             auto s = value(a.c_str());

@@ -16,9 +16,10 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> scene;  // start in this scene (by name) instead of the splash
     std::optional<double> adDelay;
-    std::optional<std::string> locale;  // culture of dates and times; default from the environment
+    std::optional<std::string> locale;        // culture of dates and times; default from the environment
     std::optional<std::string> audioCapture;  // write what the listener hears to this WAV file
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv (without the program name). Returns an error message, or nothing.
