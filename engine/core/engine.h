@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/mixer.h"
+#include "engine/mixer/mixer.h"
 #include "engine/base/clock.h"
 #include "engine/core/display.h"
 #include "engine/core/render_quality.h"
