@@ -1,10 +1,15 @@
-// The base floor: the clock and the process-wide log.
+// The base floor: the clock and the logs (the process log and each engine's own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/testing/world.h"
 
 namespace {
 
@@ -32,7 +37,7 @@ TEST(Clock, GameTimeFollowsTheScaleAndStandsStillAtZeroWhileRealTimeRuns) {
 }
 
 struct LogTest : ::testing::Test {
-    engine::Log& log = engine::log();
+    engine::Log& log = engine::processLog();
     void SetUp() override {
         log.setEcho(false);
         log.clear();
@@ -63,6 +68,74 @@ TEST_F(LogTest, ARunawayLoopKeepsOnlyTheNewestLinesButCountsEveryError) {
     EXPECT_LE(log.lines().size(), 10000u);
     EXPECT_EQ(log.lines().back(), "error: " + std::to_string(n - 1));
     EXPECT_EQ(log.errorCount(), n);
+}
+
+}  // namespace
+
+namespace {
+
+// What an engine logs stays in that engine's log and reaches the process log too, which is
+// where code without an engine writes and what the "nothing was logged as an error" checks
+// read.
+TEST_F(LogTest, AnEngineLogKeepsItsOwnLinesAndPassesThemOnToTheProcessLog) {
+    engine::Log first(&log), second(&log);
+    {
+        engine::ActiveLog active(first);
+        engine::log().error("first broke");
+        {
+            engine::ActiveLog nested(second);
+            engine::log().warning("second warned");
+        }
+        engine::log().info("first again");
+    }
+    engine::log().info("no engine");
+    EXPECT_EQ(first.lines(), (std::vector<std::string>{"error: first broke", "first again"}));
+    EXPECT_EQ(second.lines(), std::vector<std::string>{"warning: second warned"});
+    EXPECT_EQ(first.errorCount(), 1);
+    EXPECT_EQ(second.errorCount(), 0);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"error: first broke", "warning: second warned",
+                                                     "first again", "no engine"}));
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
+// Logs a line naming its engine every frame, and an error once.
+class Chatter : public engine::Component {
+public:
+    std::string name;
+    void update() override {
+        engine::log().info(name + " frame");
+        if (!erred_) engine::log().error(name + " broke");
+        erred_ = true;
+    }
+
+private:
+    bool erred_ = false;
+};
+
+TEST_F(LogTest, TwoEnginesInOneProcessKeepTheirLogsApart) {
+    engine::testing::World a, b;
+    a.loadScene([](engine::Scene& s) { s.createObject("A").addComponent<Chatter>().name = "a"; });
+    b.loadScene([](engine::Scene& s) { s.createObject("B").addComponent<Chatter>().name = "b"; });
+    for (int i = 0; i < 2; ++i) {
+        a.frame();
+        b.frame();
+    }
+    auto count = [](const engine::Log& l, const std::string& text) {
+        return std::count(l.lines().begin(), l.lines().end(), text);
+    };
+    const engine::Log& logA = a.engine().log();
+    const engine::Log& logB = b.engine().log();
+    EXPECT_EQ(count(logA, "a frame"), 2);
+    EXPECT_EQ(count(logA, "b frame"), 0);
+    EXPECT_EQ(count(logB, "b frame"), 2);
+    EXPECT_EQ(count(logB, "a frame"), 0);
+    EXPECT_EQ(logA.errorCount(), 1);
+    EXPECT_EQ(logB.errorCount(), 1);
+    EXPECT_EQ(log.errorCount(), 2);
+    // Between frames no engine is at work: a line goes to the process log alone.
+    engine::log().info("between frames");
+    EXPECT_EQ(count(log, "between frames"), 1);
+    EXPECT_EQ(count(logA, "between frames"), 0);
 }
 
 }  // namespace
