@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/app/interstitial_overlay.h"
 #include "game/presentation/game_sounds.h"
+#include "game/presentation/house_style.h"
 #include "game/scenes/scene_list.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
@@ -14,6 +15,7 @@ void installGame(engine::Engine& engine, const GameOptions& options) {
     engine.scenes().setBuildList(gameScenes());
     registerGameResources(engine.resources());
     registerGameSounds(engine.audio());
+    style::installHouseStyle(engine);
 
     engine::Engine* e = &engine;
     engine.services().set<services::ads::AdsService>(std::make_shared<services::ads::LocalAdsService>(

@@ -2,7 +2,6 @@
 
 namespace ridgeline::shop_ui {
 
-namespace style = engine::ui::style;
 namespace palette = style::palette;
 using engine::Color;
 using engine::Object;

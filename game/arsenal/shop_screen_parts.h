@@ -5,8 +5,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "engine/ui/ui.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline::shop_ui {
 

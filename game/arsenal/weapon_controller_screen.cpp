@@ -1,13 +1,13 @@
 // The weapon shop: three tabs (assault rifles, sniper rifles, packages), a card per weapon
 // with its picture, price, buy or upgrade and equip, the two packages, the reward panel
 // and the offer panels for a missing currency.
-#include "engine/ui/style.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/shop_screens.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
 #include "game/arsenal/weapon_controller.h"
 #include "game/presentation/celebration_burst.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

@@ -1,7 +1,6 @@
 // The upgrade screen: the shown weapon large with its name, class, arrows and equip; four
 // stat rows with bars and rates; the price of the selected stat's next step and the
 // upgrade button; the effect of a bought step and the offer panels.
-#include "engine/ui/style.h"
 #include "game/arsenal/battle_loadout.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/shop_screens.h"
@@ -9,6 +8,7 @@
 #include "game/arsenal/shop_weapons.h"
 #include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

@@ -1,12 +1,12 @@
 #include "game/battle/battle_screens.h"
 
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/count_down.h"
 #include "game/battle/elapsed_clock.h"
 #include "game/battle/gameplay_control.h"
 #include "game/combat/last_bullet.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/progress_fill.h"
 #include "kits/shooter/player_input.h"
 #include "kits/touch/touch_button.h"
@@ -15,7 +15,7 @@
 
 using namespace engine;
 using namespace engine::ui;
-namespace st = engine::ui::style;
+namespace st = ridgeline::style;
 
 namespace ridgeline {
 

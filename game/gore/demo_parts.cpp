@@ -16,7 +16,6 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/style.h"
 #include "game/gore/character_setup.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/dissolve.h"
@@ -24,11 +23,11 @@
 #include "game/gore/healing.h"
 #include "game/gore/limb.h"
 #include "game/gore/mine_level.h"
+#include "game/presentation/house_style.h"
 #include "kits/touch/touch_button.h"
 #include "kits/touch/touch_layout.h"
 
 using namespace engine;
-namespace style = engine::ui::style;
 
 namespace ridgeline::gore_demo {
 

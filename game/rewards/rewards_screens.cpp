@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 #include "game/rewards/bonus_offer.h"
 #include "game/rewards/confetti.h"
@@ -23,7 +23,6 @@ using engine::ui::Align;
 using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::Text;
-namespace style = engine::ui::style;
 namespace palette = style::palette;
 using menu_ui::at;
 using menu_ui::shape;

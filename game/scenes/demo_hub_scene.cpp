@@ -8,7 +8,6 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/style.h"
 #include "game/gore/character_setup.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_parts.h"
@@ -17,12 +16,12 @@
 #include "game/gore/healing.h"
 #include "game/gore/limb.h"
 #include "game/gore/mine_level.h"
+#include "game/presentation/house_style.h"
 #include "game/scenes/gore_demo_scenes.h"
 #include "kits/touch/touch_layout.h"
 
 using namespace engine;
 using namespace ridgeline::gore_demo;
-namespace style = engine::ui::style;
 
 namespace ridgeline {
 

@@ -10,7 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline {
 
@@ -18,7 +18,6 @@ namespace {
 
 using namespace engine;
 using namespace engine::render;
-namespace style = engine::ui::style;
 
 MeshPtr withLod(std::shared_ptr<Mesh> detailed, MeshPtr coarse, float distance) {
     detailed->lod = std::move(coarse);
