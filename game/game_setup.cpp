@@ -1,8 +1,9 @@
 #include "game/game_setup.h"
 
-#include "engine/audio/built_in_clips.h"
 #include "engine/core/engine.h"
 #include "game/app/interstitial.h"
+#include "game/presentation/game_sounds.h"
+#include "game/presentation/house_style.h"
 #include "game/scenes/scene_list.h"
 #include "services/ads/local_ads.h"
 #include "services/analytics/analytics.h"
@@ -13,7 +14,8 @@ namespace ridgeline {
 void installGame(engine::Engine& engine, const GameOptions& options) {
     engine.scenes().setBuildList(gameScenes());
     registerGameResources(engine.resources());
-    engine::registerBuiltInClips(engine.audio());
+    registerGameSounds(engine.audio());
+    style::installHouseStyle(engine);
 
     engine::Engine* e = &engine;
     engine.services().set<services::ads::AdsService>(std::make_shared<services::ads::LocalAdsService>(

@@ -57,16 +57,18 @@ def expected_namespaces(path):
 
 
 # Vocabulary every folder of a layer speaks is named for what it holds, not for a folder:
-# the layers of a kit or of the game, the game's profile keys. `detail` holds what a
-# header must show but nobody should call.
-VOCABULARY = {"layers", "keys"}
+# the layers of a kit or of the game, the game's profile keys, the house style (its
+# builders, and the palette, type and spacing within it). `detail` holds what a header
+# must show but nobody should call.
+VOCABULARY = {"layers", "keys", "style"}
 
 
 def named_for_folder(nested, folders):
     if nested and nested[-1] == "detail":
         nested = nested[:-1]
-    if len(nested) == 1 and nested[0] in VOCABULARY:
-        return True
+    for i, name in enumerate(nested):
+        if name in VOCABULARY:
+            return nested[:i] == folders[:i]
     return nested == folders[: len(nested)]
 
 

@@ -105,7 +105,7 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     auto platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
     auto settings = std::make_unique<engine::Settings>();  // in memory: nothing to clean up
     engine::Engine engine(std::move(platform), std::move(settings));
-    engine::Log::instance().setEcho(false);
+    engine::processLog().setEcho(false);
     GameOptions game;
     game.adLoadDelay = -1.0;
     installGame(engine, game);

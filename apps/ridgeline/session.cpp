@@ -7,7 +7,7 @@
 #include "apps/ridgeline/script_commands.h"
 #include "apps/ridgeline/windowed.h"
 #include "build_config.h"
-#include "engine/audio/capture_backend.h"
+#include "engine/mixer/capture_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"

@@ -7,8 +7,8 @@
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
-#include "engine/audio/capture_backend.h"
-#include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/mixer/capture_backend.h"
+#include "engine/mixer/sdl/sdl_audio_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/window/sdl_window.h"
 

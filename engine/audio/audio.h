@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/audio/mixer.h"
+#include "engine/mixer/mixer.h"
 #include "engine/core/component.h"
 
 namespace engine {

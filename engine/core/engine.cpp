@@ -52,6 +52,7 @@ void SceneManager::loadNow(int buildIndex) {
         log().error("scene load: no scene at build index " + std::to_string(buildIndex));
         return;
     }
+    ActiveLog active(engine_.log());
     unload();
     // Settings written while the old scene went away belong to this frame.
     engine_.settings().flush();
@@ -78,6 +79,7 @@ Engine::Engine(std::unique_ptr<Platform> platform, std::unique_ptr<Settings> set
 }
 
 Engine::~Engine() {
+    ActiveLog active(log_);
     scenes_.unload();
     try {
         settings_->flush();
@@ -88,6 +90,7 @@ Engine::~Engine() {
 }
 
 void Engine::frame(double unscaledDelta) {
+    ActiveLog active(log_);
     detail::routineClock() = &clock_;
     clock_.beginFrame(unscaledDelta);
 

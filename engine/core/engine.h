@@ -23,14 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/mixer.h"
 #include "engine/base/clock.h"
+#include "engine/base/log.h"
 #include "engine/core/display.h"
 #include "engine/core/render_quality.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "engine/input/input.h"
+#include "engine/mixer/mixer.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/wall_clock.h"
@@ -93,6 +94,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Clock& clock() { return clock_; }
+    // This engine's lines only; they also reach the process log. While the engine runs a
+    // frame or loads a scene, engine::log() is this log.
+    Log& log() { return log_; }
     Settings& settings() { return *settings_; }
     Input& input() { return input_; }
     SceneManager& scenes() { return scenes_; }
@@ -118,6 +122,8 @@ public:
     bool hasFocus() const { return hasFocus_; }
 
 private:
+    // First, so that it outlives everything that may log while going away.
+    Log log_{&processLog()};
     Clock clock_;
     WallClock wallClock_{clock_};
     Culture culture_ = Culture::fromEnvironment();

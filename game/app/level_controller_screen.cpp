@@ -2,11 +2,11 @@
 // cannot be played yet, page arrows and the way back to the main menu.
 #include <array>
 
-#include "engine/ui/style.h"
 #include "game/app/level_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/arsenal/update_gold.h"
 #include "game/data/level_data.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

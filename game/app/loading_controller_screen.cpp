@@ -1,7 +1,7 @@
 // The loading screen between a chosen mission and the battle.
-#include "engine/ui/style.h"
 #include "game/app/loading_controller.h"
 #include "game/app/menu_screens.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

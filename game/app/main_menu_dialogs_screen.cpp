@@ -1,8 +1,8 @@
 // Dialogs over the main menu: settings and the quit question.
-#include "engine/ui/style.h"
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_screens.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 #include "game/quality/graphics_choice.h"
 

@@ -1,9 +1,9 @@
 // The backdrop every menu screen stands on, and the two halves of the main menu.
-#include "engine/ui/style.h"
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/arsenal/update_gold.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

@@ -1,12 +1,11 @@
 #include "game/arsenal/offer_panel.h"
 
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_click.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {
 
-namespace style = engine::ui::style;
 namespace palette = style::palette;
 using engine::Object;
 using engine::ui::Align;

@@ -4,7 +4,6 @@
 
 namespace ridgeline::arsenal {
 
-namespace style = engine::ui::style;
 namespace palette = style::palette;
 using engine::Color;
 using engine::Object;

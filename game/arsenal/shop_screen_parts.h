@@ -6,9 +6,9 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "engine/ui/ui.h"
 #include "game/arsenal/offer_panel.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline::arsenal {
 

@@ -4,7 +4,6 @@
 
 namespace ridgeline {
 
-namespace style = engine::ui::style;
 using engine::Color;
 
 namespace {

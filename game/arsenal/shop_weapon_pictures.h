@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline {
 

@@ -3,13 +3,14 @@
 // and the offer panels for a missing currency.
 #include "game/arsenal/weapon_controller_screen.h"
 
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
 #include "game/arsenal/weapon_controller.h"
 #include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

@@ -2,9 +2,9 @@
 // price, buy (after a confirmation) or equip, and a strip of the tab's three weapons.
 #include "game/arsenal/weapon_data_screen.h"
 
-#include "engine/ui/style.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_data.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

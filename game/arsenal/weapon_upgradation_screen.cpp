@@ -3,13 +3,15 @@
 // upgrade button; the effect of a bought step and the offer panels.
 #include "game/arsenal/weapon_upgradation_screen.h"
 
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
+#include "game/arsenal/battle_loadout.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
 #include "game/arsenal/weapon_selection.h"
 #include "game/arsenal/weapon_upgradation.h"
 #include "game/presentation/celebration_burst.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

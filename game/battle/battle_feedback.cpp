@@ -7,8 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "engine/ui/style.h"
 #include "game/data/layers.h"
+#include "game/presentation/house_style.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
@@ -17,7 +17,6 @@
 
 namespace ridgeline {
 
-namespace style = engine::ui::style;
 using engine::Color;
 using engine::Vec3;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/ui/style.h"
 #include "game/battle/gameplay_control.h"
+#include "game/presentation/house_style.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
 
@@ -62,8 +62,8 @@ void BattleHud::updateMinimap() {
     for (auto* e : scene().findAll<shooter::EnemyDamageReceiver>())
         if (!e->isDead()) alive.push_back(e);
     while (enemyMarkers_.size() < alive.size()) {
-        auto& m = ui::style::image(scene(), *area, {.size = {10, 10}}, ui::style::palette::danger, {},
-                                   "EnemyMarker");
+        auto& m =
+            ui::style::image(scene(), *area, {.size = {10, 10}}, style::palette::danger, {}, "EnemyMarker");
         m.cornerRadius = 5.0f;
         m.raycastTarget = false;
         enemyMarkers_.emplace_back(&m);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/count_down.h"
 #include "game/battle/elapsed_clock.h"
@@ -15,7 +15,7 @@
 
 using namespace engine;
 using namespace engine::ui;
-namespace st = engine::ui::style;
+namespace st = ridgeline::style;
 
 namespace ridgeline {
 

@@ -3,16 +3,16 @@
 #include <span>
 
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/battle_hud_screen.h"
 #include "game/battle/gameplay_control.h"
 #include "game/combat/one_shot_switch.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/progress_fill.h"
 
 using namespace engine;
 using namespace engine::ui;
-namespace st = engine::ui::style;
+namespace st = ridgeline::style;
 
 namespace ridgeline {
 

@@ -1,13 +1,13 @@
 #include "game/battle/rate_scene_screen.h"
 
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "game/battle/rate_scene.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/later_delay.h"
 
 using namespace engine;
 using namespace engine::ui;
-namespace st = engine::ui::style;
+namespace st = ridgeline::style;
 
 namespace ridgeline {
 

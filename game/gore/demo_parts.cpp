@@ -16,13 +16,13 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/style.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/menu_healing.h"
 #include "game/gore/shoot.h"
 #include "game/gore/simple_control.h"
+#include "game/presentation/house_style.h"
 #include "kits/gore/character_setup.h"
 #include "kits/gore/gore_character.h"
 #include "kits/gore/healing.h"
@@ -32,7 +32,6 @@
 
 using namespace engine;
 using namespace gore;
-namespace style = engine::ui::style;
 
 namespace ridgeline::gore_demo {
 

@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "kits/gore/layers.h"
 
 namespace ridgeline {
@@ -50,7 +50,7 @@ engine::ui::Button& button(engine::Scene& scene, engine::Object& parent, const s
                            const engine::ui::style::Place& place, C& target, void (C::*method)(),
                            const std::string& name,
                            engine::ui::style::ButtonKind kind = engine::ui::style::ButtonKind::Primary) {
-    return engine::ui::style::button(scene, parent, label, place, kind, engine::ui::style::font::body)
+    return engine::ui::style::button(scene, parent, label, place, kind, ridgeline::style::font::body)
         .bind(target, method, name);
 }
 

@@ -8,7 +8,7 @@
 
 namespace ridgeline {
 
-namespace palette = engine::ui::style::palette;
+namespace palette = style::palette;
 
 void CelebrationBurst::enabled() {
     elapsed = 0.0f;

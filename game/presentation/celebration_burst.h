@@ -7,8 +7,8 @@
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "engine/ui/ui.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline {
 

@@ -5,14 +5,13 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
 #include "engine/ui/ui.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline {
 
 namespace presentation {
 
-namespace style = engine::ui::style;
 using engine::Object;
 using engine::Scene;
 using engine::Vec2;

@@ -12,7 +12,6 @@ using engine::ui::Align;
 using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::Text;
-namespace style = engine::ui::style;
 namespace palette = style::palette;
 using presentation::at;
 using presentation::shape;

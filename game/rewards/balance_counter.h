@@ -4,7 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "engine/ui/ui.h"
 #include "game/rewards/prize_pictures.h"
 

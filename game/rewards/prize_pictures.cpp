@@ -9,7 +9,6 @@ namespace ridgeline::rewards {
 using engine::Color;
 using engine::Object;
 using engine::Scene;
-namespace style = engine::ui::style;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/style.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 #include "game/rewards/balance_counter.h"
 #include "game/rewards/confetti.h"
@@ -21,7 +21,6 @@ using engine::ui::Align;
 using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::Text;
-namespace style = engine::ui::style;
 namespace palette = style::palette;
 using presentation::at;
 using presentation::shape;

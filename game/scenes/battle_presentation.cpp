@@ -8,7 +8,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/style.h"
 #include "game/battle/gameplay_control.h"
 #include "game/data/layers.h"
 #include "game/data/level_data.h"
@@ -26,6 +25,7 @@
 #include "game/presentation/general_controller.h"
 #include "game/presentation/general_script.h"
 #include "game/presentation/hide_while.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/improvised_occlusion_culling.h"
 #include "game/presentation/match_main_camera.h"
 #include "game/presentation/turn_off_env.h"
@@ -38,7 +38,7 @@
 #include "kits/shooter/shooter_hud.h"
 
 using namespace engine;
-namespace st = engine::ui::style;
+namespace st = ridgeline::style;
 
 namespace ridgeline {
 

@@ -8,9 +8,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/style.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
+#include "game/presentation/house_style.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
@@ -23,6 +23,7 @@
 #include "game/gore/shoot.h"
 #include "game/gore/simple_control.h"
 #include "game/gore/spawn.h"
+#include "game/presentation/house_style.h"
 #include "game/scenes/gore_demo_scenes.h"
 #include "kits/gore/character_setup.h"
 #include "kits/gore/dissolve_after_seconds.h"
@@ -38,7 +39,6 @@
 using namespace engine;
 using namespace ridgeline::gore_demo;
 using namespace gore;
-namespace style = engine::ui::style;
 
 namespace ridgeline {
 

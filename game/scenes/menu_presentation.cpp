@@ -7,11 +7,11 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/style.h"
 #include "game/app/loading_controller.h"
 #include "game/app/menu_screens.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/game_sound.h"
+#include "game/presentation/house_style.h"
 #include "game/presentation/rotation.h"
 #include "game/presentation/rotator.h"
 #include "game/presentation/share_network.h"
@@ -22,7 +22,7 @@
 #include "game/quality/quality_settings_adjuster.h"
 
 using namespace engine;
-namespace st = engine::ui::style;
+namespace st = ridgeline::style;
 
 namespace ridgeline {
 

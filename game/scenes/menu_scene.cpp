@@ -4,7 +4,6 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/settings/settings.h"
-#include "engine/ui/style.h"
 #include "game/app/ad_manager.h"
 #include "game/app/level_controller.h"
 #include "game/app/loading_controller.h"
@@ -25,6 +24,7 @@
 #include "game/battle/rate_scene_screen.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
+#include "game/presentation/house_style.h"
 #include "game/rewards/bonus_offer_screen.h"
 #include "game/rewards/cooldown_clock_screen.h"
 #include "game/rewards/energy_timer_screen.h"
@@ -98,7 +98,7 @@ void buildMenuScene(Scene& scene) {
     camera.setTag("MainCamera");
     auto& view = camera.addComponent<render::Camera>();
     view.clearMode = render::ClearMode::SolidColor;
-    view.backgroundColor = ui::style::palette::slate;
+    view.backgroundColor = style::palette::slate;
     camera.addComponent<AudioSource>();  // the menu's clicks
 
     Object& music = scene.createObject("BackgroundMusic");

@@ -10,8 +10,8 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/style.h"
 #include "game/data/layers.h"
+#include "game/presentation/house_style.h"
 
 namespace ridgeline {
 
@@ -19,7 +19,6 @@ namespace {
 
 using namespace engine;
 using namespace engine::render;
-namespace style = engine::ui::style;
 
 MeshPtr withLod(std::shared_ptr<Mesh> detailed, MeshPtr coarse, float distance) {
     detailed->lod = std::move(coarse);

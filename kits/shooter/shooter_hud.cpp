@@ -18,6 +18,22 @@ namespace style = engine::ui::style;
 using engine::Color;
 using engine::Vec2;
 
+namespace {
+
+// The HUD brings its own look: a kit cannot borrow the colours of the game that uses it.
+namespace hud {
+constexpr Color healthy{0.431f, 0.525f, 0.255f, 1.0f};
+constexpr Color hurt{0.741f, 0.263f, 0.196f, 1.0f};
+constexpr Color text{0.937f, 0.918f, 0.859f, 1.0f};
+constexpr Color label{0.765f, 0.690f, 0.545f, 1.0f};
+constexpr Color notice{0.929f, 0.643f, 0.204f, 1.0f};
+constexpr float smallSize = 18.0f;
+constexpr float bodySize = 24.0f;
+constexpr float largeSize = 32.0f;
+}  // namespace hud
+
+}  // namespace
+
 void ShooterHud::start() {
     WeaponManager* m = weapons.get();
     if (!m) return;
@@ -48,7 +64,7 @@ void ShooterHud::update() {
         float share = p->maxHitPoints > 0.0f ? std::clamp(p->hitPoints / p->maxHitPoints, 0.0f, 1.0f) : 0.0f;
         if (auto* fill = healthFill.get()) {
             fill->fillAmount = share;
-            fill->color = share > 0.35f ? style::palette::oliveLight : style::palette::danger;
+            fill->color = share > 0.35f ? hud::healthy : hud::hurt;
         }
         if (auto* t = healthText.get()) {
             // Clamped before the conversion: a float outside int's range (or NaN) is undefined there.
@@ -190,8 +206,8 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
         Color(0.0f, 0.0f, 0.0f, 0.45f), {}, "HealthBack");
     back.cornerRadius = 6.0f;
     back.raycastTarget = false;
-    auto& fill = style::image(scene, back.object(), style::Place::filling(3.0f), style::palette::oliveLight,
-                              {}, "HealthFill");
+    auto& fill =
+        style::image(scene, back.object(), style::Place::filling(3.0f), hud::healthy, {}, "HealthFill");
     fill.fillMethod = engine::ui::FillMethod::Horizontal;
     fill.cornerRadius = 4.0f;
     fill.raycastTarget = false;
@@ -199,7 +215,7 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     hud.healthText = &style::text(
         scene, root, "100",
         {.anchor = {0.0f, 1.0f}, .position = {310.0f, -38.0f}, .size = {90.0f, 30.0f}, .pivot = {0.0f, 1.0f}},
-        style::font::body, style::palette::text, engine::ui::Align::Start, true);
+        hud::bodySize, hud::text, engine::ui::Align::Start, true);
 
     // Ammunition and weapon, bottom right above the fire buttons' row.
     hud.ammoText = &style::text(scene, root, "",
@@ -207,16 +223,16 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
                                  .position = {-40.0f, -30.0f},
                                  .size = {260.0f, 44.0f},
                                  .pivot = {1.0f, 1.0f}},
-                                style::font::large, style::palette::text, engine::ui::Align::End, true);
+                                hud::largeSize, hud::text, engine::ui::Align::End, true);
     hud.weaponText = &style::text(scene, root, "",
                                   {.anchor = {1.0f, 1.0f},
                                    .position = {-40.0f, -74.0f},
                                    .size = {260.0f, 28.0f},
                                    .pivot = {1.0f, 1.0f}},
-                                  style::font::small, style::palette::khaki, engine::ui::Align::End);
+                                  hud::smallSize, hud::label, engine::ui::Align::End);
     hud.noticeText = &style::text(
         scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
-        style::font::body, style::palette::accent, engine::ui::Align::Center, true);
+        hud::bodySize, hud::notice, engine::ui::Align::Center, true);
     // The HUD's words sit straight on the scene: an outline keeps them readable on snow.
     for (auto* t : {hud.healthText.get(), hud.ammoText.get(), hud.weaponText.get(), hud.noticeText.get()})
         if (t) t->outline = Color(0.0f, 0.0f, 0.0f, 0.8f);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/built_in_clips.h"
+#include "game/presentation/game_sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +110,7 @@ TEST(HeardInGame, SoundOffIsSilence) {
 TEST(HeardInGame, TheMenuMusicLoopsWithoutAClick) {
     auto s = hear("menu_music");
     const engine::Clip* tune = nullptr;
-    const auto clips = engine::synthesiseBuiltInClips();
+    const auto clips = ridgeline::synthesiseGameSounds();
     for (const auto& c : clips)
         if (c.name == "music_menu") tune = &c;
     ASSERT_NE(tune, nullptr);

@@ -8,84 +8,13 @@
 #include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/testing/world.h"
+#include "tests/engine/mixer/recording_backend.h"
 
 namespace {
 
-// Records what reaches the device.
-struct Recorder {
-    std::vector<std::string> played;
-    std::vector<int> stopped;
-    float master = -1.0f;
-};
-
-class RecordingBackend : public engine::AudioBackend {
-public:
-    explicit RecordingBackend(Recorder& r, int firstVoice = 1) : r_(r), next_(firstVoice - 1) {}
-    int play(const engine::Clip& clip, float, bool) override {
-        r_.played.push_back(clip.name);
-        return ++next_;
-    }
-    void stop(int voice) override { r_.stopped.push_back(voice); }
-    void setMasterVolume(float v) override { r_.master = v; }
-
-private:
-    Recorder& r_;
-    int next_;
-};
-
-engine::Clip tone(const std::string& name) {
-    return {name, std::vector<float>(441, 0.1f), 44100};
-}
-
-TEST(Audio, ListenerVolumeIsClampedAndIgnoresNaN) {
-    engine::Audio audio;
-    Recorder rec;
-    audio.setBackend(std::make_unique<RecordingBackend>(rec));
-    const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {-0.2f, 0.0f},
-                                             {1.7f, 1.0f}, {0.0f, 0.0f},
-                                             {1.0f, 1.0f}, {std::numeric_limits<float>::infinity(), 1.0f}};
-    for (auto [in, out] : cases) {
-        audio.setListenerVolume(in);
-        EXPECT_FLOAT_EQ(audio.listenerVolume(), out) << "set " << in;
-        EXPECT_FLOAT_EQ(rec.master, out) << "device after " << in;
-    }
-    audio.setListenerVolume(0.3f);
-    audio.setListenerVolume(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(rec.master, 0.3f);
-}
-
-TEST(Audio, MusicKeepsPlayingWhenAskedAgainAndSwitchesCleanly) {
-    engine::Audio audio;
-    Recorder rec;
-    audio.setBackend(std::make_unique<RecordingBackend>(rec));
-    audio.registerClip(tone("menu"));
-    audio.registerClip(tone("battle"));
-    audio.playMusic("menu");
-    audio.playMusic("menu");
-    EXPECT_EQ(audio.playCount("menu"), 1);
-    audio.playMusic("battle");
-    EXPECT_EQ(rec.stopped, std::vector<int>{1});
-    EXPECT_EQ(audio.music(), "battle");
-    audio.playMusic("no such tune");
-    EXPECT_EQ(audio.music(), "");
-    EXPECT_EQ(rec.stopped, (std::vector<int>{1, 2}));
-}
-
-// A voice id from a backend that has been replaced must not stop the new backend's sounds.
-TEST(Audio, StaleVoicesNeverStopSoundsOfANewBackend) {
-    engine::Audio audio;
-    audio.registerClip(tone("wind"));
-    const int old = audio.play("wind", 1.0f, true);
-    ASSERT_GT(old, 0);
-    Recorder rec;
-    audio.setBackend(std::make_unique<RecordingBackend>(rec));
-    const int fresh = audio.play("wind", 1.0f, true);
-    audio.stop(old);
-    EXPECT_TRUE(rec.stopped.empty());
-    audio.stop(fresh);
-    EXPECT_EQ(rec.stopped, std::vector<int>{1});
-}
+using engine::testing::Recorder;
+using engine::testing::RecordingBackend;
+using engine::testing::tone;
 
 class AudioSourceTest : public ::testing::Test {
 protected:

@@ -1,7 +1,8 @@
-// The base floor: the clock and the process-wide log.
+// The base floor: the clock and the logs (the process log and each engine's own).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
@@ -32,7 +33,7 @@ TEST(Clock, GameTimeFollowsTheScaleAndStandsStillAtZeroWhileRealTimeRuns) {
 }
 
 struct LogTest : ::testing::Test {
-    engine::Log& log = engine::log();
+    engine::Log& log = engine::processLog();
     void SetUp() override {
         log.setEcho(false);
         log.clear();
@@ -63,6 +64,34 @@ TEST_F(LogTest, ARunawayLoopKeepsOnlyTheNewestLinesButCountsEveryError) {
     EXPECT_LE(log.lines().size(), 10000u);
     EXPECT_EQ(log.lines().back(), "error: " + std::to_string(n - 1));
     EXPECT_EQ(log.errorCount(), n);
+}
+
+}  // namespace
+
+namespace {
+
+// What an engine logs stays in that engine's log and reaches the process log too, which is
+// where code without an engine writes and what the "nothing was logged as an error" checks
+// read.
+TEST_F(LogTest, AnEngineLogKeepsItsOwnLinesAndPassesThemOnToTheProcessLog) {
+    engine::Log first(&log), second(&log);
+    {
+        engine::ActiveLog active(first);
+        engine::log().error("first broke");
+        {
+            engine::ActiveLog nested(second);
+            engine::log().warning("second warned");
+        }
+        engine::log().info("first again");
+    }
+    engine::log().info("no engine");
+    EXPECT_EQ(first.lines(), (std::vector<std::string>{"error: first broke", "first again"}));
+    EXPECT_EQ(second.lines(), std::vector<std::string>{"warning: second warned"});
+    EXPECT_EQ(first.errorCount(), 1);
+    EXPECT_EQ(second.errorCount(), 0);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"error: first broke", "warning: second warned",
+                                                     "first again", "no engine"}));
+    EXPECT_EQ(log.errorCount(), 1);
 }
 
 }  // namespace

@@ -96,13 +96,13 @@ void buildUi(Scene& scene) {
         {.anchor = {0.0f, 0.0f}, .position = {24, 24}, .size = {420, 120}, .pivot = {0.0f, 0.0f}}, "Header");
     style::title(scene, header.object(), "ENGINE",
                  {.anchor = {0.5f, 0.0f}, .position = {0, 16}, .size = {400, 64}, .pivot = {0.5f, 0.0f}},
-                 style::font::heading + 8.0f);
+                 style::Theme{}.headingSize + 8.0f);
     style::text(scene, header.object(), "Example scene",
                 {.anchor = {0.5f, 0.0f}, .position = {0, 80}, .size = {400, 32}, .pivot = {0.5f, 0.0f}},
-                style::font::body, style::palette::text);
+                style::Theme{}.bodySize, style::Theme{}.text);
     style::button(scene, root, "PRIMARY",
                   {.anchor = {1.0f, 1.0f}, .position = {-24, -104}, .size = {300, 68}, .pivot = {1.0f, 1.0f}},
-                  style::ButtonKind::Primary, style::font::large);
+                  style::ButtonKind::Primary, 32.0f);
     style::button(scene, root, "ACCENT",
                   {.anchor = {1.0f, 1.0f}, .position = {-24, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}},
                   style::ButtonKind::Accent);

@@ -116,15 +116,15 @@ TEST_F(ExampleWindow, SkyGroundButtonAndTextAreWhereTheyBelong) {
     ASSERT_EQ(img.h, 720);
     EXPECT_TRUE(isSky(img.at(0.5f, 0.06f))) << "sky at the top";
     EXPECT_TRUE(isGround(img.at(0.5f, 0.93f))) << "ground at the bottom";
-    // The primary button (olive, untouched) left of its label.
+    // The primary button (untouched) left of its label.
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) / 1280.0f, (720.0f - 104.0f - 34.0f) / 720.0f),
-                     engine::ui::style::palette::olive, 0.03f));
-    // The accent button is amber.
+                     engine::ui::style::Theme{}.primary.normal, 0.03f));
+    // The accent button wears the accent colour.
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 136.0f) / 1280.0f, (720.0f - 24.0f - 10.0f) / 720.0f),
-                     engine::ui::style::palette::accent, 0.03f));
-    // The title's khaki ink covers part of its box, and the panel shows around it.
+                     engine::ui::style::Theme{}.accent.normal, 0.03f));
+    // The title's ink covers part of its box, and the panel shows around it.
     const float title = img.coverage(100.0f / 1280.0f, 46.0f / 720.0f, 370.0f / 1280.0f, 96.0f / 720.0f,
-                                     engine::ui::style::palette::khaki, 0.06f);
+                                     engine::ui::style::Theme{}.title, 0.06f);
     EXPECT_GT(title, 0.12f);
     EXPECT_LT(title, 0.7f);
 }
@@ -175,7 +175,7 @@ TEST_F(ExampleWindow, HalfResolutionStillFillsTheWindow) {
     EXPECT_TRUE(isGround(img.at(0.995f, 0.6f))) << "right edge";
     // The UI still draws at window resolution, where it was.
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) / 1280.0f, (720.0f - 104.0f - 34.0f) / 720.0f),
-                     engine::ui::style::palette::olive, 0.03f));
+                     engine::ui::style::Theme{}.primary.normal, 0.03f));
 }
 
 TEST_F(ExampleWindow, AResizedWindowKeepsTheUiInProportion) {
@@ -190,9 +190,9 @@ TEST_F(ExampleWindow, AResizedWindowKeepsTheUiInProportion) {
     // button keeps its size in units and its place at the bottom right.
     const float s = 0.8f;
     EXPECT_TRUE(near(img.at((1280.0f - 24.0f - 290.0f) * s / 1024.0f, (960.0f - 104.0f - 34.0f) * s / 768.0f),
-                     engine::ui::style::palette::olive, 0.03f));
+                     engine::ui::style::Theme{}.primary.normal, 0.03f));
     EXPECT_FALSE(near(img.at((1280.0f - 24.0f - 290.0f) * s / 1024.0f, (960.0f - 104.0f + 8.0f) * s / 768.0f),
-                      engine::ui::style::palette::olive, 0.03f))
+                      engine::ui::style::Theme{}.primary.normal, 0.03f))
         << "just below the button";
     EXPECT_TRUE(isSky(img.at(0.5f, 0.02f)));
 }

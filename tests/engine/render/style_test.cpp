@@ -48,3 +48,47 @@ TEST(Style, BuiltWidgetsAreClickableThroughTheirHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The look belongs to each engine: one that installed a theme builds with it, another in
+// the same process keeps the neutral defaults.
+TEST(Style, BuildersTakeTheLookFromTheirEnginesTheme) {
+    style::Theme mine;
+    mine.referenceSize = {800.0f, 600.0f};
+    mine.primary.normal = engine::Color(0.1f, 0.2f, 0.3f, 1.0f);
+    mine.text = engine::Color(0.9f, 0.1f, 0.1f, 1.0f);
+    mine.bodySize = 30.0f;
+    engine::testing::World themed, plain;
+    style::installTheme(themed.engine(), mine);
+    struct Built {
+        engine::ui::Canvas* canvas;
+        engine::ui::Button* button;
+        engine::ui::Text* text;
+    };
+    auto build = [](engine::testing::World& w) {
+        Built b{};
+        w.loadScene([&b](engine::Scene& s) {
+            b.canvas = &style::canvas(s);
+            b.button = &style::button(s, b.canvas->object(), "GO", {});
+            b.text = &style::text(s, b.canvas->object(), "hello", {});
+        });
+        return b;
+    };
+    const Built t = build(themed), p = build(plain);
+    const style::Theme neutral;
+    EXPECT_EQ(t.canvas->referenceSize.x, 800.0f);
+    EXPECT_EQ(t.button->colors.normal.z, 0.3f);
+    EXPECT_EQ(t.text->fontSize, 30.0f);
+    EXPECT_EQ(t.text->color.x, 0.9f);
+    EXPECT_EQ(p.canvas->referenceSize.x, neutral.referenceSize.x);
+    EXPECT_EQ(p.button->colors.normal.z, neutral.primary.normal.z);
+    EXPECT_EQ(p.text->fontSize, neutral.bodySize);
+    // Given values win over the theme.
+    themed.loadScene([](engine::Scene& s) {
+        auto& c = style::canvas(s);
+        EXPECT_EQ(style::text(s, c.object(), "x", {}, 12.0f, engine::Color(0.0f)).fontSize, 12.0f);
+    });
+}
+
+}  // namespace

@@ -2,12 +2,12 @@
 // Three looping ambient beds a battle can choose between, each recognisable at a glance:
 // "ambient_birds" (a light breeze with birdsong), "ambient_stream" (running water over
 // stones) and "ambient_storm" (a gusting wind with distant thunder).
-#include <vector>
+#include "engine/mixer/clip_library.h"
 
-#include "engine/audio/audio.h"
+namespace ridgeline {
 
-namespace engine {
+engine::Clip ambientBirds();
+engine::Clip ambientStream();
+engine::Clip ambientStorm();
 
-std::vector<Clip> synthesiseAmbientSetups();
-
-}  // namespace engine
+}  // namespace ridgeline

@@ -1,5 +1,5 @@
 // The captured mix: what a listener hears, frame by frame in simulated time.
-#include "engine/audio/capture_backend.h"
+#include "engine/mixer/capture_backend.h"
 
 #include <gtest/gtest.h>
 

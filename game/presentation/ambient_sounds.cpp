@@ -1,16 +1,17 @@
-#include "engine/audio/ambient_clips.h"
+#include "game/presentation/ambient_sounds.h"
 
 #include <cmath>
 
-#include "engine/audio/synth.h"
+#include "engine/mixer/synth.h"
 
-namespace engine {
+namespace ridgeline {
 
 namespace {
 
-using namespace synth;
+using engine::Clip;
+using namespace engine::synth;
 
-constexpr double kLoopSeconds = 8.0;
+constexpr double loopSeconds = 8.0;
 
 Clip make(const char* name, std::vector<float> samples, float peak) {
     normalize(samples, peak);
@@ -61,7 +62,7 @@ void birdCall(Track& t, double at, float hz, float glide, int notes, float amp) 
 }
 
 Clip birds() {
-    const int n = toSamples(kLoopSeconds);
+    const int n = toSamples(loopSeconds);
     Track t(n, true);
     addBed(t,
            noiseBed(
@@ -75,10 +76,10 @@ Clip birds() {
     }
     Noise choose(137);
     // Two kinds of bird: a high glide-down whistle and a lower two-note call.
-    for (double at = 0.3; at < kLoopSeconds - 0.5; at += 0.9 + 1.1 * choose.uniform())
+    for (double at = 0.3; at < loopSeconds - 0.5; at += 0.9 + 1.1 * choose.uniform())
         birdCall(t, at, 3000.0f + 600.0f * choose.uniform(), 0.35f,
                  3 + static_cast<int>(choose.uniform() * 3), 0.3f);
-    for (double at = 1.1; at < kLoopSeconds - 0.5; at += 2.2 + 1.0 * choose.uniform())
+    for (double at = 1.1; at < loopSeconds - 0.5; at += 2.2 + 1.0 * choose.uniform())
         birdCall(t, at, 1700.0f + 200.0f * choose.uniform(), -0.25f, 2, 0.35f);
     return make("ambient_birds", t.take(), 0.4f);
 }
@@ -86,7 +87,7 @@ Clip birds() {
 // Water: a bright rush of noise under many tiny bubbles, short resonant blips whose pitch
 // rises as they burst.
 Clip stream() {
-    const int n = toSamples(kLoopSeconds);
+    const int n = toSamples(loopSeconds);
     Track t(n, true);
     addBed(t,
            noiseBed(
@@ -95,7 +96,7 @@ Clip stream() {
            1.0f);
     normalize(t.samples(), 0.3f);
     Noise choose(157);
-    for (double at = 0.0; at < kLoopSeconds; at += 0.012 + 0.04 * choose.uniform()) {
+    for (double at = 0.0; at < loopSeconds; at += 0.012 + 0.04 * choose.uniform()) {
         const float hz = 400.0f + 900.0f * choose.uniform();
         const int len = toSamples(0.02 + 0.03 * choose.uniform());
         const long long start = toSamples(at);
@@ -113,7 +114,7 @@ Clip stream() {
 
 // Storm: a deep gusting wind, and twice in the loop a roll of thunder far away.
 Clip storm() {
-    const int n = toSamples(kLoopSeconds);
+    const int n = toSamples(loopSeconds);
     Track t(n, true);
     addBed(t,
            noiseBed(
@@ -143,12 +144,16 @@ Clip storm() {
 
 }  // namespace
 
-std::vector<Clip> synthesiseAmbientSetups() {
-    std::vector<Clip> clips;
-    clips.push_back(birds());
-    clips.push_back(stream());
-    clips.push_back(storm());
-    return clips;
+Clip ambientBirds() {
+    return birds();
 }
 
-}  // namespace engine
+Clip ambientStream() {
+    return stream();
+}
+
+Clip ambientStorm() {
+    return storm();
+}
+
+}  // namespace ridgeline

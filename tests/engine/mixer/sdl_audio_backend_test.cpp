@@ -1,12 +1,22 @@
-#include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/mixer/sdl/sdl_audio_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/audio/built_in_clips.h"
+#include "engine/mixer/synth.h"
 
 namespace {
+
+// Long enough that a loop is still playing when the next clip starts.
+void registerTones(engine::Audio& audio) {
+    for (const char* name : {"click", "music_menu", "ambient_wind", "shot_rifle"}) {
+        engine::Clip c{name, {}, engine::synth::sampleRate};
+        engine::synth::Sine sine(440.0f);
+        for (int i = 0; i < engine::synth::sampleRate; ++i) c.samples.push_back(0.3f * sine.next());
+        audio.registerClip(std::move(c));
+    }
+}
 
 // SDL reads the driver name when the audio subsystem starts.
 struct DriverScope {
@@ -22,7 +32,7 @@ TEST(SdlAudioBackend, WithoutADeviceTheGameFallsBackToSilence) {
 
     engine::Audio audio;
     audio.setBackend(std::move(backend));
-    engine::registerBuiltInClips(audio);
+    registerTones(audio);
     EXPECT_GT(audio.play("click"), 0);  // bookkeeping goes on as with sound
 }
 
@@ -33,7 +43,7 @@ TEST(SdlAudioBackend, PlaysStopsAndRunsOutOfVoicesGracefully) {
     engine::Audio audio;
     engine::SdlAudioBackend* device = backend.get();
     audio.setBackend(std::move(backend));
-    engine::registerBuiltInClips(audio);
+    registerTones(audio);
     EXPECT_GT(device->deviceFrequency(), 0);
 
     const int music = audio.play("music_menu", 0.8f, true);

@@ -1,4 +1,4 @@
-#include "engine/audio/built_in_clips.h"
+#include "game/presentation/game_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/audio/synth.h"
+#include "engine/mixer/synth.h"
 
 namespace {
 
@@ -21,25 +21,25 @@ const std::map<std::string, Expected>& expected() {
         {"impact_metal", {0.1f, 1.0f}},    {"impact_flesh", {0.1f, 1.0f}},   {"step1", {0.1f, 0.5f}},
         {"step2", {0.1f, 0.5f}},           {"ambient_wind", {3.0f, 12.0f}},  {"ambient_night", {3.0f, 12.0f}},
         {"music_menu", {3.0f, 12.0f}},     {"music_battle", {3.0f, 12.0f}},  {"ambient_birds", {3.0f, 12.0f}},
-        {"ambient_stream", {3.0f, 12.0f}}, {"ambient_storm", {3.0f, 12.0f}},
-        {"hit_tick", {0.03f, 0.2f}}, {"hit_head", {0.03f, 0.2f}}, {"kill_confirm", {0.1f, 0.5f}},
+        {"ambient_stream", {3.0f, 12.0f}}, {"ambient_storm", {3.0f, 12.0f}}, {"hit_tick", {0.03f, 0.2f}},
+        {"hit_head", {0.03f, 0.2f}},       {"kill_confirm", {0.1f, 0.5f}},
     };
     return e;
 }
 
-class BuiltInClips : public ::testing::Test {
+class GameSounds : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { clips = new std::vector<engine::Clip>(engine::synthesiseBuiltInClips()); }
+    static void SetUpTestSuite() { clips = new std::vector<engine::Clip>(ridgeline::synthesiseGameSounds()); }
     static void TearDownTestSuite() { delete clips; }
     static std::vector<engine::Clip>* clips;
     static bool isLoop(const std::string& name) {
-        const auto& loops = engine::builtInLoopNames();
+        const auto& loops = ridgeline::gameLoopNames();
         return std::find(loops.begin(), loops.end(), name) != loops.end();
     }
 };
-std::vector<engine::Clip>* BuiltInClips::clips = nullptr;
+std::vector<engine::Clip>* GameSounds::clips = nullptr;
 
-TEST_F(BuiltInClips, EveryClipIsThereWithASensibleLengthAndLevel) {
+TEST_F(GameSounds, EveryClipIsThereWithASensibleLengthAndLevel) {
     std::map<std::string, int> seen;
     for (const auto& c : *clips) {
         SCOPED_TRACE(c.name);
@@ -69,7 +69,7 @@ TEST_F(BuiltInClips, EveryClipIsThereWithASensibleLengthAndLevel) {
 
 // The step from the last sample back to the first is no bigger than the steps inside the
 // loop, so the seam cannot be heard.
-TEST_F(BuiltInClips, LoopsRunOnWithoutASeam) {
+TEST_F(GameSounds, LoopsRunOnWithoutASeam) {
     for (const auto& c : *clips) {
         if (!isLoop(c.name)) continue;
         SCOPED_TRACE(c.name);
@@ -83,7 +83,7 @@ TEST_F(BuiltInClips, LoopsRunOnWithoutASeam) {
 }
 
 // Harsh sounds carry much of their energy in the top octaves; ours keep most below 6 kHz.
-TEST_F(BuiltInClips, NoneIsHarsh) {
+TEST_F(GameSounds, NoneIsHarsh) {
     for (const auto& c : *clips) {
         SCOPED_TRACE(c.name);
         engine::synth::HighPass hp(6000.0f);
@@ -99,21 +99,21 @@ TEST_F(BuiltInClips, NoneIsHarsh) {
     }
 }
 
-TEST_F(BuiltInClips, SynthesisIsDeterministicAndRegistersEveryClip) {
-    const auto again = engine::synthesiseBuiltInClips();
+TEST_F(GameSounds, SynthesisIsDeterministicAndRegistersEveryClip) {
+    const auto again = ridgeline::synthesiseGameSounds();
     ASSERT_EQ(again.size(), clips->size());
     for (std::size_t i = 0; i < again.size(); ++i)
         EXPECT_EQ(again[i].samples, (*clips)[i].samples) << again[i].name;
 
     engine::Audio audio;
-    engine::registerBuiltInClips(audio);
+    ridgeline::registerGameSounds(audio);
     for (const auto& [name, e] : expected()) EXPECT_NE(audio.clip(name), nullptr) << name;
 }
 
 // The three ambient set-ups a battle picks between must be told apart by ear: each is the
 // loudest of the three in its own part of the spectrum (thunder low, water in the middle,
 // birdsong high).
-TEST_F(BuiltInClips, AmbientSetUpsEachOwnTheirPartOfTheSpectrum) {
+TEST_F(GameSounds, AmbientSetUpsEachOwnTheirPartOfTheSpectrum) {
     auto bandShare = [](const engine::Clip& c, float lowHz, float highHz) {
         engine::synth::HighPass hp(lowHz);
         engine::synth::LowPass lp1(highHz), lp2(highHz);

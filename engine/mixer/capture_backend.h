@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/mixer.h"
+#include "engine/mixer/mixer.h"
 
 namespace engine {
 

@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/mixer/clip_library.h"
 
-// A sound in memory: mono float samples.
-struct Clip {
-    std::string name;
-    std::vector<float> samples;
-    int sampleRate = 44100;
-    float seconds() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
-};
+namespace engine {
 
 // Plays clips on a device. The null backend (headless, or no sound device) plays nothing
 // but keeps the bookkeeping, so behaviour is the same with and without sound.
@@ -56,7 +50,11 @@ public:
     void setPaused(bool paused);
 
     void registerClip(Clip clip);
-    const Clip* clip(const std::string& name) const;
+    // A named recipe; see ClipLibrary::addRecipe.
+    void registerRecipe(std::string name, ClipRecipe recipe);
+    void registerRecipes(const std::vector<NamedClipRecipe>& recipes);
+    const Clip* clip(const std::string& name) const { return clips_.find(name); }
+    const ClipLibrary& clips() const { return clips_; }
 
     // Starts a clip; returns a voice id (> 0), or 0 when nothing plays (unknown clip, no
     // free voice). A looping voice plays until stop(); a one-shot plays to its end.
@@ -77,7 +75,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     float volume_ = 1.0f;
     bool paused_ = false;
-    std::map<std::string, Clip> clips_;
+    ClipLibrary clips_;
     std::map<std::string, int> playCounts_;
     // Our voice ids stay unique across backends, so a stale id can never stop another
     // sound; only loops are kept, since one-shots cannot be stopped.

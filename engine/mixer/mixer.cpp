@@ -1,4 +1,4 @@
-#include "engine/audio/mixer.h"
+#include "engine/mixer/mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     musicName_.clear();
     backend_->setMasterVolume(volume_);
     backend_->setPaused(paused_);
-    for (auto& [name, c] : clips_) backend_->clipRegistered(c);
+    for (auto& [name, c] : clips_.clips()) backend_->clipRegistered(c);
 }
 
 void Audio::setListenerVolume(float volume) {
@@ -32,14 +32,15 @@ void Audio::setPaused(bool paused) {
 }
 
 void Audio::registerClip(Clip clip) {
-    std::string name = clip.name;
-    auto& stored = clips_[name] = std::move(clip);
-    backend_->clipRegistered(stored);
+    backend_->clipRegistered(clips_.add(std::move(clip)));
 }
 
-const Clip* Audio::clip(const std::string& name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
+void Audio::registerRecipe(std::string name, ClipRecipe recipe) {
+    backend_->clipRegistered(clips_.addRecipe(std::move(name), std::move(recipe)));
+}
+
+void Audio::registerRecipes(const std::vector<NamedClipRecipe>& recipes) {
+    for (const auto& r : recipes) registerRecipe(r.name, r.make);
 }
 
 int Audio::play(const std::string& clipName, float volume, bool loop) {

@@ -1,4 +1,4 @@
-#include "engine/audio/synth.h"
+#include "engine/mixer/synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/audio/capture_backend.h"
+#include "engine/mixer/capture_backend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/mixer/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
 

@@ -1,15 +1,17 @@
-#include "engine/audio/built_in_clips.h"
+#include "game/presentation/game_sounds.h"
 
 #include <cmath>
 
-#include "engine/audio/ambient_clips.h"
-#include "engine/audio/synth.h"
+#include "engine/mixer/synth.h"
+#include "game/presentation/ambient_sounds.h"
 
-namespace engine {
+namespace ridgeline {
 
 namespace {
 
-using namespace synth;
+using engine::Clip;
+using engine::NamedClipRecipe;
+using namespace engine::synth;
 
 Clip make(std::string name, std::vector<float> samples) {
     Clip c;
@@ -270,43 +272,56 @@ Clip musicBattle() {
 
 }  // namespace
 
-const std::vector<std::string>& builtInLoopNames() {
+const std::vector<std::string>& gameLoopNames() {
     static const std::vector<std::string> names{"ambient_wind",   "ambient_night", "ambient_birds",
                                                 "ambient_stream", "ambient_storm", "music_menu",
                                                 "music_battle"};
     return names;
 }
 
-std::vector<Clip> synthesiseBuiltInClips() {
+const std::vector<NamedClipRecipe>& gameSoundRecipes() {
+    //          name            seed  len   crack         thump                     tail echo peak
+    static const Shot rifle{"shot_rifle", 11,      0.40f, 4200.0f, 0.030f, 160.0f, 55.0f, 0.06f,
+                            1.0f,         1200.0f, 0.12f, 0.5f,    0.0f,   0.0f,   0.85f};
+    static const Shot shotgun{"shot_shotgun", 13,     0.65f, 2600.0f, 0.050f, 120.0f, 45.0f, 0.09f,
+                              1.3f,           900.0f, 0.22f, 0.7f,    0.0f,   0.0f,   0.9f};
+    static const Shot sniper{"shot_sniper", 17,      1.00f, 6000.0f, 0.022f, 150.0f, 50.0f, 0.07f,
+                             1.1f,          1000.0f, 0.18f, 0.5f,    0.16f,  0.35f,  0.85f};
+    static const Shot enemy{"shot_enemy", 19,     0.45f, 2200.0f, 0.035f, 130.0f, 55.0f, 0.05f,
+                            0.7f,         800.0f, 0.14f, 0.6f,    0.11f,  0.25f,  0.55f};
+    static const std::vector<NamedClipRecipe> recipes{
+        {"click", click},
+        {"bonus", bonus},
+        {"hit_tick", [] { return tick("hit_tick", 1800.0f, 0.012f, 0.0f); }},
+        {"hit_head", [] { return tick("hit_head", 2600.0f, 0.03f, 0.0f); }},
+        {"kill_confirm", [] { return tick("kill_confirm", 880.0f, 0.04f, 1320.0f); }},
+        {"shot_rifle", [] { return shot(rifle); }},
+        {"shot_shotgun", [] { return shot(shotgun); }},
+        {"shot_sniper", [] { return shot(sniper); }},
+        {"shot_enemy", [] { return shot(enemy); }},
+        {"impact_metal", impactMetal},
+        {"impact_flesh", impactFlesh},
+        {"step1", [] { return step("step1", 23, 0.045f, 1400.0f); }},
+        {"step2", [] { return step("step2", 29, 0.055f, 1150.0f); }},
+        {"ambient_wind", ambientWind},
+        {"ambient_night", ambientNight},
+        {"ambient_birds", ambientBirds},
+        {"ambient_stream", ambientStream},
+        {"ambient_storm", ambientStorm},
+        {"music_menu", musicMenu},
+        {"music_battle", musicBattle},
+    };
+    return recipes;
+}
+
+std::vector<Clip> synthesiseGameSounds() {
     std::vector<Clip> clips;
-    clips.push_back(click());
-    clips.push_back(bonus());
-    clips.push_back(tick("hit_tick", 1800.0f, 0.012f, 0.0f));
-    clips.push_back(tick("hit_head", 2600.0f, 0.03f, 0.0f));
-    clips.push_back(tick("kill_confirm", 880.0f, 0.04f, 1320.0f));
-    //                 name            seed  len   crack         thump                     tail echo peak
-    clips.push_back(shot({"shot_rifle", 11, 0.40f, 4200.0f, 0.030f, 160.0f, 55.0f, 0.06f, 1.0f, 1200.0f,
-                          0.12f, 0.5f, 0.0f, 0.0f, 0.85f}));
-    clips.push_back(shot({"shot_shotgun", 13, 0.65f, 2600.0f, 0.050f, 120.0f, 45.0f, 0.09f, 1.3f, 900.0f,
-                          0.22f, 0.7f, 0.0f, 0.0f, 0.9f}));
-    clips.push_back(shot({"shot_sniper", 17, 1.00f, 6000.0f, 0.022f, 150.0f, 50.0f, 0.07f, 1.1f, 1000.0f,
-                          0.18f, 0.5f, 0.16f, 0.35f, 0.85f}));
-    clips.push_back(shot({"shot_enemy", 19, 0.45f, 2200.0f, 0.035f, 130.0f, 55.0f, 0.05f, 0.7f, 800.0f, 0.14f,
-                          0.6f, 0.11f, 0.25f, 0.55f}));
-    clips.push_back(impactMetal());
-    clips.push_back(impactFlesh());
-    clips.push_back(step("step1", 23, 0.045f, 1400.0f));
-    clips.push_back(step("step2", 29, 0.055f, 1150.0f));
-    clips.push_back(ambientWind());
-    clips.push_back(ambientNight());
-    for (auto& c : synthesiseAmbientSetups()) clips.push_back(std::move(c));
-    clips.push_back(musicMenu());
-    clips.push_back(musicBattle());
+    for (const auto& r : gameSoundRecipes()) clips.push_back(r.make());
     return clips;
 }
 
-void registerBuiltInClips(Audio& audio) {
-    for (auto& c : synthesiseBuiltInClips()) audio.registerClip(std::move(c));
+void registerGameSounds(engine::Audio& audio) {
+    audio.registerRecipes(gameSoundRecipes());
 }
 
-}  // namespace engine
+}  // namespace ridgeline
