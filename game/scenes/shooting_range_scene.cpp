@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/style.h"
+#include "game/data/layers.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
 #include "game/gore/demo_hub.h"
@@ -49,7 +50,7 @@ void buildShootingRangeScene(Scene& scene) {
     ground(scene, 40.0f, 0.12f, Color(0.38f, 0.42f, 0.30f, 1.0f));
     auto& cam = camera(scene, Vec3(0.0f, 1.6f, 4.6f), Vec3(0.0f, 1.0f, 0.0f));
     auto& shoot = cam.object().addComponent<Shoot>();
-    shoot.hitMask = shotMask;
+    shoot.hitMask = layers::goreShots;
 
     for (int i = 0; i < 3; ++i) {
         float x = -1.6f + 1.6f * static_cast<float>(i);
