@@ -1,9 +1,8 @@
 #pragma once
-#include <exception>
 #include <memory>
 #include <vector>
 
-#include "engine/base/log.h"
+#include "engine/base/guarded.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -20,13 +19,7 @@ int sendEvent(Object& target, F&& fn) {
         auto* handler = dynamic_cast<I*>(c.get());
         if (!handler || !c->isActiveAndEnabled()) continue;
         ++called;
-        try {
-            fn(*handler);
-        } catch (const std::exception& e) {
-            log().error("exception in " + c->typeName() + " event handler: " + e.what());
-        } catch (...) {
-            log().error("exception in " + c->typeName() + " event handler");
-        }
+        runGuarded([&] { fn(*handler); }, [&] { return c->typeName() + " event handler"; });
     }
     return called;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/guarded.h"
-#include "engine/base/log.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -104,12 +103,10 @@ void Scene::runPendingStarts() {
 void Scene::runFixedStep(float dt) {
     flushCreated();
     forEachActive("fixedStep", [](Component& c) { c.fixedStep(); });
-    for (auto* system : systemOrder_) {
-        try {
-            system->fixedStep(*this, dt);
-        } catch (const std::exception& e) {
-            log().error(std::string("exception in scene system fixed step: ") + e.what());
-        }
+    // Index loop: a system's step may create another system, which appends.
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+        SceneSystem* system = systemOrder_[i];
+        runGuarded([&] { system->fixedStep(*this, dt); }, [] { return "scene system fixed step"; });
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Every layer number the game uses. The shooter kit owns the layers its characters, shots
-// and level geometry need; the game adds its own here, so a new layer is picked with the
-// whole table in view and two meanings never share a number by accident.
+// Every layer number the game uses. The shooter and gore kits own the layers their
+// characters, shots and level geometry need; the game adds its own here, so a new layer is
+// picked with the whole table in view and two meanings never share a number by accident.
+// The kits know nothing of each other: this table is where their numbers meet.
+#include "kits/gore/layers.h"
 #include "kits/shooter/layers.h"
 
 namespace ridgeline::layers {
@@ -26,19 +28,27 @@ inline constexpr int ignoreRaycast = 2;
 inline constexpr int showcaseSoldier = 9;
 // Small scenery (stones, bushes, grass) the battle camera stops drawing at a distance.
 inline constexpr int smallScenery = 13;
-// The mine level's goal, in a scene that has no distance culling.
-inline constexpr int mineGoal = 13;
+// What the mine level's goal reacts to: the walking gore character's own body, in a scene
+// that has no distance culling.
+inline constexpr int mineGoal = gore::layers::characterBody;
 // Effects that belong to a panel but live in the 3-D scene (the victory sparks), drawn only
 // by the interface's own camera.
 inline constexpr int interfaceEffects = 30;
-// The gore model's hittable limbs and severed pieces: the kit's, so shots and the kit's
-// damage receivers treat them alike.
-inline constexpr int goreLimb = limb;
-inline constexpr int goreDebris = debris;
+// The gore demonstrations' floors, the gore model's hittable limbs and its severed pieces.
+inline constexpr int goreGround = gore::layers::ground;
+inline constexpr int goreLimb = gore::layers::limb;
+inline constexpr int goreDebris = gore::layers::debris;
+// What a tap in the gore demonstrations can hit: limbs and the ground behind them (so a miss
+// stops there).
+inline constexpr engine::physics::LayerMask goreShots = engine::physics::layerBit(goreLimb) |
+                                                        engine::physics::layerBit(goreGround) |
+                                                        engine::physics::layerBit(gore::layers::standard);
 
 namespace detail {
 constexpr int own[] = {ignoreRaycast, smallScenery, interfaceEffects};
 constexpr int kit[] = {standard, ground, player, limb, firstPerson, effects, debris};
+constexpr int goreKit[] = {gore::layers::standard, gore::layers::ground, gore::layers::limb,
+                           gore::layers::characterBody, gore::layers::debris};
 constexpr bool distinct(const int* a, int n, const int* b, int m, bool same) {
     for (int i = 0; i < n; ++i)
         for (int j = same ? i + 1 : 0; j < m; ++j)
@@ -51,9 +61,17 @@ static_assert(detail::distinct(detail::own, 3, detail::own, 3, true), "two game 
 static_assert(detail::distinct(detail::kit, 7, detail::kit, 7, true), "two kit layers share a number");
 static_assert(detail::distinct(detail::own, 3, detail::kit, 7, false),
               "a game layer takes a kit layer's number");
-// Shared on purpose: different scenes, or the same meaning.
+static_assert(detail::distinct(detail::goreKit, 5, detail::goreKit, 5, true),
+              "two gore kit layers share a number");
+// Shared on purpose: different scenes, or the same meaning. A gore character in a shooter
+// scene is hit, walked on and passed by as a soldier is only while these hold.
 static_assert(showcaseSoldier == player && mineGoal == smallScenery);
-static_assert(goreLimb == limb && goreDebris == debris);
+static_assert(gore::layers::standard == standard && goreGround == ground && goreLimb == limb &&
+              goreDebris == debris);
+// The gore character's body shares no shooter layer; the one number it shares, the battle's
+// small scenery (mineGoal above), belongs to a scene that builds no gore character.
+static_assert(detail::distinct(&gore::layers::characterBody, 1, detail::kit, 7, false),
+              "the gore character's body takes a shooter layer");
 static_assert(interfaceEffects < 32, "a camera's culling mask has 32 bits");
 
 }  // namespace ridgeline::layers

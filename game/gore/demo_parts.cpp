@@ -16,6 +16,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/data/layers.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
@@ -55,7 +56,7 @@ void ground(Scene& scene, float size, float bumps, Color colour) {
                 bumps * (std::sin(x * 1.3f) * std::cos(z * 1.1f) + 0.5f * std::sin(x * 2.9f + z * 2.3f));
         }
     Object& g = scene.createObject("Ground");
-    g.setLayer(groundLayer);
+    g.setLayer(layers::goreGround);
     auto mat = render::Material::lit(colour);
     mat->setTexture("_MainTex", render::texture("Noise"));
     mat->setTextureScale("_MainTex", Vec2(size / 14.0f));

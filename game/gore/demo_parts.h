@@ -8,7 +8,6 @@
 #include "engine/base/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/presentation/house_style.h"
 #include "kits/gore/layers.h"
@@ -20,12 +19,6 @@ class MenuHealing;
 class Shoot;
 
 namespace gore_demo {
-
-inline constexpr int groundLayer = gore::layers::ground;
-// What a tap can hit: limbs and the ground behind them (so a miss stops there).
-inline constexpr engine::physics::LayerMask shotMask = engine::physics::layerBit(gore::layers::limb) |
-                                                       engine::physics::layerBit(groundLayer) |
-                                                       engine::physics::layerBit(gore::layers::standard);
 
 void sun(engine::Scene& scene, float fogEnd = 120.0f);
 // Ground of `size` metres, gently rolling where `bumps` is above 0.

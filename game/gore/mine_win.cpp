@@ -1,7 +1,7 @@
 #include "game/gore/mine_win.h"
 
 #include "engine/core/object.h"
-#include "kits/gore/layers.h"
+#include "game/data/layers.h"
 
 using namespace engine;
 using namespace gore;
@@ -13,7 +13,7 @@ void MineWin::start() {
 }
 
 void MineWin::triggerEnter(Object& other) {
-    if (other.layer() != gore::layers::characterBody) return;
+    if (other.layer() != layers::mineGoal) return;
     if (auto* m = manager.get()) m->Win();
 }
 

@@ -8,9 +8,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/data/layers.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
-#include "game/presentation/house_style.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
@@ -53,7 +53,7 @@ void buildDissolveScene(Scene& scene) {
     const Color rim(1.0f, 0.45f, 0.08f, 1.0f);
     auto pedestal = [&](const std::string& name, float x) -> Object& {
         Object& base = scene.createObject(name + "Pedestal");
-        base.setLayer(groundLayer);
+        base.setLayer(layers::goreGround);
         base.local().position = Vec3(x, 0.15f, 0.0f);
         base.addComponent<render::MeshRenderer>(render::Mesh::cylinder(0.55f, 0.3f, 20),
                                                 render::Material::lit(Color(0.5f, 0.5f, 0.52f, 1.0f)));
@@ -96,7 +96,7 @@ void buildDissolveScene(Scene& scene) {
     col.checkForTag = true;
     col.objectTag = "Ball";
     Object& floor = scene.createObject("PadFloor");
-    floor.setLayer(groundLayer);
+    floor.setLayer(layers::goreGround);
     floor.local().position = Vec3(0.0f, 0.15f, 0.0f);
     floor.addComponent<physics::BoxCollider>(Vec3(1.2f, 0.3f, 1.2f));
     floor.addComponent<render::MeshRenderer>(render::Mesh::box(Vec3(1.2f, 0.3f, 1.2f)),

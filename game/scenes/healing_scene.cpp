@@ -8,9 +8,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/data/layers.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
-#include "game/presentation/house_style.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
@@ -48,7 +48,7 @@ void buildHealingScene(Scene& scene) {
     ground(scene, 40.0f, 0.0f, Color(0.36f, 0.40f, 0.36f, 1.0f));
     auto& cam = camera(scene, Vec3(0.0f, 1.45f, 3.4f), Vec3(0.0f, 1.05f, 0.0f));
     auto& shoot = cam.object().addComponent<Shoot>();
-    shoot.hitMask = shotMask;
+    shoot.hitMask = layers::goreShots;
 
     Object& patient = buildGoreCharacter(scene, {.name = "Patient", .yaw = 180.0f});
     auto& readout = patient.addComponent<CharacterHealingUIExample>();

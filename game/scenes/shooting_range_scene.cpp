@@ -8,9 +8,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "game/data/layers.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
-#include "game/presentation/house_style.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
@@ -49,7 +49,7 @@ void buildShootingRangeScene(Scene& scene) {
     ground(scene, 40.0f, 0.12f, Color(0.38f, 0.42f, 0.30f, 1.0f));
     auto& cam = camera(scene, Vec3(0.0f, 1.6f, 4.6f), Vec3(0.0f, 1.0f, 0.0f));
     auto& shoot = cam.object().addComponent<Shoot>();
-    shoot.hitMask = shotMask;
+    shoot.hitMask = layers::goreShots;
 
     for (int i = 0; i < 3; ++i) {
         float x = -1.6f + 1.6f * static_cast<float>(i);

@@ -212,129 +212,155 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
     }
 }
 
-void buildUi(Scene& scene, int extraUi) {
-    ui::Canvas& canvas = style::canvas(scene, "Showcase Canvas");
-    Object& root = canvas.object();
+// Every widget here sits with the same point of itself on the same point of its parent.
+style::Place at(Vec2 corner, Vec2 position, Vec2 size) {
+    return {.anchor = corner, .position = position, .size = size, .pivot = corner};
+}
 
-    // Top left: a title panel.
-    ui::Image& header = style::panel(
-        scene, root,
-        {.anchor = {0.0f, 0.0f}, .position = {24, 24}, .size = {420, 170}, .pivot = {0.0f, 0.0f}}, "Header");
-    style::title(scene, header.object(), "RIDGELINE",
-                 {.anchor = {0.5f, 0.0f}, .position = {0, 16}, .size = {400, 64}, .pivot = {0.5f, 0.0f}},
+constexpr Vec2 topLeft{0.0f, 0.0f};
+constexpr Vec2 topCentre{0.5f, 0.0f};
+constexpr Vec2 topRight{1.0f, 0.0f};
+constexpr Vec2 middleLeft{0.0f, 0.5f};
+constexpr Vec2 centre{0.5f, 0.5f};
+constexpr Vec2 middleRight{1.0f, 0.5f};
+constexpr Vec2 bottomLeft{0.0f, 1.0f};
+constexpr Vec2 bottomRight{1.0f, 1.0f};
+
+// The part of a meter that shows its share, laid over its back; taps go to the back.
+ui::Image& meterFill(Scene& scene, ui::Image& back, const Color& colour, ui::FillMethod method, float amount,
+                     float cornerRadius, const std::string& name) {
+    ui::Image& fill = style::image(scene, back.object(), style::Place::filling(), colour, {}, name);
+    fill.fillMethod = method;
+    fill.fillAmount = amount;
+    fill.cornerRadius = cornerRadius;
+    fill.raycastTarget = false;
+    return fill;
+}
+
+// Top left: the title panel.
+void titlePanel(Scene& scene, Object& root) {
+    ui::Image& header = style::panel(scene, root, at(topLeft, {24, 24}, {420, 170}), "Header");
+    style::title(scene, header.object(), "RIDGELINE", at(topCentre, {0, 16}, {400, 64}),
                  style::font::heading + 8.0f);
-    style::text(scene, header.object(), "Renderer showcase",
-                {.anchor = {0.5f, 0.0f}, .position = {0, 80}, .size = {400, 32}, .pivot = {0.5f, 0.0f}},
-                style::font::body, style::palette::text);
-    style::text(scene, header.object(),
-                "Terrain, sky, fog, blob shadows, particles, dissolve and every widget.",
-                {.anchor = {0.5f, 0.0f}, .position = {0, 112}, .size = {380, 48}, .pivot = {0.5f, 0.0f}},
-                style::font::small, style::palette::textMuted);
+    struct Line {
+        const char* text;
+        float top;
+        Vec2 size;
+        float fontSize;
+        Color colour;
+    };
+    const Line lines[] = {
+        {"Renderer showcase", 80, {400, 32}, style::font::body, style::palette::text},
+        {"Terrain, sky, fog, blob shadows, particles, dissolve and every widget.",
+         112,
+         {380, 48},
+         style::font::small,
+         style::palette::textMuted},
+    };
+    for (const Line& l : lines)
+        style::text(scene, header.object(), l.text, at(topCentre, {0, l.top}, l.size), l.fontSize, l.colour);
+}
 
-    // Top right: a radial reload meter and a vertical fill gauge.
-    ui::Image& meterPanel = style::panel(
-        scene, root,
-        {.anchor = {1.0f, 0.0f}, .position = {-24, 24}, .size = {250, 170}, .pivot = {1.0f, 0.0f}}, "Meters");
-    ui::Image& ring =
-        style::image(scene, meterPanel.object(),
-                     {.anchor = {0.0f, 0.5f}, .position = {24, 0}, .size = {120, 120}, .pivot = {0.0f, 0.5f}},
-                     style::palette::slateLight, {}, "Ring Back");
+// Top right: a radial reload meter and a vertical fill gauge.
+void meterPanel(Scene& scene, Object& root) {
+    ui::Image& panel = style::panel(scene, root, at(topRight, {-24, 24}, {250, 170}), "Meters");
+
+    ui::Image& ring = style::image(scene, panel.object(), at(middleLeft, {24, 0}, {120, 120}),
+                                   style::palette::slateLight, {}, "Ring Back");
     ring.cornerRadius = 60.0f;
     ring.raycastTarget = false;
-    ui::Image& radial =
-        style::image(scene, ring.object(), style::Place::filling(), style::palette::accent, {}, "Reload");
-    radial.fillMethod = ui::FillMethod::Radial360;
-    radial.fillAmount = 0.7f;
-    radial.cornerRadius = 60.0f;
-    radial.raycastTarget = false;
+    meterFill(scene, ring, style::palette::accent, ui::FillMethod::Radial360, 0.7f, 60.0f, "Reload");
     ui::Image& hole = style::image(scene, ring.object(), style::Place::filling(18.0f),
                                    style::palette::slatePanel, {}, "Ring Hole");
     hole.cornerRadius = 42.0f;
     hole.raycastTarget = false;
     style::text(scene, ring.object(), "70%", style::Place::filling(), style::font::body, style::palette::text,
                 ui::Align::Center, true);
-    ui::Image& gaugeBack =
-        style::image(scene, meterPanel.object(),
-                     {.anchor = {1.0f, 0.5f}, .position = {-30, 0}, .size = {34, 120}, .pivot = {1.0f, 0.5f}},
-                     style::palette::slateLight, {}, "Gauge Back");
+
+    ui::Image& gaugeBack = style::image(scene, panel.object(), at(middleRight, {-30, 0}, {34, 120}),
+                                        style::palette::slateLight, {}, "Gauge Back");
     gaugeBack.cornerRadius = 6.0f;
-    ui::Image& gauge = style::image(scene, gaugeBack.object(), style::Place::filling(),
-                                    style::palette::oliveLight, {}, "Gauge");
-    gauge.fillMethod = ui::FillMethod::Vertical;
-    gauge.fillAmount = 0.55f;
-    gauge.cornerRadius = 6.0f;
-    gauge.raycastTarget = false;
+    meterFill(scene, gaugeBack, style::palette::oliveLight, ui::FillMethod::Vertical, 0.55f, 6.0f, "Gauge");
+}
 
-    // Bottom left: settings widgets.
-    ui::Image& settings = style::panel(
-        scene, root,
-        {.anchor = {0.0f, 1.0f}, .position = {24, -24}, .size = {420, 250}, .pivot = {0.0f, 1.0f}},
-        "Settings");
-    style::text(scene, settings.object(), "LOOK SENSITIVITY",
-                {.anchor = {0.0f, 0.0f}, .position = {24, 18}, .size = {372, 28}, .pivot = {0.0f, 0.0f}},
-                style::font::small, style::palette::khaki, ui::Align::Start, true);
-    style::slider(scene, settings.object(),
-                  {.anchor = {0.0f, 0.0f}, .position = {24, 58}, .size = {372, 18}, .pivot = {0.0f, 0.0f}},
-                  0.0f, 1.0f, 0.4f);
-    style::text(scene, settings.object(), "FIRE MODE",
-                {.anchor = {0.0f, 0.0f}, .position = {24, 96}, .size = {372, 28}, .pivot = {0.0f, 0.0f}},
-                style::font::small, style::palette::khaki, ui::Align::Start, true);
-    ui::ToggleGroup& group = style::toggleGroup(
-        scene, settings.object(),
-        {.anchor = {0.0f, 0.0f}, .position = {24, 130}, .size = {372, 96}, .pivot = {0.0f, 0.0f}});
-    style::toggle(scene, group.object(), "Automatic",
-                  {.anchor = {0.0f, 0.0f}, .position = {0, 0}, .size = {372, 40}, .pivot = {0.0f, 0.0f}},
-                  &group, true);
-    style::toggle(scene, group.object(), "Manual",
-                  {.anchor = {0.0f, 0.0f}, .position = {0, 52}, .size = {372, 40}, .pivot = {0.0f, 0.0f}},
-                  &group, false);
+// Bottom left: settings widgets.
+void settingsPanel(Scene& scene, Object& root) {
+    ui::Image& panel = style::panel(scene, root, at(bottomLeft, {24, -24}, {420, 250}), "Settings");
+    Object& body = panel.object();
+    auto heading = [&](const char* text, float top) {
+        style::text(scene, body, text, at(topLeft, {24, top}, {372, 28}), style::font::small,
+                    style::palette::khaki, ui::Align::Start, true);
+    };
+    heading("LOOK SENSITIVITY", 18);
+    style::slider(scene, body, at(topLeft, {24, 58}, {372, 18}), 0.0f, 1.0f, 0.4f);
+    heading("FIRE MODE", 96);
+    ui::ToggleGroup& group = style::toggleGroup(scene, body, at(topLeft, {24, 130}, {372, 96}));
+    struct Choice {
+        const char* label;
+        float top;
+        bool on;
+    };
+    for (const Choice& c : {Choice{"Automatic", 0, true}, Choice{"Manual", 52, false}})
+        style::toggle(scene, group.object(), c.label, at(topLeft, {0, c.top}, {372, 40}), &group, c.on);
+}
 
-    // Bottom right: health bar and the buttons.
-    ui::Image& healthBack = style::image(
-        scene, root,
-        {.anchor = {1.0f, 1.0f}, .position = {-24, -190}, .size = {300, 22}, .pivot = {1.0f, 1.0f}},
-        style::palette::slateLight, {}, "Health Back");
+// Bottom right: the health bar and the buttons.
+void healthAndButtons(Scene& scene, Object& root) {
+    ui::Image& healthBack = style::image(scene, root, at(bottomRight, {-24, -190}, {300, 22}),
+                                         style::palette::slateLight, {}, "Health Back");
     healthBack.cornerRadius = 11.0f;
-    ui::Image& health = style::image(scene, healthBack.object(), style::Place::filling(),
-                                     style::palette::danger, {}, "Health");
-    health.fillMethod = ui::FillMethod::Horizontal;
-    health.fillAmount = 0.8f;
-    health.cornerRadius = 11.0f;
-    health.raycastTarget = false;
-    style::text(scene, root, "HEALTH 80",
-                {.anchor = {1.0f, 1.0f}, .position = {-24, -218}, .size = {300, 26}, .pivot = {1.0f, 1.0f}},
-                style::font::small, style::palette::text, ui::Align::End, true);
-    style::button(scene, root, "DEPLOY",
-                  {.anchor = {1.0f, 1.0f}, .position = {-24, -104}, .size = {300, 68}, .pivot = {1.0f, 1.0f}},
-                  style::ButtonKind::Primary, style::font::large);
-    style::button(scene, root, "ARSENAL",
-                  {.anchor = {1.0f, 1.0f}, .position = {-24, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}},
-                  style::ButtonKind::Accent);
-    style::button(scene, root, "BACK",
-                  {.anchor = {1.0f, 1.0f}, .position = {-180, -24}, .size = {144, 64}, .pivot = {1.0f, 1.0f}},
-                  style::ButtonKind::Secondary);
+    meterFill(scene, healthBack, style::palette::danger, ui::FillMethod::Horizontal, 0.8f, 11.0f, "Health");
+    style::text(scene, root, "HEALTH 80", at(bottomRight, {-24, -218}, {300, 26}), style::font::small,
+                style::palette::text, ui::Align::End, true);
+    struct Key {
+        const char* label;
+        Vec2 position;
+        Vec2 size;
+        style::ButtonKind kind;
+        float fontSize;
+    };
+    const Key keys[] = {
+        {"DEPLOY", {-24, -104}, {300, 68}, style::ButtonKind::Primary, style::font::large},
+        {"ARSENAL", {-24, -24}, {144, 64}, style::ButtonKind::Accent, style::font::body},
+        {"BACK", {-180, -24}, {144, 64}, style::ButtonKind::Secondary, style::font::body},
+    };
+    for (const Key& k : keys)
+        style::button(scene, root, k.label, at(bottomRight, k.position, k.size), k.kind, k.fontSize);
+}
 
-    // Crosshair.
-    for (int i = 0; i < 4; ++i) {
-        Vec2 d = i == 0 ? Vec2(0, -14) : i == 1 ? Vec2(0, 14) : i == 2 ? Vec2(-14, 0) : Vec2(14, 0);
-        Vec2 s = i < 2 ? Vec2(3, 12) : Vec2(12, 3);
-        style::image(scene, root, {.anchor = {0.5f, 0.5f}, .position = d, .size = s},
-                     Color(1.0f, 1.0f, 1.0f, 0.85f), {}, "Crosshair")
+void crosshair(Scene& scene, Object& root) {
+    struct Tick {
+        Vec2 offset;
+        Vec2 size;
+    };
+    const Tick ticks[] = {{{0, -14}, {3, 12}}, {{0, 14}, {3, 12}}, {{-14, 0}, {12, 3}}, {{14, 0}, {12, 3}}};
+    for (const Tick& t : ticks)
+        style::image(scene, root, at(centre, t.offset, t.size), Color(1.0f, 1.0f, 1.0f, 0.85f), {},
+                     "Crosshair")
             .raycastTarget = false;
-    }
+}
 
-    // Benchmark filler: small ammo pips along the top edge, between the panels.
-    for (int i = 0; i < extraUi; ++i) {
-        const int perRow = 25;
-        float x = 470.0f + static_cast<float>(i % perRow) * 13.0f;
-        float y = 30.0f + static_cast<float>(i / perRow) * 13.0f;
-        ui::Image& pip = style::image(
-            scene, root,
-            {.anchor = {0.0f, 0.0f}, .position = {x, y}, .size = {10, 10}, .pivot = {0.0f, 0.0f}},
-            i % 4 == 0 ? style::palette::accent : style::palette::khaki, {}, "Pip");
+// Benchmark filler: small ammo pips along the top edge, between the panels.
+void ammoPips(Scene& scene, Object& root, int count) {
+    const int perRow = 25;
+    for (int i = 0; i < count; ++i) {
+        const float x = 470.0f + static_cast<float>(i % perRow) * 13.0f;
+        const float y = 30.0f + static_cast<float>(i / perRow) * 13.0f;
+        ui::Image& pip = style::image(scene, root, at(topLeft, {x, y}, {10, 10}),
+                                      i % 4 == 0 ? style::palette::accent : style::palette::khaki, {}, "Pip");
         pip.cornerRadius = 2.0f;
         pip.raycastTarget = false;
     }
+}
+
+void buildUi(Scene& scene, int extraUi) {
+    Object& root = style::canvas(scene, "Showcase Canvas").object();
+    titlePanel(scene, root);
+    meterPanel(scene, root);
+    settingsPanel(scene, root);
+    healthAndButtons(scene, root);
+    crosshair(scene, root);
+    ammoPips(scene, root, extraUi);
 }
 
 }  // namespace

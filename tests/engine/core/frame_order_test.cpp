@@ -202,25 +202,42 @@ TEST(Failures, LogSaysWhichHookOrRoutineThrewAndWhat) {
         }
         bool started = false;
     };
+    struct FailingSystem : SceneSystem {
+        explicit FailingSystem(Scene&) {}
+        bool standard = true;
+        int steps = 0;
+        void fixedStep(Scene&, float) override {
+            ++steps;
+            if (standard) throw std::runtime_error("system failed");
+            throw 7;
+        }
+    };
     struct Case {
         bool standard;
-        std::vector<std::string> expected;
+        std::string first;
+        std::vector<std::string> between;  // in any order
+        std::string last;
     };
     const Case cases[] = {
         {true,
-         {"error: exception in Failing.update on 'bad': boom",
-          "error: exception in Failing routine: routine failed",
-          "error: exception in Failing.enabled on 'bad': no"}},
+         "error: exception in Failing.update on 'bad': boom",
+         {"error: exception in Failing routine: routine failed",
+          "error: exception in scene system fixed step: system failed"},
+         "error: exception in Failing.enabled on 'bad': no"},
         {false,
-         {"error: exception in Failing.update on 'bad'", "error: exception in Failing routine",
-          "error: exception in Failing.enabled on 'bad'"}},
+         "error: exception in Failing.update on 'bad'",
+         {"error: exception in Failing routine", "error: exception in scene system fixed step"},
+         "error: exception in Failing.enabled on 'bad'"},
     };
     for (const Case& c : cases) {
         engine::testing::World world;
         Failing* f = nullptr;
+        FailingSystem* system = nullptr;
         world.loadScene([&](Scene& s) {
             f = &s.createObject("bad").addComponent<Failing>();
             f->standard = c.standard;
+            system = &s.system<FailingSystem>();
+            system->standard = c.standard;
         });
         log().setEcho(false);
         const std::size_t before = log().lines().size();
@@ -231,11 +248,19 @@ TEST(Failures, LogSaysWhichHookOrRoutineThrewAndWhat) {
         std::vector<std::string> errors;
         for (std::size_t i = before; i < log().lines().size(); ++i)
             if (log().lines()[i].rfind("error: ", 0) == 0) errors.push_back(log().lines()[i]);
-        // Two updates and the routine, then the enabled hook that setEnabled ran.
-        ASSERT_GE(errors.size(), 3u) << (c.standard ? "std::exception" : "other");
-        EXPECT_EQ(errors.front(), c.expected[0]);
-        EXPECT_NE(std::find(errors.begin(), errors.end(), c.expected[1]), errors.end()) << c.expected[1];
-        EXPECT_EQ(errors.back(), c.expected[2]);
+        // Two updates, the routine and the system's fixed step, then the enabled hook that
+        // setEnabled ran.
+        SCOPED_TRACE(c.standard ? "std::exception" : "other");
+        ASSERT_GE(errors.size(), 4u);
+        EXPECT_EQ(errors.front(), c.first);
+        for (const std::string& line : c.between)
+            EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line;
+        EXPECT_EQ(errors.back(), c.last);
+        // A throwing system is stepped again: the failure ended that step, not the system.
+        log().setEcho(false);
+        world.frames(3);
+        log().setEcho(true);
+        EXPECT_GT(system->steps, 1);
     }
 }
 
@@ -436,6 +461,7 @@ TEST(Events, DeliveredToEveryEnabledImplementerOnTheTarget) {
     log().setEcho(false);
     int called = sendEvent<IHit>(*target, [](IHit& h) { h.onHit(5); });
     log().setEcho(true);
+    EXPECT_EQ(log().lines().back(), "error: exception in HitB event handler: handler failed");
     EXPECT_EQ(called, 2);
     EXPECT_EQ(target->getComponent<HitB>()->total, 5);
     EXPECT_EQ(target->getComponent<HitA>()->total, 5) << "a throwing handler does not stop the next";
