@@ -1,7 +1,9 @@
 // The loading screen between a chosen mission and the battle.
+#include "game/app/loading_controller_screen.h"
+
 #include "engine/ui/style.h"
 #include "game/app/loading_controller.h"
-#include "game/app/menu_screens.h"
+#include "game/app/menu_build.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline {

@@ -1,7 +1,9 @@
 // The mission briefing: what the mission asks and pays, and the equipped pair with the
 // way into the arsenal to change either weapon.
+#include "game/app/mission_controller_screen.h"
+
 #include "engine/ui/style.h"
-#include "game/app/menu_screens.h"
+#include "game/app/menu_build.h"
 #include "game/app/mission_controller.h"
 #include "game/presentation/menu_widgets.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/style.h"
 #include "game/app/loading_controller.h"
-#include "game/app/menu_screens.h"
+#include "game/app/menu_build.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/game_sound.h"
 #include "game/presentation/share_network.h"
