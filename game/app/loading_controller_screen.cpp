@@ -1,6 +1,8 @@
 // The loading screen between a chosen mission and the battle.
+#include "game/app/loading_controller_screen.h"
+
 #include "game/app/loading_controller.h"
-#include "game/app/menu_screens.h"
+#include "game/app/menu_build.h"
 #include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 

@@ -1,6 +1,8 @@
 // The mission briefing: what the mission asks and pays, and the equipped pair with the
 // way into the arsenal to change either weapon.
-#include "game/app/menu_screens.h"
+#include "game/app/mission_controller_screen.h"
+
+#include "game/app/menu_build.h"
 #include "game/app/mission_controller.h"
 #include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"

@@ -17,9 +17,4 @@ public:
     void describe(engine::Describer& d) override { d.field("panel", panel).field("message", message); }
 };
 
-namespace app {
-// The notice's dialog over the menu canvas, hidden; returns its controller.
-ProfileNotice& buildProfileNotice(engine::Scene& scene, engine::Object& canvas, engine::Object& controllers);
-}  // namespace app
-
 }  // namespace ridgeline

@@ -1,4 +1,5 @@
-#include "game/app/profile_notice.h"
+#include "game/app/profile_notice_screen.h"
+
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline::app {

@@ -124,4 +124,22 @@ engine::ObjectRef addOfferPanel(engine::Scene& scene, Object& panel, const Offer
     return &p.object();
 }
 
+StageCard stageCard(engine::Scene& scene, Object& parent, const StageCardLook& look) {
+    using engine::ui::Text;
+    Object& card = style::panel(scene, parent, look.place, look.name).object();
+    Text& heading = style::text(scene, card, look.heading, look.headingPlace, look.headingSize,
+                                look.headingColor, Align::Start, true);
+    heading.wrap = false;
+    Text* line = nullptr;
+    if (look.line) {
+        line = &style::text(scene, card, look.line->text, look.line->place, style::font::small,
+                            palette::accent, Align::Start, true);
+        line->wrap = false;
+        line->object().setName(look.line->name);
+    }
+    engine::ui::Image& stage =
+        presentation::shape(scene, card, look.stagePlace, presentation::stageColor, 8.0f, "Stage");
+    return {card, heading, line, stage.object()};
+}
+
 }  // namespace ridgeline::arsenal

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the shop and the upgrade screen share: balance counters with a button to get
-// more, and the cash and energy icons beside the gold coin.
+// more, the cash and energy icons beside the gold coin, and the cards that show weapons.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,30 @@ Balances balances(engine::Scene& scene, engine::Object& panel);
 // offers lead.
 engine::ObjectRef addOfferPanel(engine::Scene& scene, engine::Object& panel, const OfferPanelLook& look,
                                 const std::vector<Offer>& offers, std::vector<OfferPanel*>& offerPanels);
+
+// A card that shows weapons: its heading, a small line under it if any, and the "Stage"
+// its pictures stand on, made in that order.
+struct StageCardLook {
+    engine::ui::style::Place place;
+    std::string name;
+    std::string heading;
+    engine::ui::style::Place headingPlace;
+    float headingSize;
+    engine::Color headingColor;
+    struct Line {
+        std::string text;
+        engine::ui::style::Place place;
+        std::string name;  // the object's name, which scripts may look for
+    };
+    std::optional<Line> line = std::nullopt;
+    engine::ui::style::Place stagePlace;
+};
+struct StageCard {
+    engine::Object& card;
+    engine::ui::Text& heading;
+    engine::ui::Text* line;
+    engine::Object& stage;
+};
+StageCard stageCard(engine::Scene& scene, engine::Object& parent, const StageCardLook& look);
 
 }  // namespace ridgeline::arsenal

@@ -66,14 +66,19 @@ void weaponCard(Scene& scene, Object& parent, WeaponController& shop, const arse
     const std::string k = std::to_string(w.index);
     const auto slot = static_cast<std::size_t>(w.number - 1);
 
-    Image& card = style::panel(scene, parent, at({0.5f, 0.0f}, {x, 206}, {228, 356}, {0.0f, 0.0f}), kind + k);
-    Object& c = card.object();
-    Text& name = style::text(scene, c, w.name, topLeft({16, 12}, {196, 40}), style::font::large,
-                             palette::text, Align::Start, true);
-    name.wrap = false;
-    caption(scene, c, w.sniper() ? "SNIPER RIFLE" : "ASSAULT RIFLE", topLeft({16, 52}, {196, 22}));
-    Image& stage = shape(scene, c, topLeft({12, 82}, {204, 110}), stageColor, 8.0f, "Stage");
-    shopWeaponPicture(scene, stage.object(), at({0.5f, 0.5f}, {0, 0}, {198, 66}), w.number, "Picture");
+    const arsenal::StageCard card = arsenal::stageCard(
+        scene, parent,
+        {.place = at({0.5f, 0.0f}, {x, 206}, {228, 356}, {0.0f, 0.0f}),
+         .name = kind + k,
+         .heading = w.name,
+         .headingPlace = topLeft({16, 12}, {196, 40}),
+         .headingSize = style::font::large,
+         .headingColor = palette::text,
+         .line = arsenal::StageCardLook::Line{w.sniper() ? "SNIPER RIFLE" : "ASSAULT RIFLE",
+                                              topLeft({16, 52}, {196, 22}), "Caption"},
+         .stagePlace = topLeft({12, 82}, {204, 110})});
+    Object& c = card.card;
+    shopWeaponPicture(scene, card.stage, at({0.5f, 0.5f}, {0, 0}, {198, 66}), w.number, "Picture");
 
     const Place first = topLeft({12, 206}, {204, 60});
     const Place second = topLeft({12, 280}, {204, 60});
@@ -110,14 +115,18 @@ void weaponCard(Scene& scene, Object& parent, WeaponController& shop, const arse
 // A package card: its two weapons, what else it grants, and its price in gold.
 void packageCard(Scene& scene, Object& parent, WeaponController& shop, const arsenal::Package& p,
                  const char* title, float x, Handler handler, const std::string& name) {
-    Image& card = style::panel(scene, parent, at({0.5f, 0.0f}, {x, 206}, {560, 356}, {0.0f, 0.0f}), name);
-    Object& c = card.object();
-    Text& t = style::text(scene, c, title, topLeft({28, 18}, {500, 52}), style::font::heading, palette::khaki,
-                          Align::Start, true);
-    t.wrap = false;
-    Image& stage = shape(scene, c, topLeft({24, 82}, {268, 196}), stageColor, 8.0f, "Stage");
+    const arsenal::StageCard card =
+        arsenal::stageCard(scene, parent,
+                           {.place = at({0.5f, 0.0f}, {x, 206}, {560, 356}, {0.0f, 0.0f}),
+                            .name = name,
+                            .heading = title,
+                            .headingPlace = topLeft({28, 18}, {500, 52}),
+                            .headingSize = style::font::heading,
+                            .headingColor = palette::khaki,
+                            .stagePlace = topLeft({24, 82}, {268, 196})});
+    Object& c = card.card;
     for (int i = 0; i < 2; ++i)
-        shopWeaponPicture(scene, stage.object(),
+        shopWeaponPicture(scene, card.stage,
                           at({0.5f, 0.0f}, {0, 14.0f + 92.0f * i}, {240, 80}, {0.5f, 0.0f}), p.weapons[i],
                           "Picture");
     std::string weapons;

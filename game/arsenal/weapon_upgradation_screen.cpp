@@ -99,19 +99,20 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const arsen
     up.goldCount = gold.value;
 
     // The weapon.
-    Image& left =
-        style::panel(scene, panel, at({0.5f, 0.0f}, {-12, 134}, {600, 480}, {1.0f, 0.0f}), "WeaponCard");
-    Object& l = left.object();
-    Text& name = style::text(scene, l, "", topLeft({32, 20}, {536, 60}), style::font::heading, palette::khaki,
-                             Align::Start, true);
-    name.wrap = false;
-    up.GunName = &name;
-    Text& type = style::text(scene, l, "", topLeft({34, 80}, {300, 26}), style::font::small, palette::accent,
-                             Align::Start, true);
-    type.wrap = false;
-    up.gunType = &type;
-    Image& stage = shape(scene, l, topLeft({32, 116}, {536, 216}), stageColor, 8.0f, "Stage");
-    Object& pictures = style::node(scene, stage.object(), "WeaponSelection", Place::filling());
+    const arsenal::StageCard left =
+        arsenal::stageCard(scene, panel,
+                           {.place = at({0.5f, 0.0f}, {-12, 134}, {600, 480}, {1.0f, 0.0f}),
+                            .name = "WeaponCard",
+                            .heading = "",
+                            .headingPlace = topLeft({32, 20}, {536, 60}),
+                            .headingSize = style::font::heading,
+                            .headingColor = palette::khaki,
+                            .line = arsenal::StageCardLook::Line{"", topLeft({34, 80}, {300, 26}), "Text"},
+                            .stagePlace = topLeft({32, 116}, {536, 216})});
+    Object& l = left.card;
+    up.GunName = &left.heading;
+    up.gunType = left.line;
+    Object& pictures = style::node(scene, left.stage, "WeaponSelection", Place::filling());
     WeaponSelection& selection = pictures.addComponent<WeaponSelection>();
     for (const arsenal::ShopWeapon& w : arsenal::shopWeapons()) {
         Object& p = shopWeaponPicture(scene, pictures, at({0.5f, 0.5f}, {0, 0}, {384, 128}), w.number,

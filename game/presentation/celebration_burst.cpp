@@ -33,7 +33,7 @@ void CelebrationBurst::place() {
 
 CelebrationBurst& buildCelebrationBurst(engine::Scene& scene, engine::Object& parent,
                                         const engine::ui::style::Place& place, int count, unsigned seed) {
-    engine::Object& root = engine::ui::style::node(scene, parent, "Celebration", place);
+    engine::Object& root = style::node(scene, parent, "Celebration", place);
     CelebrationBurst& burst = root.addComponent<CelebrationBurst>();
     const engine::Color colors[] = {palette::accent,
                                     palette::accentLight,

@@ -45,6 +45,14 @@ Color sectorColor(int code) {
     return {0.18f, 0.40f, 0.68f, 1.0f};
 }
 
+// A round piece of the wheel: where its centre sits, its diameter and colour.
+struct Disc {
+    Vec2 offset;
+    float size;
+    Color color;
+    const char* name;
+};
+
 Image& circle(Scene& scene, Object& parent, const Place& place, const Color& c, const std::string& name) {
     return shape(scene, parent, place, c, std::min(place.size.x, place.size.y) * 0.5f, name);
 }
@@ -63,10 +71,76 @@ void pointer(Scene& scene, Object& parent, Vec2 tip) {
         const float w = 46.0f * (1.0f - static_cast<float>(i) / rows) - 4.0f;
         shape(scene, p, at({0.5f, 0.0f}, {0, 32.0f + 2.0f * i}, {w, 2.0f}, {0.5f, 0.0f}), red, 0.0f, "Row");
     }
-    circle(scene, p, at({0.5f, 0.0f}, {0, 0}, {50, 50}, {0.5f, 0.0f}), dark, "Cap");
-    circle(scene, p, at({0.5f, 0.0f}, {0, 4}, {42, 42}, {0.5f, 0.0f}), red, "CapFace");
-    circle(scene, p, at({0.5f, 0.0f}, {-7, 11}, {12, 12}, {0.5f, 0.0f}), Color(1.0f, 0.7f, 0.6f, 0.9f),
-           "Shine");
+    const Disc caps[] = {{{0, 0}, 50, dark, "Cap"},
+                         {{0, 4}, 42, red, "CapFace"},
+                         {{-7, 11}, 12, Color(1.0f, 0.7f, 0.6f, 0.9f), "Shine"}};
+    for (const Disc& cap : caps)
+        circle(scene, p, at({0.5f, 0.0f}, cap.offset, {cap.size, cap.size}, {0.5f, 0.0f}), cap.color,
+               cap.name);
+}
+
+// The turning disc's size; the rim and the bulbs are sized from it.
+constexpr float discSize = 470.0f;
+
+// The stand's rings under the disc, back to front, then the hub over it.
+const Disc rims[] = {{{0, 12}, discSize + 76, Color(0.0f, 0.0f, 0.0f, 0.35f), "Shadow"},
+                     {{0, 0}, discSize + 76, Color(0.42f, 0.27f, 0.10f, 1.0f), "Rim"},
+                     {{0, 0}, discSize + 60, Color(0.93f, 0.68f, 0.26f, 1.0f), "RimFace"},
+                     {{0, 0}, discSize + 12, Color(0.30f, 0.19f, 0.07f, 1.0f), "RimInner"}};
+const Disc hub[] = {{{0, 0}, 96, Color(0.42f, 0.27f, 0.10f, 1.0f), "Hub"},
+                    {{0, 0}, 80, Color(0.96f, 0.72f, 0.28f, 1.0f), "HubFace"},
+                    {{-12, -12}, 22, Color(1.0f, 0.93f, 0.75f, 0.8f), "HubShine"}};
+
+void centredDiscs(Scene& scene, Object& parent, const Disc* discs, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Disc& d = discs[i];
+        circle(scene, parent, at({0.5f, 0.5f}, d.offset, {d.size, d.size}), d.color, d.name);
+    }
+}
+
+// The rim and its ring of bulbs, lit in two alternating colours.
+Object& wheelStand(Scene& scene, Object& panel) {
+    Object& stand = style::node(scene, panel, "WheelStand", at({0.0f, 0.5f}, {380, 48}, {600, 600}));
+    centredDiscs(scene, stand, rims, std::size(rims));
+    const int bulbs = 20;
+    for (int i = 0; i < bulbs; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / bulbs;
+        const float r = discSize * 0.5f + 17.0f;
+        circle(scene, stand, at({0.5f, 0.5f}, {r * std::sin(a), -r * std::cos(a)}, {14, 14}),
+               i % 2 ? Color(1.0f, 0.95f, 0.80f, 1.0f) : Color(1.0f, 0.55f, 0.20f, 1.0f), "Bulb");
+    }
+    return stand;
+}
+
+// The disc that turns: a wedge per sector (and one spare for the face to close the circle),
+// and over them each sector's prize with its amount.
+SpinWheel& wheelDisc(Scene& scene, Object& stand) {
+    const float d = discSize;
+    Object& disc = style::node(scene, stand, "Wheel", at({0.5f, 0.5f}, {0, 0}, {d, d}));
+    SpinWheel& wheel = disc.addComponent<SpinWheel>();
+    WheelFace& face = disc.addComponent<WheelFace>();
+    face.wheel = &wheel;
+    face.labelRadius = d * 0.33f;
+    for (std::size_t i = 0; i <= wheel.prize.size(); ++i)
+        face.wedges.emplace_back(
+            &circle(scene, disc, at({0.5f, 0.5f}, {0, 0}, {d, d}), Color(1.0f), "Wedge"));
+    // A lighter ring inside the sectors gives the wheel some depth.
+    circle(scene, disc, at({0.5f, 0.5f}, {0, 0}, {d * 0.28f, d * 0.28f}), Color(0.0f, 0.0f, 0.0f, 0.18f),
+           "Inner");
+    for (int code : wheel.prize) {
+        face.sectorColors.push_back(sectorColor(code));
+        Object& label = style::node(scene, disc, "Sector", at({0.5f, 0.5f}, {0, 0}, {110, 120}));
+        circle(scene, label, at({0.5f, 0.0f}, {0, 2}, {74, 74}, {0.5f, 0.0f}), Color(0.0f, 0.0f, 0.0f, 0.22f),
+               "Well");
+        prizePicture(scene, label, at({0.5f, 0.0f}, {0, 6}, {66, 66}, {0.5f, 0.0f}), lookForCode(code),
+                     "Picture");
+        Text& amount =
+            style::text(scene, label, amountLabel(code), at({0.5f, 1.0f}, {0, 0}, {110, 36}, {0.5f, 1.0f}),
+                        style::font::large, palette::text, Align::Center, true);
+        amount.wrap = false;
+        face.sectorLabels.emplace_back(&label);
+    }
+    return wheel;
 }
 
 }  // namespace
@@ -97,62 +171,10 @@ void connectOffers(SpinWheel& wheel, const OfferPanels& offers) {
     wheel.energyPanel = offers.energy;
 }
 
-WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
-    WheelScreen out;
-    Object& panel = presentation::screen(scene, canvas, "SpinWheelPanel", false);
-    out.panel = &panel;
-    presentation::screenHeader(scene, panel, "SPIN WHEEL");
-    out.back = &style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary);
+namespace {
 
-    // ---- the wheel ----
-    const float d = 470.0f;  // the turning disc
-    Object& stand = style::node(scene, panel, "WheelStand", at({0.0f, 0.5f}, {380, 48}, {600, 600}));
-    circle(scene, stand, at({0.5f, 0.5f}, {0, 12}, {d + 76, d + 76}), Color(0.0f, 0.0f, 0.0f, 0.35f),
-           "Shadow");
-    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {d + 76, d + 76}), Color(0.42f, 0.27f, 0.10f, 1.0f), "Rim");
-    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {d + 60, d + 60}), Color(0.93f, 0.68f, 0.26f, 1.0f),
-           "RimFace");
-    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {d + 12, d + 12}), Color(0.30f, 0.19f, 0.07f, 1.0f),
-           "RimInner");
-    const int bulbs = 20;
-    for (int i = 0; i < bulbs; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / bulbs;
-        const float r = d * 0.5f + 17.0f;
-        circle(scene, stand, at({0.5f, 0.5f}, {r * std::sin(a), -r * std::cos(a)}, {14, 14}),
-               i % 2 ? Color(1.0f, 0.95f, 0.80f, 1.0f) : Color(1.0f, 0.55f, 0.20f, 1.0f), "Bulb");
-    }
-
-    Object& disc = style::node(scene, stand, "Wheel", at({0.5f, 0.5f}, {0, 0}, {d, d}));
-    SpinWheel& wheel = disc.addComponent<SpinWheel>();
-    out.wheel = &wheel;
-    WheelFace& face = disc.addComponent<WheelFace>();
-    face.wheel = &wheel;
-    face.labelRadius = d * 0.33f;
-    for (std::size_t i = 0; i <= wheel.prize.size(); ++i)
-        face.wedges.emplace_back(
-            &circle(scene, disc, at({0.5f, 0.5f}, {0, 0}, {d, d}), Color(1.0f), "Wedge"));
-    // A lighter ring inside the sectors gives the wheel some depth.
-    circle(scene, disc, at({0.5f, 0.5f}, {0, 0}, {d * 0.28f, d * 0.28f}), Color(0.0f, 0.0f, 0.0f, 0.18f),
-           "Inner");
-    for (int code : wheel.prize) {
-        face.sectorColors.push_back(sectorColor(code));
-        Object& label = style::node(scene, disc, "Sector", at({0.5f, 0.5f}, {0, 0}, {110, 120}));
-        circle(scene, label, at({0.5f, 0.0f}, {0, 2}, {74, 74}, {0.5f, 0.0f}), Color(0.0f, 0.0f, 0.0f, 0.22f),
-               "Well");
-        prizePicture(scene, label, at({0.5f, 0.0f}, {0, 6}, {66, 66}, {0.5f, 0.0f}), lookForCode(code),
-                     "Picture");
-        Text& amount =
-            style::text(scene, label, amountLabel(code), at({0.5f, 1.0f}, {0, 0}, {110, 36}, {0.5f, 1.0f}),
-                        style::font::large, palette::text, Align::Center, true);
-        amount.wrap = false;
-        face.sectorLabels.emplace_back(&label);
-    }
-    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {96, 96}), Color(0.42f, 0.27f, 0.10f, 1.0f), "Hub");
-    circle(scene, stand, at({0.5f, 0.5f}, {0, 0}, {80, 80}), Color(0.96f, 0.72f, 0.28f, 1.0f), "HubFace");
-    circle(scene, stand, at({0.5f, 0.5f}, {-12, -12}, {22, 22}), Color(1.0f, 0.93f, 0.75f, 0.8f), "HubShine");
-    pointer(scene, stand, {0, -d * 0.5f + 34.0f});
-
-    // ---- the card: balances, the free turn and the bought turn ----
+// The card beside the wheel: balances, the free turn and the bought turn.
+void wheelCard(Scene& scene, Object& panel, SpinWheel& wheel) {
     Image& card =
         style::panel(scene, panel, at({1.0f, 0.5f}, {-40, 52}, {540, 540}, {1.0f, 0.5f}), "WheelCard");
     Object& c = card.object();
@@ -195,9 +217,10 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     presentation::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
     style::text(scene, c, "One free turn every 12 hours. Prizes: energy, gold, cash and grenades.",
                 at({0.5f, 1.0f}, {0, -24}, {480, 60}, {0.5f, 1.0f}), style::font::small, palette::textMuted);
+}
 
-    // ---- the reward panel, with the celebration over it ----
-    Object& reward = style::node(scene, panel, "RewardPanel", Place::filling());
+// What a turn won, one picture to a prize, shown in turn by the wheel.
+void prizeDialog(Scene& scene, Object& reward, SpinWheel& wheel) {
     Object& box = presentation::dialog(scene, reward, "Reward", {560, 450});
     style::title(scene, box, "YOU WON!", at({0.5f, 0.0f}, {0, 54}, {500, 60}), style::font::heading * 1.1f);
     circle(scene, box, at({0.5f, 0.0f}, {0, 100}, {200, 200}, {0.5f, 0.0f}), Color(1.0f, 0.82f, 0.36f, 0.16f),
@@ -224,6 +247,10 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     style::button(scene, box, "COLLECT", at({0.5f, 1.0f}, {0, -30}, {260, 64}, {0.5f, 1.0f}),
                   ButtonKind::Accent, style::font::large)
         .bind(wheel, &SpinWheel::OnCollect, "SpinWheel.OnCollect");
+}
+
+// The celebration over the reward panel.
+Object& celebration(Scene& scene, Object& reward) {
     Object& particles = style::node(scene, reward, "Particles", at({0.5f, 0.5f}, {0, -40}, {10, 10}));
     Confetti& confetti = particles.addComponent<Confetti>();
     const Color colors[] = {{0.96f, 0.72f, 0.20f, 1.0f},
@@ -237,6 +264,28 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
                              i % 3 ? 2.0f : 4.5f, "Piece");
         confetti.pieces.emplace_back(piece.object().getComponent<engine::ui::Rect>());
     }
+    return particles;
+}
+
+}  // namespace
+
+WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
+    WheelScreen out;
+    Object& panel = presentation::screen(scene, canvas, "SpinWheelPanel", false);
+    out.panel = &panel;
+    presentation::screenHeader(scene, panel, "SPIN WHEEL");
+    out.back = &style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary);
+
+    Object& stand = wheelStand(scene, panel);
+    SpinWheel& wheel = wheelDisc(scene, stand);
+    out.wheel = &wheel;
+    centredDiscs(scene, stand, hub, std::size(hub));
+    pointer(scene, stand, {0, -discSize * 0.5f + 34.0f});
+    wheelCard(scene, panel, wheel);
+
+    Object& reward = style::node(scene, panel, "RewardPanel", Place::filling());
+    prizeDialog(scene, reward, wheel);
+    Object& particles = celebration(scene, reward);
     particles.setActive(false);
     reward.setActive(false);
     wheel.rewardPanel = &reward;

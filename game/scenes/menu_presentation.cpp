@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/app/loading_controller.h"
-#include "game/app/menu_screens.h"
+#include "game/app/menu_build.h"
 #include "game/presentation/camera_shake.h"
 #include "game/presentation/game_sound.h"
 #include "game/presentation/house_style.h"

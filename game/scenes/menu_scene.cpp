@@ -6,12 +6,16 @@
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
 #include "game/app/level_controller.h"
+#include "game/app/level_controller_screen.h"
 #include "game/app/loading_controller.h"
+#include "game/app/loading_controller_screen.h"
 #include "game/app/main_menu_ui.h"
+#include "game/app/main_menu_ui_screen.h"
 #include "game/app/main_ui_controller.h"
-#include "game/app/menu_screens.h"
+#include "game/app/menu_build.h"
 #include "game/app/mission_controller.h"
-#include "game/app/profile_notice.h"
+#include "game/app/mission_controller_screen.h"
+#include "game/app/profile_notice_screen.h"
 #include "game/app/rating_prompt.h"
 #include "game/arsenal/update_gold.h"
 #include "game/arsenal/weapon_controller.h"
@@ -88,12 +92,13 @@ ShopOffers shopOffers(MainMenuUI& menu, MainUIController& controller) {
     return offers;
 }
 
-}  // namespace
+// The menu's camera, which also plays its clicks, and its music.
+struct MenuStage {
+    Object& camera;
+    Object& music;
+};
 
-// Scene 1: the main menu and every panel reached from it, switched on and off in one scene.
-void buildMenuScene(Scene& scene) {
-    scene.createObject("AdManager").addComponent<AdManager>();
-
+MenuStage addStage(Scene& scene) {
     Object& camera = scene.createObject("MenuCamera");
     camera.setTag("MainCamera");
     auto& view = camera.addComponent<render::Camera>();
@@ -107,75 +112,63 @@ void buildMenuScene(Scene& scene) {
     tune.loop = true;
     tune.playOnEnable = true;
     tune.volume = 0.6f;
+    return {camera, music};
+}
 
-    Object& controllers = scene.createObject("MenuControllers");
-    auto& menu = controllers.addComponent<MainMenuUI>();
-    auto& controller = controllers.addComponent<MainUIController>();
-    auto& levels = controllers.addComponent<LevelController>();
-    auto& gold = controllers.addComponent<UpdateGold>();
-
-    ui::Canvas& canvas = ui::style::canvas(scene, "MenuCanvas");
-    app::MenuBuild b{scene, canvas.object()};
-    b.camera = &camera;
-    b.menu = &menu;
-    b.controller = &controller;
-    b.levels = &levels;
-    b.gold = &gold;
-
-    app::buildBackground(b);
-    app::buildMainMenu(b);
-    app::buildLevelMap(b);
-    app::buildBriefing(b);
-    WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
-    Object* arsenalPanel = &arsenal.object();
-    // The free and video bonuses are offered on the shop's, the upgrade screen's and the
-    // wheel's panels alike, each with the one cooldown of its kind.
-    rewards::addCooldownClocks(scene, controllers);
-    const rewards::BonusEntries bonuses = rewards::addBonuses(scene, controllers);
+// The free and video bonuses are offered on the shop's, the upgrade screen's and the
+// wheel's panels alike, each with the one cooldown of its kind.
+ShopOffers shopOffersWithBonuses(MainMenuUI& menu, MainUIController& controller,
+                                 const rewards::BonusEntries& bonuses) {
     ShopOffers offered = shopOffers(menu, controller);
     for (auto [list, extra] :
          {std::pair{&offered.cash, &bonuses.cash}, std::pair{&offered.gold, &bonuses.gold},
           std::pair{&offered.energy, &bonuses.energy}})
         list->insert(list->end(), extra->begin(), extra->end());
-    ShopScreens shop = buildShopScreens(scene, canvas.object(), offered);
-    app::buildDialogs(b);
-    // The wheel, then its offer panels over it and over the energy meter of the top bar.
-    auto wheel = rewards::buildSpinWheelScreen(scene, canvas.object());
-    auto offers = rewards::buildOfferPanels(scene, canvas.object(), bonuses);
-    rewards::connectOffers(*wheel.wheel, offers);
-    wheel.back->bind(controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
-    controller.spinWheelPanel = wheel.panel;
-    rewards::buildEnergyMeter(scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
-    app::buildLoadingScreen(b);
-    addMenuPresentation(b);
-    // Over everything: the rating a milestone victory asked for.
-    RateScene& rating = buildRatingDialog(scene, canvas.object());
-    controllers.addComponent<RatingPrompt>().dialog = rating.rateUS;
-    app::buildProfileNotice(scene, canvas.object(), controllers);
+    return offered;
+}
 
-    // Who shows what, across screens.
+// The wheel, then its offer panels over it and over the energy meter of the top bar.
+void addSpinWheel(app::MenuBuild& b, const rewards::BonusEntries& bonuses) {
+    auto wheel = rewards::buildSpinWheelScreen(b.scene, b.canvas);
+    auto offers = rewards::buildOfferPanels(b.scene, b.canvas, bonuses);
+    rewards::connectOffers(*wheel.wheel, offers);
+    wheel.back->bind(*b.controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
+    b.controller->spinWheelPanel = wheel.panel;
+    rewards::buildEnergyMeter(b.scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
+}
+
+// Who shows what, across screens: the main menu and the level map.
+void connectMenu(const app::MenuBuild& b, const MenuStage& stage, WeaponData& arsenal,
+                 const ShopScreens& shop) {
+    MainMenuUI& menu = *b.menu;
     menu.MainPanel1 = b.mainPanel1;
     menu.MainPanel2 = b.mainPanel2;
     menu.LevelPanel = b.levelPanel;
-    menu.cam = &camera;
-    menu.backGroundMusic = &music;
+    menu.cam = &stage.camera;
+    menu.backGroundMusic = &stage.music;
     menu.weaponStore = &arsenal;
 
+    MainUIController& controller = *b.controller;
     controller.weaponStoreInit = &arsenal;
     controller.backMain = b.mainPanel1;
     controller.frontMain = b.mainPanel2;
-    controller.weaponBuy = arsenalPanel;
+    controller.weaponBuy = &arsenal.object();
     controller.missionPanel = b.missionPanel;
     controller.weaponShop = shop.shopPanel;
-    controller.cam = &camera;
+    controller.cam = &stage.camera;
 
+    LevelController& levels = *b.levels;
     levels.backMain = b.mainPanel1;
     levels.frontMain = b.mainPanel2;
     levels.levelMain = b.levelPanel;
     levels.loadingPanel = b.loadingPanel;
     levels.loadingScript = b.loadingScript;
-    levels.cam = &camera;
+    levels.cam = &stage.camera;
+}
 
+// ... and the briefing, the arsenal and the shop.
+void connectScreens(const app::MenuBuild& b, Object& camera, WeaponData& arsenal, const ShopScreens& shop) {
+    Object* arsenalPanel = &arsenal.object();
     MissionController& mission = *b.mission;
     mission.missionPanel = b.missionPanel;
     mission.loadingPanel = b.loadingPanel;
@@ -185,7 +178,7 @@ void buildMenuScene(Scene& scene) {
     mission.weaponShop = shop.shopPanel;
     mission.cam = &camera;
 
-    arsenal.updater = &gold;
+    arsenal.updater = b.gold;
     arsenal.weaponBuy = arsenalPanel;
     arsenal.backMain = b.mainPanel1;
     arsenal.frontMain = b.mainPanel2;
@@ -202,6 +195,49 @@ void buildMenuScene(Scene& scene) {
         p->leaveTo = {b.mainPanel1, b.mainPanel2};
         p->cam = &camera;
     }
+}
+
+}  // namespace
+
+// Scene 1: the main menu and every panel reached from it, switched on and off in one scene.
+void buildMenuScene(Scene& scene) {
+    scene.createObject("AdManager").addComponent<AdManager>();
+    const MenuStage stage = addStage(scene);
+
+    Object& controllers = scene.createObject("MenuControllers");
+    auto& menu = controllers.addComponent<MainMenuUI>();
+    auto& controller = controllers.addComponent<MainUIController>();
+    auto& levels = controllers.addComponent<LevelController>();
+    auto& gold = controllers.addComponent<UpdateGold>();
+
+    ui::Canvas& canvas = ui::style::canvas(scene, "MenuCanvas");
+    app::MenuBuild b{scene, canvas.object()};
+    b.camera = &stage.camera;
+    b.menu = &menu;
+    b.controller = &controller;
+    b.levels = &levels;
+    b.gold = &gold;
+
+    app::buildBackground(b);
+    app::buildMainMenu(b);
+    app::buildLevelMap(b);
+    app::buildBriefing(b);
+    WeaponData& arsenal = buildArsenalScreen(scene, canvas.object(), gold);
+    rewards::addCooldownClocks(scene, controllers);
+    const rewards::BonusEntries bonuses = rewards::addBonuses(scene, controllers);
+    ShopScreens shop =
+        buildShopScreens(scene, canvas.object(), shopOffersWithBonuses(menu, controller, bonuses));
+    app::buildDialogs(b);
+    addSpinWheel(b, bonuses);
+    app::buildLoadingScreen(b);
+    addMenuPresentation(b);
+    // Over everything: the rating a milestone victory asked for.
+    RateScene& rating = buildRatingDialog(scene, canvas.object());
+    controllers.addComponent<RatingPrompt>().dialog = rating.rateUS;
+    app::buildProfileNotice(scene, canvas.object(), controllers);
+
+    connectMenu(b, stage, arsenal, shop);
+    connectScreens(b, stage.camera, arsenal, shop);
 }
 
 }  // namespace ridgeline

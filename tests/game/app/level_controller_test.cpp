@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/style.h"
+#include "game/app/level_controller_screen.h"
 #include "game/app/loading_controller.h"
+#include "game/app/menu_build.h"
+#include "game/arsenal/update_gold.h"
 #include "game/data/profile_keys.h"
 #include "tests/game/app/menu_world.h"
 
@@ -131,4 +135,41 @@ TEST(LevelController, BackShowsTheInterstitialThenTheMainMenu) {
     EXPECT_FALSE(MenuWorld::active(m.map().levelMain));
     EXPECT_TRUE(MenuWorld::active(m.map().backMain) && MenuWorld::active(m.map().frontMain));
     EXPECT_TRUE(m.analytics->events.empty());
+}
+
+// The map always shows six pages of ten buttons, whatever the length of the campaign; its
+// locks must be filed inside the list that length sizes: one over each level's successor,
+// the last over the campaign's end.
+TEST(LevelController, LocksFitACampaignOfAnyLength) {
+    for (int count : {0, 1, 7, 59, 60, 75}) {
+        SCOPED_TRACE(std::to_string(count) + " levels");
+        engine::testing::World world;
+        world.loadScene([count](engine::Scene& scene) {
+            engine::Object& controllers = scene.createObject("MenuControllers");
+            auto& levels = controllers.addComponent<LevelController>();
+            auto& gold = controllers.addComponent<UpdateGold>();
+            app::MenuBuild b{scene, engine::ui::style::canvas(scene, "MenuCanvas").object()};
+            b.levels = &levels;
+            b.gold = &gold;
+            app::buildLevelMap(b, count);
+        });
+        world.frame();
+        const LevelController& map = *world.scene().findFirst<LevelController>(true);
+        ASSERT_EQ(map.locks.size(), static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            const engine::ObjectRef& lock = map.locks[static_cast<std::size_t>(k)];
+            std::string over = "Level" + std::to_string(k + 2);
+            if (k == count - 1)
+                over = "Footer";
+            else if (k + 2 > 60)
+                over = "";  // no button for it
+            if (over.empty()) {
+                EXPECT_FALSE(lock) << "lock " << k;
+                continue;
+            }
+            ASSERT_TRUE(lock) << "lock " << k;
+            EXPECT_EQ(lock->name(), "Lock");
+            EXPECT_EQ(lock->parent()->name(), over) << "lock " << k;
+        }
+    }
 }

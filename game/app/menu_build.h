@@ -35,13 +35,6 @@ struct MenuBuild {
     engine::Object* loadingScript = nullptr;
 };
 
-void buildBackground(MenuBuild& b);
-void buildMainMenu(MenuBuild& b);  // both halves
-void buildLevelMap(MenuBuild& b);
-void buildBriefing(MenuBuild& b);
-void buildDialogs(MenuBuild& b);  // settings, quit
-void buildLoadingScreen(MenuBuild& b);
-
 }  // namespace app
 
 }  // namespace ridgeline
