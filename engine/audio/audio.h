@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/mixer/mixer.h"
 #include "engine/core/component.h"
+#include "engine/mixer/mixer.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ public:
 
     void enabled() override;
     void disabled() override;
-    void describe(Describer& d) override { d.field("clip", clip).field("playing", isPlaying()); }
+    void describe(Describer& d) override { d.field(ENGINE_NAMED(clip)).field("playing", isPlaying()); }
 
 private:
     int voice_ = 0;

@@ -1,4 +1,6 @@
 #pragma once
+// A field described under its member's own name, spelled once: d.field(ENGINE_NAMED(count)).
+#define ENGINE_NAMED(member) #member, member
 #include <string>
 #include <string_view>
 #include <type_traits>

@@ -29,7 +29,7 @@ RigidBody* Collider::attachedRigidBody() const {
 }
 
 void Collider::describe(Describer& d) {
-    d.field("isTrigger", isTrigger).field("inWorld", entry_ != nullptr);
+    d.field(ENGINE_NAMED(isTrigger)).field("inWorld", entry_ != nullptr);
 }
 
 }  // namespace engine::physics

@@ -85,7 +85,7 @@ void Joint::captureRestPose() {
 }
 
 void Joint::describe(Describer& d) {
-    d.field("connectedBody", connectedBody).field("active", isActive());
+    d.field(ENGINE_NAMED(connectedBody)).field("active", isActive());
 }
 
 std::unique_ptr<btTypedConstraint> HingeJoint::makeConstraint(btRigidBody& a, btRigidBody* b,

@@ -120,9 +120,9 @@ void RigidBody::wakeUp() {
 
 void RigidBody::describe(Describer& d) {
     Vec3 v = velocity();
-    d.field("mass", mass)
-        .field("isKinematic", isKinematic)
-        .field("useGravity", useGravity)
+    d.field(ENGINE_NAMED(mass))
+        .field(ENGINE_NAMED(isKinematic))
+        .field(ENGINE_NAMED(useGravity))
         .field("speed", glm::length(v));
 }
 

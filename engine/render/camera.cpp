@@ -75,10 +75,10 @@ Camera* Camera::main(const Scene& scene) {
 }
 
 void Camera::describe(Describer& d) {
-    d.field("fieldOfView", fieldOfView)
-        .field("farClip", farClip)
-        .field("cullingMask", cullingMask)
-        .field("depth", depth);
+    d.field(ENGINE_NAMED(fieldOfView))
+        .field(ENGINE_NAMED(farClip))
+        .field(ENGINE_NAMED(cullingMask))
+        .field(ENGINE_NAMED(depth));
 }
 
 }  // namespace engine::render

@@ -17,11 +17,11 @@ Light* Light::find(const Scene& scene) {
 }
 
 void Light::describe(Describer& d) {
-    d.field("intensity", intensity).field("fog", fog);
+    d.field(ENGINE_NAMED(intensity)).field(ENGINE_NAMED(fog));
 }
 
 void PointLight::describe(Describer& d) {
-    d.field("intensity", intensity).field("range", range);
+    d.field(ENGINE_NAMED(intensity)).field(ENGINE_NAMED(range));
 }
 
 }  // namespace engine::render

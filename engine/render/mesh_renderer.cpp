@@ -25,7 +25,7 @@ Aabb MeshRenderer::worldBounds() const {
 
 void MeshRenderer::describe(Describer& d) {
     d.field("shader", sharedMaterial ? sharedMaterial->shader() : std::string())
-        .field("castShadows", castShadows)
+        .field(ENGINE_NAMED(castShadows))
         .field("triangles", mesh ? static_cast<long long>(mesh->triangleCount()) : 0LL);
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// A handler's member and the name scripts click it by ("MainMenuUI.OnPlay") come from one
+// spelling, so renaming either cannot leave the other behind:
+//   button.bind(menu, ENGINE_HANDLER(MainMenuUI, OnPlay));
+#define ENGINE_HANDLER(Class, Method) &Class::Method, #Class "." #Method
 // The UI model: a tree of rectangles under a canvas. Coordinates are canvas units with the
 // origin at the top left and y growing downwards. A canvas has a reference size; it is
 // scaled uniformly to fit the screen and stretched along the longer side, so anchored

@@ -34,7 +34,7 @@ void AdManager::DiplayRewardVideo() {
 }
 
 void AdManager::describe(engine::Describer& d) {
-    d.field("publishingApp", publishingApp)
+    d.field(ENGINE_NAMED(publishingApp))
         .field("interstitial", interstitial != nullptr)
         .field("interstitialLoaded", interstitial && interstitial->isLoaded());
 }

@@ -15,7 +15,7 @@ engine::Routine GameStart::waitAndLoad() {
 }
 
 void GameStart::describe(engine::Describer& d) {
-    d.field("loadingText", loadingText).field("allowLoading", allowLoading).field("count", count);
+    d.field(ENGINE_NAMED(loadingText)).field(ENGINE_NAMED(allowLoading)).field(ENGINE_NAMED(count));
 }
 
 }  // namespace ridgeline

@@ -45,7 +45,7 @@ void Interstitial::present(Scene& scene, const std::string& adUnitId) {
     auto& closeImage = close.addComponent<ui::Image>();
     closeImage.color = Color(0.30f, 0.36f, 0.22f, 1.0f);
     closeImage.cornerRadius = 8.0f;
-    close.addComponent<ui::Button>().bind(ad, &Interstitial::OnClose, "Interstitial.OnClose");
+    close.addComponent<ui::Button>().bind(ad, ENGINE_HANDLER(Interstitial, OnClose));
     Object& closeLabel = scene.createObject("CloseLabel", &close);
     closeLabel.addComponent<ui::Rect>().fill();
     auto& cl = closeLabel.addComponent<ui::Text>();

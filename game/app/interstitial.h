@@ -15,7 +15,7 @@ class Interstitial : public engine::Component {
 public:
     std::string adUnitId;
     void OnClose();
-    void describe(engine::Describer& d) override { d.field("adUnitId", adUnitId); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(adUnitId)); }
 
     static void present(engine::Scene& scene, const std::string& adUnitId);
 };

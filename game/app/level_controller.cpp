@@ -95,24 +95,24 @@ void LevelController::OnBackLevel() {
 }
 
 void LevelController::describe(engine::Describer& d) {
-    d.field("backMain", backMain)
-        .field("frontMain", frontMain)
-        .field("levelMain", levelMain)
-        .field("chapter1", chapter1)
-        .field("chapter2", chapter2)
-        .field("chapter3", chapter3)
-        .field("chapter4", chapter4)
-        .field("chapter5", chapter5)
-        .field("chapter6", chapter6)
-        .field("leftButton", leftButton)
-        .field("rightButton", rightButton)
-        .field("loadingPanel", loadingPanel)
-        .field("loadingScript", loadingScript)
-        .field("locks", locks)
-        .field("cam", cam)
-        .field("goldBuy", goldBuy)
-        .field("clickSound", clickSound)
-        .field("adManager", adManager);
+    d.field(ENGINE_NAMED(backMain))
+        .field(ENGINE_NAMED(frontMain))
+        .field(ENGINE_NAMED(levelMain))
+        .field(ENGINE_NAMED(chapter1))
+        .field(ENGINE_NAMED(chapter2))
+        .field(ENGINE_NAMED(chapter3))
+        .field(ENGINE_NAMED(chapter4))
+        .field(ENGINE_NAMED(chapter5))
+        .field(ENGINE_NAMED(chapter6))
+        .field(ENGINE_NAMED(leftButton))
+        .field(ENGINE_NAMED(rightButton))
+        .field(ENGINE_NAMED(loadingPanel))
+        .field(ENGINE_NAMED(loadingScript))
+        .field(ENGINE_NAMED(locks))
+        .field(ENGINE_NAMED(cam))
+        .field(ENGINE_NAMED(goldBuy))
+        .field(ENGINE_NAMED(clickSound))
+        .field(ENGINE_NAMED(adManager));
 }
 
 }  // namespace ridgeline

@@ -151,8 +151,8 @@ struct Arrow {
     const char* name;
 };
 constexpr Arrow arrows[] = {
-    {"<", -570.0f, &LevelController::OnLeft, "LevelController.OnLeft"},
-    {">", 570.0f, &LevelController::OnRight, "LevelController.OnRight"},
+    {"<", -570.0f, ENGINE_HANDLER(LevelController, OnLeft)},
+    {">", 570.0f, ENGINE_HANDLER(LevelController, OnRight)},
 };
 
 void pageArrows(Scene& scene, Object& map, LevelController& levels) {
@@ -183,7 +183,7 @@ void buildLevelMap(MenuBuild& b, int levelCount) {
 
     screenHeader(scene, map, "SELECT MISSION");
     style::button(scene, map, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
-        .bind(levels, &LevelController::OnBackLevel, "LevelController.OnBackLevel");
+        .bind(levels, ENGINE_HANDLER(LevelController, OnBackLevel));
     b.gold->levelGold = &goldCounter(scene, map, at({1.0f, 0.0f}, {-40, 28}, {210, 56}, {1.0f, 0.0f}));
 
     levels.locks.assign(static_cast<std::size_t>(std::max(levelCount, 0)), {});

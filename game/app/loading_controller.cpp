@@ -50,11 +50,11 @@ engine::Routine LoadingController::loadingWait() {
 }
 
 void LoadingController::describe(engine::Describer& d) {
-    d.field("levelNumber", levelNumber)
-        .field("elapsed", elapsed)
-        .field("progressBar", progressBar)
-        .field("missionText", missionText)
-        .field("tipText", tipText);
+    d.field(ENGINE_NAMED(levelNumber))
+        .field(ENGINE_NAMED(elapsed))
+        .field(ENGINE_NAMED(progressBar))
+        .field(ENGINE_NAMED(missionText))
+        .field(ENGINE_NAMED(tipText));
 }
 
 }  // namespace ridgeline

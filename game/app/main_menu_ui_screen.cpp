@@ -49,17 +49,17 @@ void buildMainMenu(MenuBuild& b) {
 
     const float x = 96.0f, w = 380.0f;
     style::button(scene, main1, "PLAY", topLeft({x, 270}, {w, 84}), ButtonKind::Accent, style::font::heading)
-        .bind(menu, &MainMenuUI::OnPlay, "MainMenuUI.OnPlay");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnPlay));
     style::button(scene, main1, "ARSENAL", topLeft({x, 372}, {w, 64}))
-        .bind(controller, &MainUIController::OnArsenal, "MainUIController.OnArsenal");
+        .bind(controller, ENGINE_HANDLER(MainUIController, OnArsenal));
     style::button(scene, main1, "SHOP", topLeft({x, 452}, {w * 0.5f - 8, 64}), ButtonKind::Secondary)
-        .bind(controller, &MainUIController::OnShop, "MainUIController.OnShop");
+        .bind(controller, ENGINE_HANDLER(MainUIController, OnShop));
     style::button(scene, main1, "SPIN WHEEL", topLeft({x + w * 0.5f + 8, 452}, {w * 0.5f - 8, 64}),
                   ButtonKind::Secondary)
-        .bind(controller, &MainUIController::OnSpinWheel, "MainUIController.OnSpinWheel");
+        .bind(controller, ENGINE_HANDLER(MainUIController, OnSpinWheel));
     auto& briefing =
         style::button(scene, main1, "BRIEFING", topLeft({x, 532}, {w, 64}), ButtonKind::Secondary);
-    briefing.bind(controller, &MainUIController::OnMission, "MainUIController.OnMission");
+    briefing.bind(controller, ENGINE_HANDLER(MainUIController, OnMission));
     controller.missionButton = &briefing.object();
     if (Object* label = briefing.object().findChild("Label")) {
         auto* t = label->getComponent<Text>();
@@ -98,23 +98,23 @@ void buildMainMenu(MenuBuild& b) {
     b.gold->mainGold = &goldCounter(scene, main2, at({1.0f, 0.0f}, {-412, 36}, {210, 56}, {1.0f, 0.0f}));
     style::button(scene, main2, "SETTINGS", at({1.0f, 0.0f}, {-232, 36}, {176, 56}, {1.0f, 0.0f}),
                   ButtonKind::Secondary)
-        .bind(menu, &MainMenuUI::OnSetting, "MainMenuUI.OnSetting");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnSetting));
     style::button(scene, main2, "QUIT", at({1.0f, 0.0f}, {-40, 36}, {176, 56}, {1.0f, 0.0f}),
                   ButtonKind::Secondary)
-        .bind(menu, &MainMenuUI::OnEXitGame, "MainMenuUI.OnEXitGame");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnEXitGame));
 
     const float linkY = -40.0f, linkW = 190.0f, linkH = 48.0f;
     style::button(scene, main2, "RATE US", at({1.0f, 1.0f}, {-40, linkY}, {linkW, linkH}, {1.0f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
-        .bind(menu, &MainMenuUI::OnRateUs, "MainMenuUI.OnRateUs");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnRateUs));
     style::button(scene, main2, "MORE GAMES",
                   at({1.0f, 1.0f}, {-40 - (linkW + 16), linkY}, {linkW, linkH}, {1.0f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
-        .bind(menu, &MainMenuUI::OnMoreGames, "MainMenuUI.OnMoreGames");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnMoreGames));
     style::button(scene, main2, "PRIVACY",
                   at({1.0f, 1.0f}, {-40 - 2 * (linkW + 16), linkY}, {linkW, linkH}, {1.0f, 1.0f}),
                   ButtonKind::Secondary, style::font::small)
-        .bind(menu, &MainMenuUI::OnPriva, "MainMenuUI.OnPriva");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnPriva));
 }
 
 namespace {
@@ -137,9 +137,9 @@ void buildSettings(MenuBuild& b) {
     const Place switchPlace = at({1.0f, 0.0f}, {-56, 124}, {150, 56}, {1.0f, 0.0f});
     rowLabel(scene, box, "SOUND", 124);
     Button& soundOn = switchPicture(scene, box, switchPlace, true, "SoundOn");
-    soundOn.bind(menu, &MainMenuUI::OnSoundOn, "MainMenuUI.OnSoundOn");
+    soundOn.bind(menu, ENGINE_HANDLER(MainMenuUI, OnSoundOn));
     Button& soundOff = switchPicture(scene, box, switchPlace, false, "SoundOff");
-    soundOff.bind(menu, &MainMenuUI::OnSoundOff, "MainMenuUI.OnSoundOff");
+    soundOff.bind(menu, ENGINE_HANDLER(MainMenuUI, OnSoundOff));
     menu.soundOnImage = &soundOn.object();
     menu.soundOffImage = &soundOff.object();
 
@@ -147,16 +147,16 @@ void buildSettings(MenuBuild& b) {
     musicPlace.position.y = 200;
     rowLabel(scene, box, "MUSIC", 200);
     Button& musicOn = switchPicture(scene, box, musicPlace, true, "MusicOn");
-    musicOn.bind(menu, &MainMenuUI::OnMusicOn, "MainMenuUI.OnMusicOn");
+    musicOn.bind(menu, ENGINE_HANDLER(MainMenuUI, OnMusicOn));
     Button& musicOff = switchPicture(scene, box, musicPlace, false, "MusicOff");
-    musicOff.bind(menu, &MainMenuUI::OnMusicOff, "MainMenuUI.OnMusicOff");
+    musicOff.bind(menu, ENGINE_HANDLER(MainMenuUI, OnMusicOff));
     menu.musicOnImage = &musicOn.object();
     menu.musicOffImage = &musicOff.object();
 
     rowLabel(scene, box, "LOOK SENSITIVITY", 276);
     auto& slider = style::slider(scene, box, at({1.0f, 0.0f}, {-140, 296}, {240, 16}, {1.0f, 0.0f}),
                                  MainMenuUI::sensitivityMin, MainMenuUI::sensitivityMax, 0.4f);
-    slider.bind(menu, &MainMenuUI::OnMouseSens, "MainMenuUI.OnMouseSens");
+    slider.bind(menu, ENGINE_HANDLER(MainMenuUI, OnMouseSens));
     menu.slider = &slider;
     Text& value = style::text(scene, box, "0.40", at({1.0f, 0.0f}, {-56, 276}, {70, 56}, {1.0f, 0.0f}),
                               style::font::body, palette::accentLight, Align::End, true);
@@ -193,10 +193,10 @@ void buildSettings(MenuBuild& b) {
         float x, width;
     };
     const Option options[] = {
-        {"AUTO", &GraphicsChoice::OnGraphicsAuto, "GraphicsChoice.OnGraphicsAuto", 0.0f, 108.0f},
-        {"HIGH", &GraphicsChoice::OnGraphicsHigh, "GraphicsChoice.OnGraphicsHigh", 112.0f, 108.0f},
-        {"MEDIUM", &GraphicsChoice::OnGraphicsMedium, "GraphicsChoice.OnGraphicsMedium", 224.0f, 132.0f},
-        {"LOW", &GraphicsChoice::OnGraphicsLow, "GraphicsChoice.OnGraphicsLow", 362.0f, 98.0f},
+        {"AUTO", ENGINE_HANDLER(GraphicsChoice, OnGraphicsAuto), 0.0f, 108.0f},
+        {"HIGH", ENGINE_HANDLER(GraphicsChoice, OnGraphicsHigh), 112.0f, 108.0f},
+        {"MEDIUM", ENGINE_HANDLER(GraphicsChoice, OnGraphicsMedium), 224.0f, 132.0f},
+        {"LOW", ENGINE_HANDLER(GraphicsChoice, OnGraphicsLow), 362.0f, 98.0f},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         const Option& o = options[i];
@@ -212,7 +212,7 @@ void buildSettings(MenuBuild& b) {
     }
 
     style::button(scene, box, "DONE", at({0.5f, 1.0f}, {0, -30}, {240, 64}, {0.5f, 1.0f}))
-        .bind(menu, &MainMenuUI::OnCloseSetting, "MainMenuUI.OnCloseSetting");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnCloseSetting));
     root.setActive(false);
     menu.settingPanel = &root;
 }
@@ -227,10 +227,10 @@ void buildQuit(MenuBuild& b) {
                 at({0.5f, 0.0f}, {0, 140}, {520, 70}), style::font::large, palette::text, Align::Center);
     style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}),
                   ButtonKind::Danger)
-        .bind(menu, &MainMenuUI::OnYesQuit, "MainMenuUI.OnYesQuit");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnYesQuit));
     style::button(scene, box, "NO", at({0.5f, 1.0f}, {110, -40}, {200, 64}, {0.5f, 1.0f}),
                   ButtonKind::Secondary)
-        .bind(menu, &MainMenuUI::OnNoQuit, "MainMenuUI.OnNoQuit");
+        .bind(menu, ENGINE_HANDLER(MainMenuUI, OnNoQuit));
     root.setActive(false);
     menu.quitPanel = &root;
 }

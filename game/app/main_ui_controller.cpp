@@ -95,19 +95,19 @@ void MainUIController::OnCloseSpinWheel() {
 }
 
 void MainUIController::describe(engine::Describer& d) {
-    d.field("weaponStoreInit", weaponStoreInit)
-        .field("levelNumber", levelNumber)
-        .field("backMain", backMain)
-        .field("frontMain", frontMain)
-        .field("weaponBuy", weaponBuy)
-        .field("missionPanel", missionPanel)
-        .field("weaponShop", weaponShop)
-        .field("missionButton", missionButton)
-        .field("missionButtonLabel", missionButtonLabel)
-        .field("spinWheelPanel", spinWheelPanel)
-        .field("campaignText", campaignText)
-        .field("levelsWon", levelsWon)
-        .field("cam", cam);
+    d.field(ENGINE_NAMED(weaponStoreInit))
+        .field(ENGINE_NAMED(levelNumber))
+        .field(ENGINE_NAMED(backMain))
+        .field(ENGINE_NAMED(frontMain))
+        .field(ENGINE_NAMED(weaponBuy))
+        .field(ENGINE_NAMED(missionPanel))
+        .field(ENGINE_NAMED(weaponShop))
+        .field(ENGINE_NAMED(missionButton))
+        .field(ENGINE_NAMED(missionButtonLabel))
+        .field(ENGINE_NAMED(spinWheelPanel))
+        .field(ENGINE_NAMED(campaignText))
+        .field(ENGINE_NAMED(levelsWon))
+        .field(ENGINE_NAMED(cam));
 }
 
 }  // namespace ridgeline

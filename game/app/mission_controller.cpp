@@ -127,25 +127,25 @@ void MissionController::OnBack() {
 }
 
 void MissionController::describe(engine::Describer& d) {
-    d.field("missionPanel", missionPanel)
-        .field("loadingPanel", loadingPanel)
-        .field("weaponShop", weaponShop)
-        .field("LoadingCont", LoadingCont)
-        .field("levelPanel", levelPanel)
-        .field("gold", gold)
-        .field("objective", objective)
-        .field("missionNumber", missionNumber)
-        .field("goldReward", goldReward)
-        .field("primaryWeapon", primaryWeapon)
-        .field("secondaryWeapon", secondaryWeapon)
-        .field("levelNumber", levelNumber)
-        .field("clickSound", clickSound)
-        .field("cam", cam)
-        .field("weaponStore", weaponStore)
-        .field("primaryNumber", primaryNumber)
-        .field("secondaryNumber", secondaryNumber)
-        .field("primaryName", primaryName)
-        .field("secondaryName", secondaryName);
+    d.field(ENGINE_NAMED(missionPanel))
+        .field(ENGINE_NAMED(loadingPanel))
+        .field(ENGINE_NAMED(weaponShop))
+        .field(ENGINE_NAMED(LoadingCont))
+        .field(ENGINE_NAMED(levelPanel))
+        .field(ENGINE_NAMED(gold))
+        .field(ENGINE_NAMED(objective))
+        .field(ENGINE_NAMED(missionNumber))
+        .field(ENGINE_NAMED(goldReward))
+        .field(ENGINE_NAMED(primaryWeapon))
+        .field(ENGINE_NAMED(secondaryWeapon))
+        .field(ENGINE_NAMED(levelNumber))
+        .field(ENGINE_NAMED(clickSound))
+        .field(ENGINE_NAMED(cam))
+        .field(ENGINE_NAMED(weaponStore))
+        .field(ENGINE_NAMED(primaryNumber))
+        .field(ENGINE_NAMED(secondaryNumber))
+        .field(ENGINE_NAMED(primaryName))
+        .field(ENGINE_NAMED(secondaryName));
 }
 
 }  // namespace ridgeline

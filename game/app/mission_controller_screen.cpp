@@ -40,9 +40,9 @@ void loadoutSlot(Scene& scene, Object& card, MissionController& mission, bool pr
     auto& change = style::button(scene, card, "CHANGE", topLeft({330, y + 104}, {168, 48}),
                                  ButtonKind::Primary, style::font::small);
     if (primary)
-        change.bind(mission, &MissionController::OnWeaponSelectionP, "MissionController.OnWeaponSelectionP");
+        change.bind(mission, ENGINE_HANDLER(MissionController, OnWeaponSelectionP));
     else
-        change.bind(mission, &MissionController::OnWeaponSelectionS, "MissionController.OnWeaponSelectionS");
+        change.bind(mission, ENGINE_HANDLER(MissionController, OnWeaponSelectionS));
 }
 
 }  // namespace
@@ -91,13 +91,13 @@ void buildBriefing(MenuBuild& b) {
 
     style::button(scene, panel, "BACK", at({0.0f, 1.0f}, {60, -36}, {200, 64}, {0.0f, 1.0f}),
                   ButtonKind::Secondary)
-        .bind(mission, &MissionController::OnBack, "MissionController.OnBack");
+        .bind(mission, ENGINE_HANDLER(MissionController, OnBack));
     style::button(scene, panel, "WEAPON SHOP", at({0.5f, 1.0f}, {-40, -36}, {300, 64}, {0.5f, 1.0f}),
                   ButtonKind::Secondary)
-        .bind(mission, &MissionController::OnWeaponShop, "MissionController.OnWeaponShop");
+        .bind(mission, ENGINE_HANDLER(MissionController, OnWeaponShop));
     style::button(scene, panel, "START MISSION", at({1.0f, 1.0f}, {-60, -36}, {360, 72}, {1.0f, 1.0f}),
                   ButtonKind::Accent, style::font::large)
-        .bind(mission, &MissionController::OnStart, "MissionController.OnStart");
+        .bind(mission, ENGINE_HANDLER(MissionController, OnStart));
 }
 
 }  // namespace app

@@ -14,7 +14,9 @@ public:
 
     void start() override;
     void OnCloseNotice();
-    void describe(engine::Describer& d) override { d.field("panel", panel).field("message", message); }
+    void describe(engine::Describer& d) override {
+        d.field(ENGINE_NAMED(panel)).field(ENGINE_NAMED(message));
+    }
 };
 
 }  // namespace ridgeline

@@ -15,7 +15,7 @@ ProfileNotice& buildProfileNotice(Scene& scene, Object& canvas, Object& controll
     notice.message = &style::text(scene, box, "", at({0.5f, 0.0f}, {0, 160}, {600, 120}), style::font::body,
                                   style::palette::text, engine::ui::Align::Center);
     style::button(scene, box, "OK", at({0.5f, 1.0f}, {0, -36}, {220, 64}, {0.5f, 1.0f}))
-        .bind(notice, &ProfileNotice::OnCloseNotice, "ProfileNotice.OnCloseNotice");
+        .bind(notice, ENGINE_HANDLER(ProfileNotice, OnCloseNotice));
     root.setActive(false);
     notice.panel = &root;
     return notice;

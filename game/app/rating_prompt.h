@@ -11,7 +11,7 @@ public:
     engine::ObjectRef dialog;  // RateScene.rateUS
 
     void start() override;
-    void describe(engine::Describer& d) override { d.field("dialog", dialog); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(dialog)); }
 };
 
 }  // namespace ridgeline

@@ -74,7 +74,7 @@ void BattleLoadout::attachTo(shooter::WeaponManager& m) {
 }
 
 void BattleLoadout::describe(Describer& d) {
-    d.field("primaryWeapon", primaryWeapon).field("secondaryWeapon", secondaryWeapon);
+    d.field(ENGINE_NAMED(primaryWeapon)).field(ENGINE_NAMED(secondaryWeapon));
 }
 
 }  // namespace ridgeline

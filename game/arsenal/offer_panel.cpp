@@ -38,7 +38,10 @@ void OfferPanel::take(std::size_t index) {
 }
 
 void OfferPanel::describe(engine::Describer& d) {
-    d.field("title", title).field("message", message).field("leaveFrom", leaveFrom).field("leaveTo", leaveTo);
+    d.field(ENGINE_NAMED(title))
+        .field(ENGINE_NAMED(message))
+        .field(ENGINE_NAMED(leaveFrom))
+        .field(ENGINE_NAMED(leaveTo));
     std::vector<engine::Ref<engine::ui::Text>> texts;
     for (const OfferRow& r : rows) texts.push_back(r.text);
     d.field("offers", texts);
@@ -90,7 +93,7 @@ OfferPanel& buildOfferPanel(engine::Scene& scene, Object& parent, const OfferPan
 
     style::button(scene, dialog, "CLOSE", presentation::at({0.5f, 1.0f}, {0, -32}, {220, 60}, {0.5f, 1.0f}),
                   style::ButtonKind::Secondary)
-        .bind(panel, &OfferPanel::OnClose, "OfferPanel.OnClose");
+        .bind(panel, ENGINE_HANDLER(OfferPanel, OnClose));
     root.setActive(false);
     return panel;
 }

@@ -15,10 +15,10 @@ void UpdateGold::UpdatingGold() {
 }
 
 void UpdateGold::describe(engine::Describer& d) {
-    d.field("mainGold", mainGold)
-        .field("levelGold", levelGold)
-        .field("weaponGold", weaponGold)
-        .field("gold", gold);
+    d.field(ENGINE_NAMED(mainGold))
+        .field(ENGINE_NAMED(levelGold))
+        .field(ENGINE_NAMED(weaponGold))
+        .field(ENGINE_NAMED(gold));
 }
 
 }  // namespace ridgeline

@@ -3,7 +3,6 @@
 // and the offer panels for a missing currency.
 #include "game/arsenal/weapon_controller_screen.h"
 
-#include "game/presentation/house_style.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/shop_weapon_pictures.h"
 #include "game/arsenal/shop_weapons.h"
@@ -178,28 +177,24 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     WeaponController& shop = panel.addComponent<WeaponController>();
     shop.weaponBuyPanel = &panel;
 
-    arsenal::backHeader(scene, panel, "WEAPON SHOP")
-        .bind(shop, &WeaponController::OnBackBuy, "WeaponController.OnBackBuy");
+    arsenal::backHeader(scene, panel, "WEAPON SHOP").bind(shop, ENGINE_HANDLER(WeaponController, OnBackBuy));
     arsenal::Counter energy = arsenal::counter(scene, panel, topLeft({226, 28}, {150, 56}), Money::Energy);
-    energy.more->bind(shop, &WeaponController::OnEnergy, "WeaponController.OnEnergy");
+    energy.more->bind(shop, ENGINE_HANDLER(WeaponController, OnEnergy));
     shop.energyCount = energy.value;
     const arsenal::Balances money = arsenal::balances(scene, panel);
     const arsenal::Counter& cash = money.cash;
-    cash.more->bind(shop, &WeaponController::OnCashBuy, "WeaponController.OnCashBuy");
+    cash.more->bind(shop, ENGINE_HANDLER(WeaponController, OnCashBuy));
     shop.cash = cash.value;
     const arsenal::Counter& gold = money.gold;
-    gold.more->bind(shop, &WeaponController::OnGoldBuy, "WeaponController.OnGoldBuy");
+    gold.more->bind(shop, ENGINE_HANDLER(WeaponController, OnGoldBuy));
     shop.gold = gold.value;
 
     shop.rifles2 =
-        tab(scene, panel, "ASSAULT RIFLES", 40, shop, &WeaponController::OnRifle, "WeaponController.OnRifle")
-            .highlight;
-    shop.sniper2 = tab(scene, panel, "SNIPER RIFLES", 320, shop, &WeaponController::OnSniper,
-                       "WeaponController.OnSniper")
-                       .highlight;
+        tab(scene, panel, "ASSAULT RIFLES", 40, shop, ENGINE_HANDLER(WeaponController, OnRifle)).highlight;
+    shop.sniper2 =
+        tab(scene, panel, "SNIPER RIFLES", 320, shop, ENGINE_HANDLER(WeaponController, OnSniper)).highlight;
     shop.packages2 =
-        tab(scene, panel, "PACKAGES", 600, shop, &WeaponController::OnPackages, "WeaponController.OnPackages")
-            .highlight;
+        tab(scene, panel, "PACKAGES", 600, shop, ENGINE_HANDLER(WeaponController, OnPackages)).highlight;
 
     Object& rifles = style::node(scene, panel, "Rifles", Place::filling());
     Object& snipers = style::node(scene, panel, "Snipers", Place::filling());
@@ -208,9 +203,9 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
                    -598.0f + 242.0f * static_cast<float>(w.index - 1));
     Object& packages = style::node(scene, panel, "Packages", Place::filling());
     packageCard(scene, packages, shop, arsenal::fresherPackage(), "FRESHER PACK", -580,
-                &WeaponController::FresherPackage, "WeaponController.FresherPackage");
+                ENGINE_HANDLER(WeaponController, FresherPackage));
     packageCard(scene, packages, shop, arsenal::luxuryPackage(), "ELITE PACK", 20,
-                &WeaponController::LuxuryPackage, "WeaponController.LuxuryPackage");
+                ENGINE_HANDLER(WeaponController, LuxuryPackage));
     shop.rifles = &rifles;
     shop.snipers = &snipers;
     shop.packages = &packages;
@@ -232,7 +227,7 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     shop.elite = &rewardVariant(scene, box, arsenal::luxuryPackage(), "Elite");
     style::button(scene, box, "COLLECT", at({0.5f, 1.0f}, {0, -30}, {260, 64}, {0.5f, 1.0f}),
                   ButtonKind::Accent, style::font::large)
-        .bind(shop, &WeaponController::BigCollection, "WeaponController.BigCollection");
+        .bind(shop, ENGINE_HANDLER(WeaponController, BigCollection));
     shop.particles = &buildCelebrationBurst(scene, reward, Place::filling(), 90, 11).object();
     shop.rewardedPanel = &reward;
     reward.setActive(false);

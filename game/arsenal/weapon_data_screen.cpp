@@ -104,15 +104,13 @@ WeaponData& buildArsenalScreen(engine::Scene& scene, engine::Object& canvas, Upd
 
     screenHeader(scene, panel, "ARSENAL");
     style::button(scene, panel, "BACK", topLeft({40, 28}, {170, 56}), ButtonKind::Secondary)
-        .bind(data, &WeaponData::OnBack, "WeaponData.OnBack");
+        .bind(data, ENGINE_HANDLER(WeaponData, OnBack));
     Text& gold = goldCounter(scene, panel, at({1.0f, 0.0f}, {-40, 28}, {210, 56}, {1.0f, 0.0f}));
     data.goldCount = &gold;
     goldCounters.weaponGold = &gold;
 
-    Tab primary = tab(scene, panel, "PRIMARY", -260, data, &WeaponData::OnPrimaryWeapons,
-                      "WeaponData.OnPrimaryWeapons");
-    Tab secondary = tab(scene, panel, "SECONDARY", 10, data, &WeaponData::OnSecondaryWeapons,
-                        "WeaponData.OnSecondaryWeapons");
+    Tab primary = tab(scene, panel, "PRIMARY", -260, data, ENGINE_HANDLER(WeaponData, OnPrimaryWeapons));
+    Tab secondary = tab(scene, panel, "SECONDARY", 10, data, ENGINE_HANDLER(WeaponData, OnSecondaryWeapons));
     data.primaryButton = primary.normal;
     data.primaryButtonP = primary.pressed;
     data.secondaryButton = secondary.normal;
@@ -160,9 +158,9 @@ WeaponData& buildArsenalScreen(engine::Scene& scene, engine::Object& canvas, Upd
     data.gunPrice = &price;
     const Place action = at({0.5f, 1.0f}, {0, -26}, {356, 60}, {0.5f, 1.0f});
     Button& buy = style::button(scene, d, "BUY", action, ButtonKind::Accent, style::font::large);
-    buy.bind(data, &WeaponData::OnBuyWeapon, "WeaponData.OnBuyWeapon");
+    buy.bind(data, ENGINE_HANDLER(WeaponData, OnBuyWeapon));
     Button& equip = style::button(scene, d, "EQUIP", action, ButtonKind::Primary, style::font::large);
-    equip.bind(data, &WeaponData::OnEquip, "WeaponData.OnEquip");
+    equip.bind(data, ENGINE_HANDLER(WeaponData, OnEquip));
     Object& equipedMark =
         badge(scene, d, "EQUIPPED", action, palette::oliveDark, palette::accentLight, "Equiped");
     data.buy = &buy.object();
@@ -184,10 +182,10 @@ WeaponData& buildArsenalScreen(engine::Scene& scene, engine::Object& canvas, Upd
     data.permissionText = &question;
     style::button(scene, box, "YES", at({0.5f, 1.0f}, {-110, -40}, {200, 64}, {0.5f, 1.0f}),
                   ButtonKind::Accent)
-        .bind(data, &WeaponData::OnYesPermission, "WeaponData.OnYesPermission");
+        .bind(data, ENGINE_HANDLER(WeaponData, OnYesPermission));
     style::button(scene, box, "NO", at({0.5f, 1.0f}, {110, -40}, {200, 64}, {0.5f, 1.0f}),
                   ButtonKind::Secondary)
-        .bind(data, &WeaponData::OnNoPermission, "WeaponData.OnNoPermission");
+        .bind(data, ENGINE_HANDLER(WeaponData, OnNoPermission));
     permission.setActive(false);
     data.permissionPanel = &permission;
     return data;

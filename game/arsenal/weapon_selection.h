@@ -10,7 +10,7 @@ class WeaponSelection : public engine::Component {
 public:
     std::vector<engine::ObjectRef> weapons;  // entry i: weapon number i + 1
     void update() override;
-    void describe(engine::Describer& d) override { d.field("weapons", weapons); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(weapons)); }
 };
 
 }  // namespace ridgeline

@@ -3,7 +3,6 @@
 // upgrade button; the effect of a bought step and the offer panels.
 #include "game/arsenal/weapon_upgradation_screen.h"
 
-#include "game/presentation/house_style.h"
 #include "game/arsenal/battle_loadout.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/shop_weapon_pictures.h"
@@ -36,13 +35,13 @@ struct StatRow {
 };
 
 const StatRow statRows[] = {
-    {"DAMAGE", &WeaponUpgradation::OnDamage, "WeaponUpgradation.OnDamage", &WeaponUpgradation::damageP,
+    {"DAMAGE", ENGINE_HANDLER(WeaponUpgradation, OnDamage), &WeaponUpgradation::damageP,
      &WeaponUpgradation::canDamage, &WeaponUpgradation::damageBar, &WeaponUpgradation::damageRate},
-    {"BURST", &WeaponUpgradation::OnBurst, "WeaponUpgradation.OnBurst", &WeaponUpgradation::burstP,
+    {"BURST", ENGINE_HANDLER(WeaponUpgradation, OnBurst), &WeaponUpgradation::burstP,
      &WeaponUpgradation::canBurst, &WeaponUpgradation::burstBar, &WeaponUpgradation::burstRate},
-    {"MAGAZINE", &WeaponUpgradation::OnBullets, "WeaponUpgradation.OnBullets", &WeaponUpgradation::bulletsP,
+    {"MAGAZINE", ENGINE_HANDLER(WeaponUpgradation, OnBullets), &WeaponUpgradation::bulletsP,
      &WeaponUpgradation::canBullets, &WeaponUpgradation::bulletsBar, &WeaponUpgradation::bulletsRate},
-    {"RANGE", &WeaponUpgradation::OnRange, "WeaponUpgradation.OnRange", &WeaponUpgradation::rangeP,
+    {"RANGE", ENGINE_HANDLER(WeaponUpgradation, OnRange), &WeaponUpgradation::rangeP,
      &WeaponUpgradation::canRange, &WeaponUpgradation::rangeBar, &WeaponUpgradation::rangeRate},
 };
 
@@ -88,14 +87,13 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const arsen
     WeaponUpgradation& up = panel.addComponent<WeaponUpgradation>();
     up.weaponUpPanel = &panel;
 
-    arsenal::backHeader(scene, panel, "UPGRADES")
-        .bind(up, &WeaponUpgradation::OnBack, "WeaponUpgradation.OnBack");
+    arsenal::backHeader(scene, panel, "UPGRADES").bind(up, ENGINE_HANDLER(WeaponUpgradation, OnBack));
     const arsenal::Balances money = arsenal::balances(scene, panel);
     const arsenal::Counter& cash = money.cash;
-    cash.more->bind(up, &WeaponUpgradation::CashBuy, "WeaponUpgradation.CashBuy");
+    cash.more->bind(up, ENGINE_HANDLER(WeaponUpgradation, CashBuy));
     up.cashCount = cash.value;
     const arsenal::Counter& gold = money.gold;
-    gold.more->bind(up, &WeaponUpgradation::GoldBuy, "WeaponUpgradation.GoldBuy");
+    gold.more->bind(up, ENGINE_HANDLER(WeaponUpgradation, GoldBuy));
     up.goldCount = gold.value;
 
     // The weapon.
@@ -122,15 +120,15 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const arsen
     }
     Button& previous = style::button(scene, l, "<", topLeft({44, 196}, {56, 56}), ButtonKind::Secondary,
                                      style::font::heading);
-    previous.bind(up, &WeaponUpgradation::OnLeft, "WeaponUpgradation.OnLeft");
+    previous.bind(up, ENGINE_HANDLER(WeaponUpgradation, OnLeft));
     up.left = &previous.object();
     Button& next = style::button(scene, l, ">", topLeft({500, 196}, {56, 56}), ButtonKind::Secondary,
                                  style::font::heading);
-    next.bind(up, &WeaponUpgradation::OnRight, "WeaponUpgradation.OnRight");
+    next.bind(up, ENGINE_HANDLER(WeaponUpgradation, OnRight));
     up.right = &next.object();
     const Place equipPlace = topLeft({32, 350}, {536, 64});
     Button& equip = style::button(scene, l, "EQUIP", equipPlace, ButtonKind::Primary, style::font::large);
-    equip.bind(up, &WeaponUpgradation::OnEquip, "WeaponUpgradation.OnEquip");
+    equip.bind(up, ENGINE_HANDLER(WeaponUpgradation, OnEquip));
     up.equip = &equip.object();
     Object& equiped = badge(scene, l, "EQUIPPED", equipPlace, palette::accent, palette::textDark, "Equiped");
     equiped.setActive(false);
@@ -162,7 +160,7 @@ WeaponUpgradation& buildWeaponUpgrades(Scene& scene, Object& canvas, const arsen
     up.goldRate->object().setActive(false);
     Button& buy = style::button(scene, r, "UPGRADE", topLeft({300, 392}, {272, 68}), ButtonKind::Accent,
                                 style::font::large);
-    buy.bind(up, &WeaponUpgradation::OnUpgrade, "WeaponUpgradation.OnUpgrade");
+    buy.bind(up, ENGINE_HANDLER(WeaponUpgradation, OnUpgrade));
     up.buyUpgrade = &buy.object();
     // Over the whole price row: the last price shown has no meaning once the stat is full.
     Object& full = badge(scene, r, "FULLY UPGRADED", topLeft({28, 366}, {544, 96}), palette::oliveDark,

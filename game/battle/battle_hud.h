@@ -27,7 +27,7 @@ public:
 
     void update() override;
     void disabled() override;
-    void describe(engine::Describer& d) override { d.field("minimapArea", minimapArea); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(minimapArea)); }
 
 private:
     void updateMinimap();

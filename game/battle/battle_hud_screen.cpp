@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "game/presentation/house_style.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/count_down.h"
 #include "game/battle/elapsed_clock.h"
 #include "game/battle/gameplay_control.h"
+#include "game/presentation/house_style.h"
 #include "kits/shooter/player_input.h"
 #include "kits/touch/touch_button.h"
 #include "kits/touch/touch_layout.h"
@@ -91,7 +91,7 @@ void buildPauseButton(Scene& scene, Object& controls, GameplayControl& gc) {
     Button& pause = st::button(scene, controls, "II",
                                {.anchor = {1, 0}, .position = {-20, 20}, .size = {64, 64}, .pivot = {1, 0}},
                                st::ButtonKind::Secondary, st::font::large);
-    pause.bind(gc, &GameplayControl::OnPause, "GameplayControl.OnPause");
+    pause.bind(gc, ENGINE_HANDLER(GameplayControl, OnPause));
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ engine::Routine CountDown::display() {
 }
 
 void CountDown::describe(engine::Describer& d) {
-    d.field("text", text)
-        .field("minutes", minutes)
-        .field("seconds", seconds)
+    d.field(ENGINE_NAMED(text))
+        .field(ENGINE_NAMED(minutes))
+        .field(ENGINE_NAMED(seconds))
         .field("timeLeft", run().missionTimeLeft)
         .field("stop", run().missionClockStopped);
 }

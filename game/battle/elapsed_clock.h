@@ -14,7 +14,7 @@ public:
 
     void start() override;
     void update() override;
-    void describe(engine::Describer& d) override { d.field("text", text).field("elapsed", elapsed); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(text)).field(ENGINE_NAMED(elapsed)); }
 
 private:
     void show();

@@ -42,58 +42,38 @@ void addButtons(Scene& scene, Object& panel, GameplayControl& gc, std::span<cons
 }
 
 constexpr PanelButton pauseButtons[] = {
-    {"RESUME",
-     {0, -200},
-     {300, 64},
-     st::ButtonKind::Accent,
-     &GameplayControl::OnResume,
-     "GameplayControl.OnResume"},
+    {"RESUME", {0, -200}, {300, 64}, st::ButtonKind::Accent, ENGINE_HANDLER(GameplayControl, OnResume)},
     {"RESTART",
      {-150, -110},
      {270, 60},
      st::ButtonKind::Secondary,
-     &GameplayControl::OnRestart,
-     "GameplayControl.OnRestart"},
+     ENGINE_HANDLER(GameplayControl, OnRestart)},
     {"MAIN MENU",
      {150, -110},
      {270, 60},
      st::ButtonKind::Secondary,
-     &GameplayControl::OnMainMenu,
-     "GameplayControl.OnMainMenu"},
+     ENGINE_HANDLER(GameplayControl, OnMainMenu)},
 };
 constexpr PanelButton winButtons[] = {
-    {"NEXT",
-     {0, -110},
-     {300, 64},
-     st::ButtonKind::Accent,
-     &GameplayControl::OnWinNext,
-     "GameplayControl.OnWinNext"},
+    {"NEXT", {0, -110}, {300, 64}, st::ButtonKind::Accent, ENGINE_HANDLER(GameplayControl, OnWinNext)},
     {"RESTART",
      {-150, -40},
      {270, 56},
      st::ButtonKind::Secondary,
-     &GameplayControl::OnRestart,
-     "GameplayControl.OnRestart"},
+     ENGINE_HANDLER(GameplayControl, OnRestart)},
     {"MAIN MENU",
      {150, -40},
      {270, 56},
      st::ButtonKind::Secondary,
-     &GameplayControl::OnMainMenu,
-     "GameplayControl.OnMainMenu"},
+     ENGINE_HANDLER(GameplayControl, OnMainMenu)},
 };
 constexpr PanelButton loseButtons[] = {
-    {"RESTART",
-     {-150, -60},
-     {270, 64},
-     st::ButtonKind::Accent,
-     &GameplayControl::OnRestart,
-     "GameplayControl.OnRestart"},
+    {"RESTART", {-150, -60}, {270, 64}, st::ButtonKind::Accent, ENGINE_HANDLER(GameplayControl, OnRestart)},
     {"MAIN MENU",
      {150, -60},
      {270, 64},
      st::ButtonKind::Secondary,
-     &GameplayControl::OnMainMenu,
-     "GameplayControl.OnMainMenu"},
+     ENGINE_HANDLER(GameplayControl, OnMainMenu)},
 };
 
 // Sound and music switches: the "on" picture turns the setting off and the other way round.
@@ -125,7 +105,7 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
     rowLabel(scene, p, "Look speed", 240);
     Slider& slider = st::slider(scene, p, {.anchor = {0.5f, 0}, .position = {110, 240}, .size = {230, 22}},
                                 0.0f, 1.0f, 0.4f);
-    slider.bind(gc, &GameplayControl::OnMouseSensitivity, "GameplayControl.OnMouseSensitivity");
+    slider.bind(gc, ENGINE_HANDLER(GameplayControl, OnMouseSensitivity));
     gc.mouseSlider = &slider;
     rowLabel(scene, p, "Fire", 300);
     ToggleGroup& group =
@@ -136,14 +116,14 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
     Toggle& manual = st::toggle(
         scene, group.object(), "Manual",
         {.anchor = {1, 0.5f}, .position = {0, 0}, .size = {120, 44}, .pivot = {1, 0.5f}}, &group, true);
-    automatic.bind(gc, &GameplayControl::_ToggleAutoFire, "GameplayControl._ToggleAutoFire");
-    manual.bind(gc, &GameplayControl::_ToggleAutoFire, "GameplayControl._ToggleAutoFire");
+    automatic.bind(gc, ENGINE_HANDLER(GameplayControl, _ToggleAutoFire));
+    manual.bind(gc, ENGINE_HANDLER(GameplayControl, _ToggleAutoFire));
     gc.autoShootOn = &automatic;
     gc.autoShootOff = &manual;
     Toggle& bulletCam = st::toggle(scene, p, "Bullet camera on the last kill",
                                    {.anchor = {0.5f, 0}, .position = {0, 360}, .size = {420, 44}});
     auto& oneShot = bulletCam.object().addComponent<OneShotSwitch>();
-    bulletCam.bind(oneShot, &OneShotSwitch::OnToggle, "OneShotSwitch.OnToggle");
+    bulletCam.bind(oneShot, ENGINE_HANDLER(OneShotSwitch, OnToggle));
     addButtons(scene, p, gc, pauseButtons);
     pause.setActive(false);
     gc.pausePanel = &pause;

@@ -45,7 +45,10 @@ Routine RateScene::waitRate() {
 }
 
 void RateScene::describe(Describer& d) {
-    d.field("stars", stars).field("later", later).field("thanks", thanks).field("rateUS", rateUS);
+    d.field(ENGINE_NAMED(stars))
+        .field(ENGINE_NAMED(later))
+        .field(ENGINE_NAMED(thanks))
+        .field(ENGINE_NAMED(rateUS));
 }
 
 }  // namespace ridgeline

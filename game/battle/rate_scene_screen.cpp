@@ -37,7 +37,7 @@ RateScene& buildRatingDialog(Scene& scene, Object& holder) {
     Button& later =
         st::button(scene, d, "LATER", {.anchor = {0.5f, 0}, .position = {205, 90}, .size = {110, 54}},
                    st::ButtonKind::Secondary, st::font::small);
-    later.bind(rate, &RateScene::OnLater, "RateScene.OnLater");
+    later.bind(rate, ENGINE_HANDLER(RateScene, OnLater));
     rate.later = &later.object();
     // Seen first, dismissed after: the later button waits three real seconds.
     later.object().setActive(false);

@@ -12,7 +12,7 @@ public:
     std::vector<engine::ObjectRef> spawnLevels;  // entry 0: level 1
     void start() override;
     void describe(engine::Describer& d) override {
-        d.field("levelNumber", levelNumber).field("spawnLevels", spawnLevels);
+        d.field(ENGINE_NAMED(levelNumber)).field(ENGINE_NAMED(spawnLevels));
     }
 };
 

@@ -11,7 +11,7 @@ public:
     void start() override;
     void CheckWaveSpawn();
     void describe(engine::Describer& d) override {
-        d.field("waves", waves).field("enemiesKilled", enemiesKilled);
+        d.field(ENGINE_NAMED(waves)).field(ENGINE_NAMED(enemiesKilled));
     }
 };
 

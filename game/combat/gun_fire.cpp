@@ -90,9 +90,9 @@ Routine GunFire::waitDestroy() {
 }
 
 void GunFire::describe(Describer& d) {
-    d.field("cameraMain", cameraMain)
-        .field("bulletModel", bulletModel)
-        .field("once", once)
+    d.field(ENGINE_NAMED(cameraMain))
+        .field(ENGINE_NAMED(bulletModel))
+        .field(ENGINE_NAMED(once))
         .field("bulletTarget", runState(engine()).bulletTarget);
 }
 

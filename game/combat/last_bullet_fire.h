@@ -13,7 +13,7 @@ public:
 
     void start() override;
     void update() override;
-    void describe(engine::Describer& d) override { d.field("once", once).field("spawner", spawner); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(once)).field(ENGINE_NAMED(spawner)); }
 };
 
 }  // namespace ridgeline

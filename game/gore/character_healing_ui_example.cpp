@@ -100,21 +100,21 @@ void CharacterHealingUIExample::OnLimbHit(int limbID) {
 }
 
 void CharacterHealingUIExample::describe(Describer& d) {
-    d.field("setup", setup)
-        .field("accuracy", accuracy)
-        .field("speed", speed)
-        .field("meleeDamage", meleeDamage)
-        .field("focus", focus)
-        .field("totalHealth", totalHealth)
-        .field("headHealth", headHealth)
-        .field("rightArmHealth", rightArmHealth)
-        .field("leftArmHealth", leftArmHealth)
-        .field("rightLegHealth", rightLegHealth)
-        .field("leftLegHealth", leftLegHealth)
-        .field("accuracyAMT", accuracyAMT)
-        .field("speedAMT", speedAMT)
-        .field("meleeDamageAMT", meleeDamageAMT)
-        .field("focusAMT", focusAMT);
+    d.field(ENGINE_NAMED(setup))
+        .field(ENGINE_NAMED(accuracy))
+        .field(ENGINE_NAMED(speed))
+        .field(ENGINE_NAMED(meleeDamage))
+        .field(ENGINE_NAMED(focus))
+        .field(ENGINE_NAMED(totalHealth))
+        .field(ENGINE_NAMED(headHealth))
+        .field(ENGINE_NAMED(rightArmHealth))
+        .field(ENGINE_NAMED(leftArmHealth))
+        .field(ENGINE_NAMED(rightLegHealth))
+        .field(ENGINE_NAMED(leftLegHealth))
+        .field(ENGINE_NAMED(accuracyAMT))
+        .field(ENGINE_NAMED(speedAMT))
+        .field(ENGINE_NAMED(meleeDamageAMT))
+        .field(ENGINE_NAMED(focusAMT));
 }
 
 }  // namespace ridgeline

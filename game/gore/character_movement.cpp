@@ -36,7 +36,7 @@ void CharacterMovement::update() {
 }
 
 void CharacterMovement::describe(Describer& d) {
-    d.field("h", moveDirection.x).field("v", moveDirection.z).field("turnSpeed", turnSpeed);
+    d.field("h", moveDirection.x).field("v", moveDirection.z).field(ENGINE_NAMED(turnSpeed));
 }
 
 }  // namespace ridgeline

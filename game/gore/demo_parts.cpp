@@ -128,11 +128,11 @@ void rangeControls(Scene& scene, Object& canvasRoot, Shoot& shoot) {
     auto& simple = controls.addComponent<SimpleControl>();
     auto& nav = controls.addComponent<DemoNavigation>();
     button(scene, controls, "RESET", {.anchor = {1.0f, 0.0f}, .position = {-110, 140}, .size = {180, 56}},
-           shoot, &Shoot::ResetLevel, "Shoot.ResetLevel", style::ButtonKind::Secondary);
+           shoot, ENGINE_HANDLER(Shoot, ResetLevel), style::ButtonKind::Secondary);
     button(scene, controls, "DEMOS", {.anchor = {1.0f, 0.0f}, .position = {-110, 206}, .size = {180, 56}},
-           nav, &DemoNavigation::OnDemos, "DemoNavigation.OnDemos", style::ButtonKind::Secondary);
+           nav, ENGINE_HANDLER(DemoNavigation, OnDemos), style::ButtonKind::Secondary);
     button(scene, controls, "EXIT", {.anchor = {1.0f, 0.0f}, .position = {-110, 272}, .size = {180, 56}},
-           simple, &SimpleControl::OnPause, "SimpleControl.OnPause", style::ButtonKind::Danger);
+           simple, ENGINE_HANDLER(SimpleControl, OnPause), style::ButtonKind::Danger);
 }
 
 void healingReadout(Scene& scene, Object& root, CharacterHealingUIExample& readout) {
@@ -176,8 +176,8 @@ MenuHealing& healingButtons(Scene& scene, Object& root, Object& patient) {
         by += 62.0f;
         return p;
     };
-    button(scene, rp, "HEAL TOTAL +300", place(), menu, &MenuHealing::AddTotalHealth,
-           "MenuHealing.AddTotalHealth", style::ButtonKind::Accent);
+    button(scene, rp, "HEAL TOTAL +300", place(), menu, ENGINE_HANDLER(MenuHealing, AddTotalHealth),
+           style::ButtonKind::Accent);
     struct LimbButton {
         const char* label;
         int id;
@@ -196,8 +196,8 @@ MenuHealing& healingButtons(Scene& scene, Object& root, Object& patient) {
             if (MenuHealing* m = menuRef.get()) m->AddtoLimbHealth(id);
         };
     }
-    button(scene, rp, "ALL LIMBS +100", place(), menu, &MenuHealing::AddtoAllLimbs,
-           "MenuHealing.AddtoAllLimbs", style::ButtonKind::Accent);
+    button(scene, rp, "ALL LIMBS +100", place(), menu, ENGINE_HANDLER(MenuHealing, AddtoAllLimbs),
+           style::ButtonKind::Accent);
 
     return menu;
 }

@@ -13,7 +13,7 @@ public:
     engine::Ref<MineLevelManager> manager;
     void start() override;
     void OnExplosion(engine::Vec3 position, engine::Vec3 direction) override;
-    void describe(engine::Describer& d) override { d.field("manager", manager); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(manager)); }
 };
 
 }  // namespace ridgeline

@@ -16,7 +16,7 @@ public:
     void AddtoLimbHealth(int limbID);
     void AddtoAllLimbs();
     void MainMenu();
-    void describe(engine::Describer& d) override { d.field("target", target); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(target)); }
 };
 
 }  // namespace ridgeline

@@ -22,7 +22,9 @@ public:
     void MainMenu();
     // The scene's manager: the one on the object tagged "LevelManager".
     static MineLevelManager* of(engine::Scene& scene);
-    void describe(engine::Describer& d) override { d.field("deadObj", deadObj).field("winObj", winObj); }
+    void describe(engine::Describer& d) override {
+        d.field(ENGINE_NAMED(deadObj)).field(ENGINE_NAMED(winObj));
+    }
 };
 
 }  // namespace ridgeline

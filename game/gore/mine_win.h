@@ -10,7 +10,7 @@ public:
     engine::Ref<MineLevelManager> manager;
     void start() override;
     void triggerEnter(engine::Object& other) override;
-    void describe(engine::Describer& d) override { d.field("manager", manager); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(manager)); }
 };
 
 }  // namespace ridgeline

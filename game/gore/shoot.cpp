@@ -42,7 +42,7 @@ void Shoot::ResetLevel() {
 }
 
 void Shoot::describe(Describer& d) {
-    d.field("damage", damage).field("weaponType", weaponType).field("mainCamTransform", mainCamTransform);
+    d.field(ENGINE_NAMED(damage)).field(ENGINE_NAMED(weaponType)).field(ENGINE_NAMED(mainCamTransform));
 }
 
 }  // namespace ridgeline

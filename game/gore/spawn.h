@@ -15,7 +15,7 @@ public:
     void update() override;
     void SpawnRightZombie();
     void describe(engine::Describer& d) override {
-        d.field("spawnPoint", spawnPoint).field("spawned", spawned);
+        d.field(ENGINE_NAMED(spawnPoint)).field(ENGINE_NAMED(spawned));
     }
 };
 

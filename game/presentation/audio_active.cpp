@@ -43,8 +43,8 @@ engine::Routine AudioActive::activateLater() {
 }
 
 void AudioActive::describe(engine::Describer& d) {
-    d.field("sound1", sound1).field("sound2", sound2).field("sound3", sound3);
-    d.field("sound4", sound4).field("sound5", sound5).field("levelNumber", levelNumber);
+    d.field(ENGINE_NAMED(sound1)).field(ENGINE_NAMED(sound2)).field(ENGINE_NAMED(sound3));
+    d.field(ENGINE_NAMED(sound4)).field(ENGINE_NAMED(sound5)).field(ENGINE_NAMED(levelNumber));
 }
 
 }  // namespace ridgeline

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 
@@ -12,7 +12,7 @@ public:
 
     void start() override;
     void describe(engine::Describer& d) override {
-        d.field("levelNumber", levelNumber).field("dayCamera", dayCamera).field("nightCamera", nightCamera);
+        d.field(ENGINE_NAMED(levelNumber)).field(ENGINE_NAMED(dayCamera)).field(ENGINE_NAMED(nightCamera));
     }
 };
 

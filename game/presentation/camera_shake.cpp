@@ -23,8 +23,8 @@ void CameraShake::update() {
 }
 
 void CameraShake::describe(engine::Describer& d) {
-    d.field("bigRadius", bigRadius).field("bigSpeed", bigSpeed).field("smallRadius", smallRadius);
-    d.field("smallSpeed", smallSpeed);
+    d.field(ENGINE_NAMED(bigRadius)).field(ENGINE_NAMED(bigSpeed)).field(ENGINE_NAMED(smallRadius));
+    d.field(ENGINE_NAMED(smallSpeed));
 }
 
 }  // namespace ridgeline

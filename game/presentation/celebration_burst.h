@@ -25,7 +25,7 @@ public:
 
     void enabled() override;
     void update() override;
-    void describe(engine::Describer& d) override { d.field("elapsed", elapsed); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(elapsed)); }
 
 private:
     void place();

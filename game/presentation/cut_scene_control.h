@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 
@@ -11,7 +11,7 @@ public:
 
     void start() override;
     void describe(engine::Describer& d) override {
-        d.field("cutscene", cutscene).field("gameplay", gameplay).field("env", env);
+        d.field(ENGINE_NAMED(cutscene)).field(ENGINE_NAMED(gameplay)).field(ENGINE_NAMED(env));
     }
 };
 

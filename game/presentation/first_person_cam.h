@@ -14,7 +14,10 @@ public:
 
     void update() override;
     void describe(engine::Describer& d) override {
-        d.field("speedH", speedH).field("speedV", speedV).field("yaw", yaw).field("pitch", pitch);
+        d.field(ENGINE_NAMED(speedH))
+            .field(ENGINE_NAMED(speedV))
+            .field(ENGINE_NAMED(yaw))
+            .field(ENGINE_NAMED(pitch));
     }
 };
 

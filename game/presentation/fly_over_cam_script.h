@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 
@@ -17,8 +17,8 @@ public:
     void start() override;
     void update() override;
     void describe(engine::Describer& d) override {
-        d.field("settingsManager", settingsManager).field("enabledSettingsEnable", enabledSettingsEnable);
-        d.field("enabledSettingsDisable", enabledSettingsDisable);
+        d.field(ENGINE_NAMED(settingsManager)).field(ENGINE_NAMED(enabledSettingsEnable));
+        d.field(ENGINE_NAMED(enabledSettingsDisable));
     }
 
 private:

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 
@@ -26,7 +26,7 @@ public:
     void start() override;
     void update() override;
     void describe(engine::Describer& d) override {
-        d.field("progress", progress()).field("finished", finished_).field("reveal", reveal);
+        d.field("progress", progress()).field("finished", finished_).field(ENGINE_NAMED(reveal));
     }
 
     // The point a fraction t (0..1) along the curve.

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 
@@ -10,7 +10,7 @@ public:
     engine::ObjectRef music;
 
     void start() override;
-    void describe(engine::Describer& d) override { d.field("music", music); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(music)); }
 };
 
 }  // namespace ridgeline

@@ -37,9 +37,9 @@ void GeneralScript::OnStartClick() {
 }
 
 void GeneralScript::describe(engine::Describer& d) {
-    d.field("levelNumber", levelNumber).field("envs", envs).field("playerMain", playerMain);
-    d.field("gamePlayStart", gamePlayStart).field("gameplayCanvas", gameplayCanvas);
-    d.field("canvasStart", canvasStart).field("canvasCam", canvasCam).field("objective", objective);
+    d.field(ENGINE_NAMED(levelNumber)).field(ENGINE_NAMED(envs)).field(ENGINE_NAMED(playerMain));
+    d.field(ENGINE_NAMED(gamePlayStart)).field(ENGINE_NAMED(gameplayCanvas));
+    d.field(ENGINE_NAMED(canvasStart)).field(ENGINE_NAMED(canvasCam)).field(ENGINE_NAMED(objective));
 }
 
 }  // namespace ridgeline

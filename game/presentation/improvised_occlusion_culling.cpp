@@ -93,9 +93,9 @@ engine::Routine ImprovisedOcclusionCulling::AdjustFarPlane() {
 }
 
 void ImprovisedOcclusionCulling::describe(engine::Describer& d) {
-    d.field("makeRaysVisible", makeRaysVisible).field("defaultFarPlane", defaultFarPlane);
-    d.field("minDistance", minDistance).field("maxDistance", maxDistance);
-    d.field("farPlaneBuffer", farPlaneBuffer).field("rateOfReceding", rateOfReceding);
+    d.field(ENGINE_NAMED(makeRaysVisible)).field(ENGINE_NAMED(defaultFarPlane));
+    d.field(ENGINE_NAMED(minDistance)).field(ENGINE_NAMED(maxDistance));
+    d.field(ENGINE_NAMED(farPlaneBuffer)).field(ENGINE_NAMED(rateOfReceding));
     if (auto* camera = camera_.get()) d.field("farPlane", camera->farClip);
 }
 

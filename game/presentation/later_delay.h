@@ -10,7 +10,7 @@ public:
     engine::ObjectRef laterButton;
 
     void start() override;
-    void describe(engine::Describer& d) override { d.field("laterButton", laterButton); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(laterButton)); }
 
 private:
     engine::Routine showLater();

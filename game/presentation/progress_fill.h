@@ -11,7 +11,9 @@ public:
     bool realTime = false;
     void enabled() override;
     void update() override;
-    void describe(engine::Describer& d) override { d.field("seconds", seconds).field("realTime", realTime); }
+    void describe(engine::Describer& d) override {
+        d.field(ENGINE_NAMED(seconds)).field(ENGINE_NAMED(realTime));
+    }
 
 private:
     double startedAt_ = 0.0;

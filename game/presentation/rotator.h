@@ -9,7 +9,7 @@ class Rotator : public engine::Component {
 public:
     float RotationSpeed = 70.0f;  // degrees per second
     void update() override;
-    void describe(engine::Describer& d) override { d.field("RotationSpeed", RotationSpeed); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(RotationSpeed)); }
 };
 
 namespace presentation {

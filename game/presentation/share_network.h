@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 
 namespace ridgeline {
@@ -18,7 +18,7 @@ public:
 
     void shareText();
     void describe(engine::Describer& d) override {
-        d.field("link", link).field("subject", subject).field("copiedNote", copiedNote);
+        d.field(ENGINE_NAMED(link)).field(ENGINE_NAMED(subject)).field(ENGINE_NAMED(copiedNote));
     }
 
 private:

@@ -36,7 +36,7 @@ engine::Routine TextArray::typeAndAdvance(std::string typed) {
 }
 
 void TextArray::describe(engine::Describer& d) {
-    d.field("letterPause", letterPause).field("message", message).field("i", i);
+    d.field(ENGINE_NAMED(letterPause)).field(ENGINE_NAMED(message)).field(ENGINE_NAMED(i));
 }
 
 }  // namespace ridgeline

@@ -17,7 +17,7 @@ public:
     void start() override;
     void t1();
     void describe(engine::Describer& d) override {
-        d.field("letterPause", letterPause).field("message", message);
+        d.field(ENGINE_NAMED(letterPause)).field(ENGINE_NAMED(message));
     }
 };
 

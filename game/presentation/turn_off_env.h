@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 #include "engine/core/object.h"
 
 namespace ridgeline {
@@ -15,7 +15,7 @@ public:
     void start() override {
         for (const auto& o : env) engine::setActive(o, false);
     }
-    void describe(engine::Describer& d) override { d.field("env", env); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(env)); }
 };
 
 }  // namespace ridgeline

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/component.h"
 #include "engine/base/handle.h"
+#include "engine/core/component.h"
 
 namespace ridgeline {
 
@@ -18,9 +18,9 @@ public:
     void created() override;
     void update() override;
     void describe(engine::Describer& d) override {
-        d.field("enabledSettingsEnable", enabledSettingsEnable)
-            .field("enabledSettingsDisable", enabledSettingsDisable)
-            .field("toggleEnabled", toggleEnabled);
+        d.field(ENGINE_NAMED(enabledSettingsEnable))
+            .field(ENGINE_NAMED(enabledSettingsDisable))
+            .field(ENGINE_NAMED(toggleEnabled));
     }
 };
 

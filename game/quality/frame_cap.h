@@ -10,7 +10,7 @@ class FrameCap : public engine::Component {
 public:
     int frameRate = 0;
     void start() override;
-    void describe(engine::Describer& d) override { d.field("frameRate", frameRate); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(frameRate)); }
 };
 
 }  // namespace ridgeline

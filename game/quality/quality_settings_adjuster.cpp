@@ -139,10 +139,10 @@ void QualitySettingsAdjuster::ResetTimeLeft() {
 }
 
 void QualitySettingsAdjuster::describe(engine::Describer& d) {
-    d.field("thisSceneType", thisSceneType).field("currentFrameRate", currentFrameRate);
-    d.field("timerForFPS_Low", timerForFPS_Low).field("updateRate", updateRate);
-    d.field("counter", counter).field("timer", timer);
-    d.field("screenWidth", screenWidth).field("screenHeight", screenHeight);
+    d.field(ENGINE_NAMED(thisSceneType)).field(ENGINE_NAMED(currentFrameRate));
+    d.field(ENGINE_NAMED(timerForFPS_Low)).field(ENGINE_NAMED(updateRate));
+    d.field(ENGINE_NAMED(counter)).field(ENGINE_NAMED(timer));
+    d.field(ENGINE_NAMED(screenWidth)).field(ENGINE_NAMED(screenHeight));
 }
 
 }  // namespace ridgeline

@@ -8,7 +8,7 @@ class TargetFrame : public engine::Component {
 public:
     int rate = 0;
     void start() override;
-    void describe(engine::Describer& d) override { d.field("rate", rate); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(rate)); }
 };
 
 }  // namespace ridgeline

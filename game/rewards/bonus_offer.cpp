@@ -35,11 +35,11 @@ std::string BonusOffer::prize() const {
 }
 
 void BonusOffer::describe(engine::Describer& d) {
-    d.field("rewardKey", rewardKey)
-        .field("amount", amount)
+    d.field(ENGINE_NAMED(rewardKey))
+        .field(ENGINE_NAMED(amount))
         .field("buttonText", buttonText())
         .field("available", available())
-        .field("cam", cam);
+        .field(ENGINE_NAMED(cam));
 }
 
 Offer bonusEntry(BonusOffer& bonus) {
@@ -140,7 +140,7 @@ engine::Routine VideoBonus::waitForClose() {
 
 void VideoBonus::describe(engine::Describer& d) {
     BonusOffer::describe(d);
-    d.field("watching", watching);
+    d.field(ENGINE_NAMED(watching));
 }
 
 }  // namespace ridgeline

@@ -61,12 +61,12 @@ engine::Routine CooldownClock::updateCoroutine() {
 }
 
 void CooldownClock::describe(engine::Describer& d) {
-    d.field("Statictext", Statictext)
-        .field("timeLeft", timeLeft)
-        .field("stop", stop)
-        .field("minutes", minutes)
-        .field("seconds", seconds)
-        .field("once", once);
+    d.field(ENGINE_NAMED(Statictext))
+        .field(ENGINE_NAMED(timeLeft))
+        .field(ENGINE_NAMED(stop))
+        .field(ENGINE_NAMED(minutes))
+        .field(ENGINE_NAMED(seconds))
+        .field(ENGINE_NAMED(once));
 }
 
 }  // namespace ridgeline

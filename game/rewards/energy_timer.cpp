@@ -60,11 +60,11 @@ void EnergyTimer::update() {
 }
 
 void EnergyTimer::describe(engine::Describer& d) {
-    d.field("cashCount", cashCount)
-        .field("goldCount", goldCount)
-        .field("energyCount", energyCount)
-        .field("time", time)
-        .field("energyPanel", energyPanel);
+    d.field(ENGINE_NAMED(cashCount))
+        .field(ENGINE_NAMED(goldCount))
+        .field(ENGINE_NAMED(energyCount))
+        .field(ENGINE_NAMED(time))
+        .field(ENGINE_NAMED(energyPanel));
 }
 
 }  // namespace ridgeline

@@ -46,7 +46,7 @@ EnergyTimer& buildEnergyMeter(Scene& scene, Object& bar, Text* goldText, Object*
     Image& fill = shape(scene, track.object(), Place::filling(), palette::accent, 2.5f, "RefillFill");
     fill.fillMethod = engine::ui::FillMethod::Horizontal;
     timer.refillBar = &fill;
-    plusButton(scene, p, h).bind(timer, &EnergyTimer::OnEnergy, "EnergyTimer.OnEnergy");
+    plusButton(scene, p, h).bind(timer, ENGINE_HANDLER(EnergyTimer, OnEnergy));
     timer.energyPanel = energyPanel;
 
     Text& cash = balanceCounter(scene, bar, topLeft({426, 36}, {190, h}), PrizeLook::Cash, "CashCounter");

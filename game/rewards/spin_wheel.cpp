@@ -230,26 +230,26 @@ void SpinWheel::OnCash() {
 }
 
 void SpinWheel::describe(engine::Describer& d) {
-    d.field("spinning", spinning)
-        .field("anglePerItem", anglePerItem)
-        .field("randomTime", randomTime)
-        .field("itemNumber", itemNumber)
-        .field("goldSpin", goldSpin)
+    d.field(ENGINE_NAMED(spinning))
+        .field(ENGINE_NAMED(anglePerItem))
+        .field(ENGINE_NAMED(randomTime))
+        .field(ENGINE_NAMED(itemNumber))
+        .field(ENGINE_NAMED(goldSpin))
         .field("angle", wheelAngle())
-        .field("cam", cam)
-        .field("energy", energy)
-        .field("gold", gold)
-        .field("cash", cash)
-        .field("gernade", gernade)
-        .field("rewardPanel", rewardPanel)
-        .field("goldPanel", goldPanel)
-        .field("cashPanel", cashPanel)
-        .field("energyPanel", energyPanel)
-        .field("cashCount", cashCount)
-        .field("goldCount", goldCount)
-        .field("energyCount", energyCount)
-        .field("time", time)
-        .field("particles", particles);
+        .field(ENGINE_NAMED(cam))
+        .field(ENGINE_NAMED(energy))
+        .field(ENGINE_NAMED(gold))
+        .field(ENGINE_NAMED(cash))
+        .field(ENGINE_NAMED(gernade))
+        .field(ENGINE_NAMED(rewardPanel))
+        .field(ENGINE_NAMED(goldPanel))
+        .field(ENGINE_NAMED(cashPanel))
+        .field(ENGINE_NAMED(energyPanel))
+        .field(ENGINE_NAMED(cashCount))
+        .field(ENGINE_NAMED(goldCount))
+        .field(ENGINE_NAMED(energyCount))
+        .field(ENGINE_NAMED(time))
+        .field(ENGINE_NAMED(particles));
 }
 
 }  // namespace ridgeline

@@ -187,9 +187,9 @@ void wheelCard(Scene& scene, Object& panel, SpinWheel& wheel) {
         const char* handler;
         engine::Ref<Text>* text;
     } balances[] = {
-        {PrizeLook::Cash, "Cash", &SpinWheel::OnCash, "SpinWheel.OnCash", &wheel.cashCount},
-        {PrizeLook::Gold, "Gold", &SpinWheel::OnGold, "SpinWheel.OnGold", &wheel.goldCount},
-        {PrizeLook::Energy, "Energy", &SpinWheel::OnEnergy, "SpinWheel.OnEnergy", &wheel.energyCount},
+        {PrizeLook::Cash, "Cash", ENGINE_HANDLER(SpinWheel, OnCash), &wheel.cashCount},
+        {PrizeLook::Gold, "Gold", ENGINE_HANDLER(SpinWheel, OnGold), &wheel.goldCount},
+        {PrizeLook::Energy, "Energy", ENGINE_HANDLER(SpinWheel, OnEnergy), &wheel.energyCount},
     };
     for (int i = 0; i < 3; ++i) {
         const Balance& b = balances[i];
@@ -207,11 +207,11 @@ void wheelCard(Scene& scene, Object& panel, SpinWheel& wheel) {
     wheel.time = &time;
     style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 262}, {480, 80}, {0.5f, 0.0f}),
                   ButtonKind::Accent, style::font::heading)
-        .bind(wheel, &SpinWheel::Spin, "SpinWheel.Spin");
+        .bind(wheel, ENGINE_HANDLER(SpinWheel, Spin));
     Button& bought =
         style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 362}, {480, 64}, {0.5f, 0.0f}),
                       ButtonKind::Primary, style::font::large);
-    bought.bind(wheel, &SpinWheel::OnGoldSpin, "SpinWheel.OnGoldSpin");
+    bought.bind(wheel, ENGINE_HANDLER(SpinWheel, OnGoldSpin));
     if (Object* label = bought.object().findChild("Label"))
         label->getComponent<engine::ui::Rect>()->offsetMax.x = -64.0f;
     presentation::coin(scene, bought.object(), at({0.5f, 0.5f}, {112, 0}, {34, 34}));  // after "10"
@@ -246,7 +246,7 @@ void prizeDialog(Scene& scene, Object& reward, SpinWheel& wheel) {
     }
     style::button(scene, box, "COLLECT", at({0.5f, 1.0f}, {0, -30}, {260, 64}, {0.5f, 1.0f}),
                   ButtonKind::Accent, style::font::large)
-        .bind(wheel, &SpinWheel::OnCollect, "SpinWheel.OnCollect");
+        .bind(wheel, ENGINE_HANDLER(SpinWheel, OnCollect));
 }
 
 // The celebration over the reward panel.

@@ -195,7 +195,7 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
     st::button(scene, reveal, "START",
                {.anchor = {0.5f, 1.0f}, .position = {0, -28}, .size = {260, 70}, .pivot = {0.5f, 1.0f}},
                st::ButtonKind::Accent, st::font::large)
-        .bind(gs, &GeneralScript::OnStartClick, "GeneralScript.OnStartClick");
+        .bind(gs, ENGINE_HANDLER(GeneralScript, OnStartClick));
 
     // The forest's far edge, only dressed for the fly-over.
     Object& extras = scene.createObject("ForestEdge");

@@ -10,7 +10,6 @@
 #include "engine/render/texture.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
-#include "game/presentation/house_style.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
@@ -64,17 +63,17 @@ void buildDemoHubScene(Scene& scene) {
                 style::palette::textMuted);
     const float top = 170.0f, step = 76.0f;
     button(scene, p, "MINE FIELD", {.anchor = {0.5f, 0.0f}, .position = {0, top}, .size = {320, 60}}, nav,
-           &DemoHub::OnMineLevel, "DemoHub.OnMineLevel");
+           ENGINE_HANDLER(DemoHub, OnMineLevel));
     button(scene, p, "SHOOTING RANGE",
            {.anchor = {0.5f, 0.0f}, .position = {0, top + step}, .size = {320, 60}}, nav,
-           &DemoHub::OnShootingRange, "DemoHub.OnShootingRange");
+           ENGINE_HANDLER(DemoHub, OnShootingRange));
     button(scene, p, "HEALING", {.anchor = {0.5f, 0.0f}, .position = {0, top + 2 * step}, .size = {320, 60}},
-           nav, &DemoHub::OnHealing, "DemoHub.OnHealing");
+           nav, ENGINE_HANDLER(DemoHub, OnHealing));
     button(scene, p, "DISSOLVE", {.anchor = {0.5f, 0.0f}, .position = {0, top + 3 * step}, .size = {320, 60}},
-           nav, &DemoHub::OnDissolve, "DemoHub.OnDissolve");
+           nav, ENGINE_HANDLER(DemoHub, OnDissolve));
     button(scene, p, "BACK TO THE GAME",
            {.anchor = {0.5f, 0.0f}, .position = {0, top + 4 * step + 12}, .size = {320, 60}}, nav,
-           &DemoHub::OnBackToGame, "DemoHub.OnBackToGame", style::ButtonKind::Secondary);
+           ENGINE_HANDLER(DemoHub, OnBackToGame), style::ButtonKind::Secondary);
 }
 
 }  // namespace ridgeline

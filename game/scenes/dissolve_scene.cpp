@@ -138,9 +138,9 @@ void buildDissolveScene(Scene& scene) {
     navObject.addComponent<ui::Rect>().fill();
     auto& nav = navObject.addComponent<DemoNavigation>();
     button(scene, navObject, "DEMOS", {.anchor = {0.5f, 1.0f}, .position = {-100, -60}, .size = {180, 56}},
-           nav, &DemoNavigation::OnDemos, "DemoNavigation.OnDemos", style::ButtonKind::Secondary);
+           nav, ENGINE_HANDLER(DemoNavigation, OnDemos), style::ButtonKind::Secondary);
     button(scene, navObject, "AGAIN", {.anchor = {0.5f, 1.0f}, .position = {100, -60}, .size = {180, 56}},
-           nav, &DemoNavigation::OnRestart, "DemoNavigation.OnRestart", style::ButtonKind::Secondary);
+           nav, ENGINE_HANDLER(DemoNavigation, OnRestart), style::ButtonKind::Secondary);
 }
 
 }  // namespace ridgeline

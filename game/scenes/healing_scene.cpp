@@ -61,9 +61,9 @@ void buildHealingScene(Scene& scene) {
     MenuHealing& menu = healingButtons(scene, root, patient);
 
     button(scene, root, "DEMOS", {.anchor = {0.5f, 1.0f}, .position = {-100, -50}, .size = {180, 56}}, menu,
-           &MenuHealing::MainMenu, "MenuHealing.MainMenu", style::ButtonKind::Secondary);
+           ENGINE_HANDLER(MenuHealing, MainMenu), style::ButtonKind::Secondary);
     button(scene, root, "RESET", {.anchor = {0.5f, 1.0f}, .position = {100, -50}, .size = {180, 56}}, shoot,
-           &Shoot::ResetLevel, "Shoot.ResetLevel", style::ButtonKind::Secondary);
+           ENGINE_HANDLER(Shoot, ResetLevel), style::ButtonKind::Secondary);
 }
 
 }  // namespace ridgeline

@@ -120,7 +120,7 @@ void addMenuPresentation(app::MenuBuild& b) {
         st::button(scene, *b.mainPanel1, "SHARE",
                    {.anchor = {0.0f, 0.0f}, .position = {96, 612}, .size = {182, 56}, .pivot = {0.0f, 0.0f}},
                    st::ButtonKind::Secondary)
-            .bind(share, &ShareNetwork::shareText, "ShareNetwork.shareText");
+            .bind(share, ENGINE_HANDLER(ShareNetwork, shareText));
         Object& note = st::node(
             scene, *b.mainPanel1, "LinkCopied",
             {.anchor = {0.0f, 0.0f}, .position = {294, 618}, .size = {190, 44}, .pivot = {0.0f, 0.0f}});

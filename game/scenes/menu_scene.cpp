@@ -132,7 +132,7 @@ void addSpinWheel(app::MenuBuild& b, const rewards::BonusEntries& bonuses) {
     auto wheel = rewards::buildSpinWheelScreen(b.scene, b.canvas);
     auto offers = rewards::buildOfferPanels(b.scene, b.canvas, bonuses);
     rewards::connectOffers(*wheel.wheel, offers);
-    wheel.back->bind(*b.controller, &MainUIController::OnCloseSpinWheel, "MainUIController.OnCloseSpinWheel");
+    wheel.back->bind(*b.controller, ENGINE_HANDLER(MainUIController, OnCloseSpinWheel));
     b.controller->spinWheelPanel = wheel.panel;
     rewards::buildEnergyMeter(b.scene, *b.mainPanel2, b.gold->mainGold.get(), offers.energy);
 }

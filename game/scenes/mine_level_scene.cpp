@@ -10,7 +10,6 @@
 #include "engine/render/texture.h"
 #include "game/gore/character_healing_ui_example.h"
 #include "game/gore/character_movement.h"
-#include "game/presentation/house_style.h"
 #include "game/gore/demo_hub.h"
 #include "game/gore/demo_navigation.h"
 #include "game/gore/demo_parts.h"
@@ -105,7 +104,7 @@ void buildMineLevelScene(Scene& scene) {
     manager.winObj = &outcomePanel(scene, root, "WinPanel", "YOU MADE IT", "Across the field in one piece.",
                                    style::palette::accent);
     button(scene, root, "DEMOS", {.anchor = {1.0f, 0.0f}, .position = {-110, 140}, .size = {180, 56}},
-           manager, &MineLevelManager::MainMenu, "MineLevelManager.MainMenu", style::ButtonKind::Secondary);
+           manager, ENGINE_HANDLER(MineLevelManager, MainMenu), style::ButtonKind::Secondary);
 }
 
 }  // namespace ridgeline

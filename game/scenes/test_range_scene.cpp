@@ -73,7 +73,7 @@ public:
         body->object().setWorldPosition(top);
         ++climbs;
     }
-    void describe(Describer& d) override { d.field("climbs", climbs); }
+    void describe(Describer& d) override { d.field(ENGINE_NAMED(climbs)); }
 };
 
 class RangeCursor : public Component {

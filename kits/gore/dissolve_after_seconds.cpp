@@ -28,10 +28,10 @@ void DissolveAfterSeconds::update() {
 }
 
 void DissolveAfterSeconds::describe(Describer& d) {
-    d.field("sliceAmount", sliceAmount)
-        .field("dissolve", dissolve)
-        .field("timerOver", timerOver)
-        .field("timeToDissolve", timeToDissolve);
+    d.field(ENGINE_NAMED(sliceAmount))
+        .field(ENGINE_NAMED(dissolve))
+        .field(ENGINE_NAMED(timerOver))
+        .field(ENGINE_NAMED(timeToDissolve));
 }
 
 }  // namespace gore

@@ -30,7 +30,7 @@ void DissolveOnClick::update() {
 }
 
 void DissolveOnClick::describe(Describer& d) {
-    d.field("sliceAmount", sliceAmount).field("dissolve", dissolve).field("mouseOver", mouseOver);
+    d.field(ENGINE_NAMED(sliceAmount)).field(ENGINE_NAMED(dissolve)).field(ENGINE_NAMED(mouseOver));
 }
 
 }  // namespace gore

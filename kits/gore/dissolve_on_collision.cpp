@@ -32,11 +32,11 @@ void DissolveOnCollision::update() {
 }
 
 void DissolveOnCollision::describe(Describer& d) {
-    d.field("collidedObject", collidedObject)
-        .field("sliceAmount", sliceAmount)
-        .field("dissolve", dissolve)
-        .field("collided", collided)
-        .field("objectTag", objectTag);
+    d.field(ENGINE_NAMED(collidedObject))
+        .field(ENGINE_NAMED(sliceAmount))
+        .field(ENGINE_NAMED(dissolve))
+        .field(ENGINE_NAMED(collided))
+        .field(ENGINE_NAMED(objectTag));
 }
 
 }  // namespace gore

@@ -13,7 +13,7 @@ void DissolveOnSceneLoad::update() {
 }
 
 void DissolveOnSceneLoad::describe(Describer& d) {
-    d.field("sliceAmount", sliceAmount).field("dissolve", dissolve);
+    d.field(ENGINE_NAMED(sliceAmount)).field(ENGINE_NAMED(dissolve));
 }
 
 }  // namespace gore

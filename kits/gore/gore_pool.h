@@ -23,7 +23,9 @@ public:
     const std::vector<engine::Ref<CharacterSetup>>& characters() const { return characters_; }
 
     void created() override;
-    void describe(engine::Describer& d) override { d.field("size", size).field("available", available()); }
+    void describe(engine::Describer& d) override {
+        d.field(ENGINE_NAMED(size)).field("available", available());
+    }
 
 private:
     void equip(CharacterSetup& character);

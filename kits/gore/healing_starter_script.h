@@ -15,7 +15,7 @@ public:
     void AddHealth(float amount) override;
     void AddLimbHealth(float amount) override;
     void AddLimbHealthSelective(float amount, int limbID) override;
-    void describe(engine::Describer& d) override { d.field("setup", setup); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(setup)); }
 };
 
 }  // namespace gore

@@ -11,7 +11,7 @@ public:
     engine::ObjectRef parent;       // the root, which carries CharacterSetup
     engine::ObjectRef VPADSTarget;  // kept for scene set-ups that name one; not read
 
-    void describe(engine::Describer& d) override { d.field("parent", parent); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(parent)); }
 };
 
 // A collider object counts as a character's limb when it lies on the "Limb" layer and

@@ -49,10 +49,10 @@ void LimbBloodFX::OnLimbDeath(int /*limbID*/, Object* /*spawnedLimb*/, Object* r
 void LimbBloodFX::OnDeath(Object* /*ragdoll*/) {}
 
 void LimbBloodFX::describe(Describer& d) {
-    d.field("headBlood", headBlood)
-        .field("rightHandBlood", rightHandBlood)
-        .field("rightForArmBlood", rightForArmBlood)
-        .field("rightUpperBlood", rightUpperBlood);
+    d.field(ENGINE_NAMED(headBlood))
+        .field(ENGINE_NAMED(rightHandBlood))
+        .field(ENGINE_NAMED(rightForArmBlood))
+        .field(ENGINE_NAMED(rightUpperBlood));
 }
 
 }  // namespace gore

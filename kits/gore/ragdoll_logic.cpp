@@ -137,11 +137,11 @@ Routine RagdollLogic::DestroyRagdolls() {
 }
 
 void RagdollLogic::describe(Describer& d) {
-    d.field("parent", parent)
-        .field("usePooling", usePooling)
-        .field("isUpperBody", isUpperBody)
-        .field("isSoloMesh", isSoloMesh)
-        .field("legOff", legOff);
+    d.field(ENGINE_NAMED(parent))
+        .field(ENGINE_NAMED(usePooling))
+        .field(ENGINE_NAMED(isUpperBody))
+        .field(ENGINE_NAMED(isSoloMesh))
+        .field(ENGINE_NAMED(legOff));
 }
 
 }  // namespace gore

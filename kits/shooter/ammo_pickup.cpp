@@ -34,7 +34,7 @@ void AmmoPickup::update() {
 }
 
 void AmmoPickup::describe(engine::Describer& d) {
-    d.field("taken", taken_).field("magazines", magazines);
+    d.field("taken", taken_).field(ENGINE_NAMED(magazines));
 }
 
 AmmoPickup& dropAmmo(engine::Scene& scene, const Vec3& at) {

@@ -20,7 +20,7 @@ public:
     EnemyDamageReceiver* resolveCharacter();
 
     void describe(engine::Describer& d) override {
-        d.field("multiplier", multiplier).field("character", character);
+        d.field(ENGINE_NAMED(multiplier)).field(ENGINE_NAMED(character));
     }
 };
 

@@ -138,7 +138,10 @@ void EnemyAttack::shoot(FirstPersonController& target) {
 }
 
 void EnemyAttack::describe(engine::Describer& d) {
-    d.field("damage", damage).field("firing", firing).field("shotsFired", shots_).field("hits", hits_);
+    d.field(ENGINE_NAMED(damage))
+        .field(ENGINE_NAMED(firing))
+        .field("shotsFired", shots_)
+        .field("hits", hits_);
 }
 
 }  // namespace shooter

@@ -70,9 +70,9 @@ void EnemyDamageReceiver::die() {
 }
 
 void EnemyDamageReceiver::describe(engine::Describer& d) {
-    d.field("hitPoints", hitPoints)
-        .field("initialHitPoints", initialHitPoints)
-        .field("pelvisBody", pelvisBody)
+    d.field(ENGINE_NAMED(hitPoints))
+        .field(ENGINE_NAMED(initialHitPoints))
+        .field(ENGINE_NAMED(pelvisBody))
         .field("dead", dead_);
 }
 

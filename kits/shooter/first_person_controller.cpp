@@ -283,8 +283,8 @@ engine::Routine FirstPersonController::dropView() {
 }
 
 void FirstPersonController::describe(engine::Describer& d) {
-    d.field("hitPoints", hitPoints)
-        .field("maxHitPoints", maxHitPoints)
+    d.field(ENGINE_NAMED(hitPoints))
+        .field(ENGINE_NAMED(maxHitPoints))
         .field("dead", dead_)
         .field("grounded", grounded_)
         .field("crouching", crouching_);

@@ -58,7 +58,7 @@ void LookControl::apply() {
 }
 
 void LookControl::describe(engine::Describer& d) {
-    d.field("sensitivity", sensitivity).field("yaw", yaw_).field("pitch", pitch_);
+    d.field(ENGINE_NAMED(sensitivity)).field("yaw", yaw_).field("pitch", pitch_);
 }
 
 }  // namespace shooter

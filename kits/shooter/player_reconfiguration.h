@@ -12,7 +12,7 @@ public:
     int reconfigured = 0;  // how often it has run
 
     void enabled() override;
-    void describe(engine::Describer& d) override { d.field("reconfigured", reconfigured); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(reconfigured)); }
 };
 
 }  // namespace shooter

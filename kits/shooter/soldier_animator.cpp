@@ -119,7 +119,10 @@ void SoldierAnimator::update() {
 }
 
 void SoldierAnimator::describe(engine::Describer& d) {
-    d.field("speed", speed).field("aiming", aiming).field("crouching", crouching).field("dying", dying_);
+    d.field(ENGINE_NAMED(speed))
+        .field(ENGINE_NAMED(aiming))
+        .field(ENGINE_NAMED(crouching))
+        .field("dying", dying_);
 }
 
 }  // namespace shooter

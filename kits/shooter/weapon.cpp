@@ -267,10 +267,10 @@ void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from
 
 void Weapon::describe(engine::Describer& d) {
     d.field("kind", weaponKindName(kind))
-        .field("carried", carried)
-        .field("damage", damage)
-        .field("ammoInMagazine", ammoInMagazine)
-        .field("reserveAmmo", reserveAmmo)
+        .field(ENGINE_NAMED(carried))
+        .field(ENGINE_NAMED(damage))
+        .field(ENGINE_NAMED(ammoInMagazine))
+        .field(ENGINE_NAMED(reserveAmmo))
         .field("reloading", reloading_)
         .field("shotsFired", shotsFired_);
 }

@@ -129,8 +129,8 @@ void WeaponManager::applyAim(float dt) {
 
 void WeaponManager::describe(engine::Describer& d) {
     d.field("currentIndex", current_)
-        .field("firstWeapon", firstWeapon)
-        .field("slots", slots)
+        .field(ENGINE_NAMED(firstWeapon))
+        .field(ENGINE_NAMED(slots))
         .field("aiming", aiming_);
 }
 

@@ -24,7 +24,7 @@ public:
 
     bool isHeld() const { return held_; }
     void frame(const engine::ui::RectF& rect) override;
-    void describe(engine::Describer& d) override { d.field("buttonName", buttonName).field("held", held_); }
+    void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(buttonName)).field("held", held_); }
 
 protected:
     void touchBegan(engine::Vec2 point, const engine::ui::RectF& rect) override;

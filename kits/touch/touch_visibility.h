@@ -16,7 +16,9 @@ public:
 
     void start() override;
     void update() override;
-    void describe(engine::Describer& d) override { d.field("controls", controls).field("shown", shown); }
+    void describe(engine::Describer& d) override {
+        d.field(ENGINE_NAMED(controls)).field(ENGINE_NAMED(shown));
+    }
 
 private:
     void show(bool visible);

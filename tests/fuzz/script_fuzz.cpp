@@ -22,7 +22,10 @@ struct Panel : engine::Component {
     }
     void OnLevel(float v) { level = v; }
     void describe(engine::Describer& d) override {
-        d.field("panel", panel).field("items", items).field("clicks", clicks).field("level", level);
+        d.field(ENGINE_NAMED(panel))
+            .field(ENGINE_NAMED(items))
+            .field(ENGINE_NAMED(clicks))
+            .field(ENGINE_NAMED(level));
     }
 };
 
@@ -34,7 +37,7 @@ void buildScene(engine::Scene& s) {
     Object& button = s.createObject("Open", &canvas);
     button.addComponent<ui::Rect>().place({0.5f, 0.5f}, {0, 0}, {100, 40});
     button.addComponent<ui::Image>();
-    button.addComponent<ui::Button>().bind(p, &Panel::OnOpen, "Panel.OnOpen");
+    button.addComponent<ui::Button>().bind(p, ENGINE_HANDLER(Panel, OnOpen));
     Object& panel = s.createObject("Settings", &canvas);
     panel.setActive(false);
     Object& title = s.createObject("Title", &canvas);

@@ -20,7 +20,7 @@ struct Panel : Component {
         settings().setInt("opened", clicks);
     }
     void describe(Describer& d) override {
-        d.field("panel", panel).field("images", images).field("clicks", clicks);
+        d.field(ENGINE_NAMED(panel)).field(ENGINE_NAMED(images)).field(ENGINE_NAMED(clicks));
     }
 };
 
@@ -37,7 +37,7 @@ struct Fixture {
             Object& button = s.createObject("Open", &canvas);
             button.addComponent<ui::Rect>().place({0.5f, 0.5f}, {0, 0}, {100, 40});
             button.addComponent<ui::Image>();
-            button.addComponent<ui::Button>().bind(p, &Panel::OnOpen, "Panel.OnOpen");
+            button.addComponent<ui::Button>().bind(p, ENGINE_HANDLER(Panel, OnOpen));
             Object& panel = s.createObject("Settings", &canvas);
             panel.setActive(false);
             Object& title = s.createObject("Title", &canvas);

@@ -27,13 +27,13 @@ TEST(Style, BuiltWidgetsAreClickableThroughTheirHandlers) {
         style::title(scene, root.object(), "RIDGELINE",
                      {.anchor = {0.5f, 0.0f}, .position = {0, 60}, .size = {800, 90}});
         style::button(scene, root.object(), "PLAY", {.position = {0, -60}})
-            .bind(*menu, &Menu::OnPlay, "Menu.OnPlay");
+            .bind(*menu, ENGINE_HANDLER(Menu, OnPlay));
         auto& group = style::toggleGroup(scene, root.object(), {.position = {0, 80}, .size = {300, 100}});
         a = &style::toggle(scene, group.object(), "Auto",
                            {.anchor = {0.5f, 0.0f}, .position = {0, 20}, .size = {280, 40}}, &group, true);
         b = &style::toggle(scene, group.object(), "Manual",
                            {.anchor = {0.5f, 0.0f}, .position = {0, 70}, .size = {280, 40}}, &group);
-        b->bind(*menu, &Menu::OnToggle, "Menu.OnToggle");
+        b->bind(*menu, ENGINE_HANDLER(Menu, OnToggle));
         style::slider(scene, root.object(), {.position = {0, 160}, .size = {300, 24}}, 0.0f, 1.0f, 0.4f);
     });
     world.frame();

@@ -36,7 +36,7 @@ TEST(Ui, TopmostActiveControlReceivesTheClick) {
         canvas.addComponent<ui::Rect>().fill();
         screen = &canvas.addComponent<Screen>();
         Object& play = box(s, canvas, "Play", {0.5f, 0.5f}, {200, 80});
-        play.addComponent<ui::Button>().bind(*screen, &Screen::OnPlay, "Screen.OnPlay");
+        play.addComponent<ui::Button>().bind(*screen, ENGINE_HANDLER(Screen, OnPlay));
         Object& label = s.createObject("Label", &play);  // text is not a raycast target
         label.addComponent<ui::Rect>().fill();
         label.addComponent<ui::Text>().text = "PLAY";
@@ -67,7 +67,7 @@ TEST(Ui, AThrowingHandlerIsLoggedByNameAndTheClickStillCounts) {
         auto& screen = canvas.addComponent<Screen>();
         box(s, canvas, "Buy", {0.5f, 0.5f}, {200, 80})
             .addComponent<ui::Button>()
-            .bind(screen, &Screen::OnFail, "Screen.OnFail");
+            .bind(screen, ENGINE_HANDLER(Screen, OnFail));
     });
     world.frame();
     engine::log().setEcho(false);
@@ -87,7 +87,7 @@ TEST(Ui, PointerPressAndReleaseOverTheSameControlClicksThroughInput) {
         canvas.addComponent<ui::Canvas>();
         screen = &canvas.addComponent<Screen>();
         Object& b = box(s, canvas, "B", {0.25f, 0.25f}, {100, 100});
-        b.addComponent<ui::Button>().bind(*screen, &Screen::OnPlay, "Screen.OnPlay");
+        b.addComponent<ui::Button>().bind(*screen, ENGINE_HANDLER(Screen, OnPlay));
     });
     auto& in = world.engine().input();
     in.setPointer({0.25f, 0.25f});
@@ -119,7 +119,7 @@ TEST(Ui, ToggleGroupKeepsOneOnAndSliderClamps) {
         for (auto* t : {a, b}) {
             t->group = &group;
             group.toggles.emplace_back(t);
-            t->bind(*screen, &Screen::OnChange, "Screen.OnChange");
+            t->bind(*screen, ENGINE_HANDLER(Screen, OnChange));
         }
         slider = &box(s, canvas, "S", {0.5f, 0.8f}, {400, 30}).addComponent<ui::Slider>();
     });

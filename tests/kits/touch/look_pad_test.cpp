@@ -21,7 +21,7 @@ protected:
         o.addComponent<engine::ui::Rect>().place({1.0f, 0.0f}, {-60.0f, 60.0f}, {80.0f, 80.0f});
         o.addComponent<engine::ui::Image>();
         pause = &o.addComponent<Pause>();
-        o.addComponent<engine::ui::Button>().bind(*pause, &Pause::onPause, "Pause.onPause");
+        o.addComponent<engine::ui::Button>().bind(*pause, ENGINE_HANDLER(Pause, onPause));
     }
 };
 
