@@ -24,11 +24,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINDOWED = {"render_bench", "presentation_bench"}
 # Benchmarks with more than one way to run: each way is a run of its own, with its own figures.
 VARIANTS = {"battle_bench": [([], False), (["--window"], True)]}
+# A comparison runs everything on both trees several times; these draw for minutes at their
+# own length under a software renderer, so there they run shorter (the same on both sides).
+COMPARE_ARGS = {"presentation_bench": ["--frames", "200"]}
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"]
 RUN_TIMEOUT = 1800
 
 # A printed figure is a whole line "name: value [unit]"; headings and verdicts never are.
-FIGURE = re.compile(r"^\s*(\S[^:]*?):\s+(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)(?:\s+([A-Za-z%/]+))?\s*$")
+FIGURE = re.compile(r"^\s*(\S.*?):\s+(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)(?:\s+([A-Za-z%/]+))?\s*$")
 # For these units a smaller figure is better; for these a larger one.
 SMALLER_IS_BETTER = {"ns", "us", "ms", "s", "MB", "%"}
 LARGER_IS_BETTER = {"fps"}
@@ -66,8 +69,10 @@ def bench_names(src):
     return sorted(f[:-4] for f in os.listdir(folder) if f.endswith("_bench.cpp"))
 
 
-def runs_of(name):
-    return [Run(name, args, windowed) for args, windowed in VARIANTS.get(name, [([], name in WINDOWED)])]
+def runs_of(name, comparing=False):
+    extra = COMPARE_ARGS.get(name, []) if comparing else []
+    return [Run(name, args + extra, windowed)
+            for args, windowed in VARIANTS.get(name, [([], name in WINDOWED)])]
 
 
 def is_google(src, name):
@@ -89,12 +94,13 @@ def select(names, only):
 
 
 def build(src, build_dir, names, jobs, quiet_log=None):
-    """Configures and builds the named benchmark targets; returns {name: executable}.
+    """Configures and builds the named benchmark targets; returns ({name: executable}, [failed]).
 
     A name the tree's build does not define (an older revision without that benchmark, or a
     renderer bench on a machine without a window library) is left out, not an error.
     """
     out = open(quiet_log, "w") if quiet_log else None
+    failed = []
     try:
         subprocess.run(["cmake", "-S", src, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
                         "-DRIDGELINE_BENCH=ON"], check=True, stdout=out or subprocess.DEVNULL,
@@ -113,6 +119,7 @@ def build(src, build_dir, names, jobs, quiet_log=None):
                     if subprocess.run(command, stdout=out, stderr=out).returncode == 0:
                         kept.append(name)
                     else:
+                        failed.append(name)
                         log(f"bench: {name} does not build in {src}" +
                             (f" (see {quiet_log})" if quiet_log else ""))
                 names = kept
@@ -121,8 +128,9 @@ def build(src, build_dir, names, jobs, quiet_log=None):
     finally:
         if out:
             out.close()
-    return {n: os.path.join(build_dir, "bench", n) for n in names
-            if os.access(os.path.join(build_dir, "bench", n), os.X_OK)}
+    built = {n: os.path.join(build_dir, "bench", n) for n in names
+             if os.access(os.path.join(build_dir, "bench", n), os.X_OK)}
+    return built, failed
 
 
 def command_for(run, exe, google, scratch):
@@ -132,15 +140,19 @@ def command_for(run, exe, google, scratch):
     whose benchmarks write their files into the temporary directory cannot meet another run's.
     """
     env = dict(os.environ, TMPDIR=scratch)
-    command = [exe, *run.args]
+    command = [os.path.abspath(exe), *run.args]
     out = None
     if google:
         out = os.path.join(scratch, "figures.json")
-        command += [f"--benchmark_out={out}", "--benchmark_out_format=json"]
+        command += [f"--benchmark_out={out}", "--benchmark_out_format=json", "--benchmark_color=false"]
     if run.windowed and not os.environ.get("DISPLAY"):
         command = XVFB + command
         env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     return command, env, out
+
+
+# Google Benchmark's console colours, which it writes even into a pipe.
+COLOUR = re.compile(r"\x1b\[[0-9;]*m")
 
 
 def parse_printed(text):
@@ -245,6 +257,7 @@ def measure(run, exe, google):
             stdout = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
             status = "timed out"
         seconds = time.monotonic() - start
+        stdout = COLOUR.sub("", stdout)
         figures = parse_printed(stdout)
         for name, value in parse_legacy(stdout).items():
             figures.setdefault(name, value)
@@ -288,11 +301,10 @@ def forget_tree(base, src):
 def plain(args):
     names = select(bench_names(ROOT), args.only)
     build_dir = os.path.join(ROOT, "build-release")
-    built = build(ROOT, build_dir, names, args.jobs)
-    failed = []
+    built, failed = build(ROOT, build_dir, names, args.jobs)
     for name in names:
         if name not in built:
-            print(f"== {name}: not built here", flush=True)
+            print(f"== {name}: " + ("does not build" if name in failed else "not part of this build"), flush=True)
             continue
         for run in runs_of(name):
             print(f"== {run.label}", flush=True)
@@ -345,15 +357,15 @@ def compare(args):
     log(f"bench: building the current tree in build-release")
     current_log = os.path.join(ROOT, "build-release", "bench-build.log")
     os.makedirs(os.path.dirname(current_log), exist_ok=True)
-    current = build(ROOT, os.path.join(ROOT, "build-release"), [n for n in names if n in here_names],
+    current, _ = build(ROOT, os.path.join(ROOT, "build-release"), [n for n in names if n in here_names],
                     args.jobs, current_log)
     log(f"bench: building {args.compare} ({short}) in {os.path.relpath(base, ROOT)}")
-    other = build(src, os.path.join(base, "build"), [n for n in names if n in there_names], args.jobs,
+    other, _ = build(src, os.path.join(base, "build"), [n for n in names if n in there_names], args.jobs,
                   os.path.join(base, "build.log"))
     google = {"current": {n: is_google(ROOT, n) for n in current},
               "other": {n: is_google(src, n) for n in other}}
 
-    plan = [run for name in names for run in runs_of(name)]
+    plan = [run for name in names for run in runs_of(name, comparing=True)]
     started = time.monotonic()
     results = {}
     total = sum(args.runs * ((r.bench in current) + (r.bench in other)) for r in plan)
@@ -385,7 +397,6 @@ def print_comparison(results, args, short, where, here, dirty, current, other):
     print(f"other:   {args.compare} = {short} ({where})")
     print(f"{args.runs} pairs of runs; ratio = median of current/other over the pairs, "
           f"spread = their min-max\n")
-    header = f"  {'figure':<46} {'current':>10} {'other':>10} {'unit':<5} {'ratio':>6}  {'spread':<13}"
     for label, record in results.items():
         run = record["run"]
         print(label)
@@ -397,10 +408,11 @@ def print_comparison(results, args, short, where, here, dirty, current, other):
         for side in ("current", "other"):
             for figures in record[side]:
                 names += [n for n in figures if n not in names]
+        width = max([len(n) for n in names] + [6])
         if not names:
             print("  no figures")
         else:
-            print(header)
+            print(f"  {'figure':<{width}} {'current':>10} {'other':>10} {'unit':<7} {'ratio':>6}  spread")
         for name in names:
             unit = ""
             values = {}
@@ -420,7 +432,7 @@ def print_comparison(results, args, short, where, here, dirty, current, other):
                 ratio, spread = "", ""
                 note = ("missing in the current tree" if not cur else
                         f"missing in {args.compare}" if not oth else "")
-            print(f"  {name[:46]:<46} {fmt(cur_m):>10} {fmt(oth_m):>10} {unit:<5} {ratio:>6}  {spread:<13} {note}"
+            print(f"  {name:<{width}} {fmt(cur_m):>10} {fmt(oth_m):>10} {unit:<7} {ratio:>6}  {spread:<13} {note}"
                   .rstrip())
         for side in ("current", "other"):
             bad = [s for s in record["status"][side] if s != 0]
