@@ -400,6 +400,9 @@ def print_comparison(results, args, short, where, here, dirty, current, other):
     for label, record in results.items():
         run = record["run"]
         print(label)
+        if run.bench not in other and run.bench not in current:
+            print("  built in neither tree")
+            continue
         if run.bench not in other:
             print(f"  missing in {args.compare}: figures of the current tree only")
         elif run.bench not in current:
