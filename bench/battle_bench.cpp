@@ -8,8 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/testing/scratch_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/sdl_window.h"
 #include "game/data/level_data.h"
@@ -37,6 +40,16 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The game writes its weapon catalogue and analytics into the data directory: each run gets
+// one of its own, so runs never read each other's files and nothing is left behind.
+struct DataDirectory {
+    std::filesystem::path path = engine::testing::scratchDirectory("battle-bench");
+    ~DataDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +57,8 @@ int main(int argc, char** argv) {
     const double seconds = 60.0;
     const int level = largestLevel();
 
-    engine::Engine engine(nullptr, nullptr);
+    const DataDirectory data;
+    engine::Engine engine(std::make_unique<engine::HeadlessPlatform>("ridgeline", data.path), nullptr);
     GameOptions options;
     options.adLoadDelay = -1.0;
     installGame(engine, options);
@@ -90,13 +104,16 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     const double mean = total / static_cast<double>(times.size());
     const double p95 = times[times.size() * 95 / 100];
+    // One figure a line, "name: value unit", so that scripts/bench can compare revisions.
     std::printf("battle level %d (%d enemies), %zu frames of %.1f ms simulated, %s\n", level,
                 level_data::campaign().level(level)->killable(), times.size(), kFrame * 1000.0,
                 windowed ? "drawn at 1280x720" : "headless");
-    std::printf("  mean %.3f ms per frame, 95th percentile %.3f ms, %.1f%% of the %.1f ms budget\n", mean,
-                p95, 100.0 * mean / kBudgetMs, kBudgetMs);
-    if (windowed) std::printf("  %.1f frames per second\n", 1000.0 / mean);
-    std::printf("  kills %d, peak memory %.1f MB\n", engine.settings().getInt("EnemyKilled"),
-                peakMegabytes());
+    std::printf("  frame mean: %.3f ms\n", mean);
+    std::printf("  frame p95: %.3f ms\n", p95);
+    std::printf("  budget used: %.1f %%\n", 100.0 * mean / kBudgetMs);
+    if (windowed) std::printf("  frame rate: %.1f fps\n", 1000.0 / mean);
+    std::printf("  kills: %d\n", engine.settings().getInt("EnemyKilled"));
+    std::printf("  peak memory: %.1f MB\n", peakMegabytes());
+    std::printf("  (the budget is %.1f ms a frame)\n", kBudgetMs);
     return 0;
 }

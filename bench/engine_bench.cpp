@@ -1,7 +1,10 @@
 // Engine overhead: per-frame cost per component, settings reads and writes, scene switch.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "engine/testing/scratch_files.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -40,10 +43,19 @@ void BM_FrameOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOverhead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path benchDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("ridgeline-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+// The settings benchmarks' database lives in a directory of this run's own, removed at exit
+// (after every benchmark's store has closed it).
+struct DataDirectory {
+    std::filesystem::path path = engine::testing::scratchDirectory("engine-bench");
+    ~DataDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::filesystem::path& benchDir() {
+    static const DataDirectory dir;
+    return dir.path;
 }
 
 void BM_SettingsRead(benchmark::State& state) {

@@ -85,7 +85,7 @@ Figures run(engine::testing::World& world, double seconds, const std::function<v
 // Mean and worst frame of each half second: where in the fall or the blast the cost sits.
 void printTimeline(const Figures& f, double frameTime) {
     const std::size_t per = static_cast<std::size_t>(std::lround(0.5 / frameTime));
-    std::printf("    by half second (mean / max ms):");
+    std::printf("    by half second, mean/max ms:");
     for (std::size_t i = 0; i < f.ms.size(); i += per) {
         const std::size_t end = std::min(f.ms.size(), i + per);
         const double sum =
@@ -97,12 +97,15 @@ void printTimeline(const Figures& f, double frameTime) {
     std::printf("\n");
 }
 
+// One figure a line, "<case> <figure>: value unit", so that scripts/bench can compare revisions.
 void print(const char* what, const Figures& f) {
-    std::printf(
-        "  %s: %zu frames, ms per frame mean %.3f  median %.3f  p95 %.3f  max %.3f (frame %ld)  (cpu mean "
-        "%.3f)  -> %s\n",
-        what, f.ms.size(), f.mean(), f.quantile(0.5), f.quantile(0.95), f.max(), f.maxAt(), f.cpuMean(),
-        f.quantile(0.95) <= 2.0 ? "p95 within 2 ms" : "p95 over 2 ms");
+    std::printf("  %s mean: %.3f ms\n", what, f.mean());
+    std::printf("  %s median: %.3f ms\n", what, f.quantile(0.5));
+    std::printf("  %s p95: %.3f ms\n", what, f.quantile(0.95));
+    std::printf("  %s max: %.3f ms\n", what, f.max());
+    std::printf("  %s cpu mean: %.3f ms\n", what, f.cpuMean());
+    std::printf("  %s: %zu frames, the worst is frame %ld; %s\n", what, f.ms.size(), f.maxAt(),
+                f.quantile(0.95) <= 2.0 ? "p95 within 2 ms" : "p95 over 2 ms");
 }
 
 }  // namespace
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
         });
         std::printf("20 jointed ragdolls (%zu bodies, %zu joints) falling and settling for 8 s\n",
                     bodies.size(), physics::PhysicsWorld::of(world.scene()).activeJointCount());
-        print("falling and settling", f);
+        print("fall", f);
         printTimeline(f, world.frameTime());
         int asleep = 0;
         for (auto* b : bodies) asleep += b->isSleeping() ? 1 : 0;
@@ -149,11 +152,11 @@ int main(int argc, char** argv) {
                                 static_cast<double>(glm::length(b->velocity())),
                                 static_cast<double>(glm::length(b->angularVelocity())));
         if (settledAt >= 0)
-            std::printf("  all bodies below 0.1 m/s after %.2f s; %d of %zu bodies asleep at the end\n",
-                        static_cast<double>(settledAt) * world.frameTime(), asleep, bodies.size());
+            std::printf("  fall all bodies below 0.1 m/s after: %.2f s\n",
+                        static_cast<double>(settledAt) * world.frameTime());
         else
-            std::printf("  not every body below 0.1 m/s within 8 s; %d of %zu bodies asleep at the end\n",
-                        asleep, bodies.size());
+            std::printf("  fall: not every body below 0.1 m/s within 8 s\n");
+        std::printf("  fall bodies asleep at the end: %d\n", asleep);
     }
 
     if (only.empty() || only == "blast") {
@@ -171,19 +174,22 @@ int main(int argc, char** argv) {
         world.frame();
         Figures standing = run(world, 2.0);
         std::printf("20 characters exploding in one frame\n");
-        print("standing (animated, 13 hittable limbs each)", standing);
+        std::printf("  standing: animated, 13 hittable limbs each\n");
+        print("standing", standing);
         Figures blast = run(world, 3.0, [&](int frame) {
             if (frame != 0) return;
             for (auto* c : characters)
                 c->getComponent<CharacterSetup>()->ExplodeBody(c->worldPosition(), Vec3(0.3f, 0.0f, 0.4f));
         });
-        std::printf("  the frame of the blasts (20 x ExplodeBody, %zu pieces copied in): %.3f ms -> %s\n",
+        std::printf("  the frame of the blasts: 20 x ExplodeBody, %zu pieces copied in; %s\n",
                     static_cast<std::size_t>(count) *
                         characters.front()->getComponent<CharacterSetup>()->explosionParts.size(),
-                    blast.ms.front(), blast.ms.front() <= 2.0 ? "within 2 ms" : "over 2 ms");
-        print("3 s after the blasts, pieces flying", blast);
+                    blast.ms.front() <= 2.0 ? "within 2 ms" : "over 2 ms");
+        std::printf("  blast frame: %.3f ms\n", blast.ms.front());
+        std::printf("  blast: the 3 s after the blasts, pieces flying\n");
+        print("blast", blast);
         printTimeline(blast, world.frameTime());
-        std::printf("  objects in the scene now: %zu\n", world.scene().objects().size());
+        std::printf("  blast objects in the scene at the end: %zu\n", world.scene().objects().size());
     }
     return 0;
 }

@@ -9,11 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/testing/scratch_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/sdl_window.h"
 #include "game/data/level_data.h"
@@ -45,6 +48,16 @@ int densestLevel() {
     return best;
 }
 
+// The game writes its weapon catalogue and analytics into the data directory: each run gets
+// one of its own, so runs never read each other's files and nothing is left behind.
+struct DataDirectory {
+    std::filesystem::path path = engine::testing::scratchDirectory("presentation-bench");
+    ~DataDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 struct Run {
     double meanMs = 0.0;
     double drawn = 0.0;
@@ -53,7 +66,8 @@ struct Run {
 
 class Bench {
 public:
-    explicit Bench(bool windowed) {
+    Bench(bool windowed, const std::filesystem::path& dataDirectory)
+        : engine_(std::make_unique<engine::HeadlessPlatform>("ridgeline", dataDirectory), nullptr) {
         ridgeline::GameOptions options;
         options.adLoadDelay = -1.0;
         ridgeline::installGame(engine_, options);
@@ -110,7 +124,7 @@ public:
     }
 
 private:
-    engine::Engine engine_{nullptr, nullptr};
+    engine::Engine engine_;
     engine::ui::EventSystem ui_{engine_};
     std::unique_ptr<engine::window::SdlWindow> window_;
 };
@@ -121,13 +135,15 @@ int main(int argc, char** argv) {
     int frames = 600;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(30, std::atoi(argv[i + 1]));
+    const DataDirectory data;
     const int level = densestLevel();
-    std::printf("densest level: %d (%s)\n", level,
+    // One figure a line, "name: value unit", so that scripts/bench can compare revisions.
+    std::printf("densest level %d (%s)\n", level,
                 ridgeline::level_data::campaign().level(level)->environment.c_str());
 
     {
         // 1. The scan's cost, headless: rows of 31 rays across the player's view.
-        Bench headless(false);
+        Bench headless(false, data.path);
         headless.load(level);
         for (int i = 0; i < 20; ++i) headless.step();
         auto* culling = headless.culling();
@@ -144,11 +160,12 @@ int main(int argc, char** argv) {
             for (float x : xs)
                 sink += culling->CastOcclusionRay(x, ys[static_cast<std::size_t>(r) % ys.size()]);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / rows;
-        std::printf("far-plane scan: %.1f us per frame (one row of %zu rays), %.2f us per ray [%lld]\n", us,
-                    xs.size(), us / static_cast<double>(xs.size()), sink % 7);
+        std::printf("far-plane scan, one row of %zu rays a frame [%lld]\n", xs.size(), sink % 7);
+        std::printf("  scan per frame: %.1f us\n", us);
+        std::printf("  scan per ray: %.2f us\n", us / static_cast<double>(xs.size()));
     }
 
-    Bench bench(true);
+    Bench bench(true, data.path);
     if (!bench.windowed()) {
         std::printf("the drawn figures need a display: run under xvfb-run\n");
         return 0;
@@ -160,10 +177,13 @@ int main(int argc, char** argv) {
     if (auto* c = bench.culling()) c->setEnabled(false);
     const Run without = bench.play(frames);
     std::printf("drawn at 1280x720, %d frames each:\n", frames);
-    std::printf("  with the scan:    %.2f ms per frame, %.0f objects drawn, far plane %.0f on average\n",
-                with.meanMs, with.drawn, with.farPlane);
-    std::printf("  without the scan: %.2f ms per frame, %.0f objects drawn, far plane %.0f on average\n",
-                without.meanMs, without.drawn, without.farPlane);
+    auto printRun = [](const char* what, const Run& r) {
+        std::printf("  %s frame: %.2f ms\n", what, r.meanMs);
+        std::printf("  %s drawn: %.0f objects\n", what, r.drawn);
+        std::printf("  %s far plane: %.0f\n", what, r.farPlane);
+    };
+    printRun("with the scan", with);
+    printRun("without the scan", without);
 
     // 3. The quality levels on the same battle (the player's choice, so the chooser holds still).
     auto* chooser = bench.engine().services().get<services::quality::QualityChooser>();
@@ -172,9 +192,11 @@ int main(int argc, char** argv) {
         chooser->setLevelManually(q, bench.engine().quality());
         bench.load(level);
         const Run r = bench.play(frames);
-        std::printf("  %-6s  %6.1f fps  (%.2f ms per frame, render scale %.2f, %.0f objects drawn)\n",
-                    services::quality::qualityLevels()[static_cast<std::size_t>(q)].name.c_str(),
-                    1000.0 / r.meanMs, r.meanMs, bench.engine().quality().effectiveRenderScale(), r.drawn);
+        const char* name = services::quality::qualityLevels()[static_cast<std::size_t>(q)].name.c_str();
+        std::printf("  %s frame rate: %.1f fps\n", name, 1000.0 / r.meanMs);
+        std::printf("  %s frame: %.2f ms\n", name, r.meanMs);
+        std::printf("  %s render scale: %.2f\n", name, bench.engine().quality().effectiveRenderScale());
+        std::printf("  %s drawn: %.0f objects\n", name, r.drawn);
     }
     return 0;
 }

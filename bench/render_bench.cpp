@@ -6,12 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_list.h"
+#include "engine/testing/scratch_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
@@ -24,6 +27,14 @@ namespace {
 constexpr int kMeshes = 2000;
 constexpr int kUiElements = 200;
 constexpr double kBudgetMs = 1000.0 / 30.0;
+
+// Set by main once the process runs under its display (it may start itself again inside a
+// virtual one), so that each engine keeps its files in a directory of this run's own.
+std::filesystem::path dataDirectory;
+
+std::unique_ptr<engine::Platform> platform() {
+    return std::make_unique<engine::HeadlessPlatform>("ridgeline", dataDirectory);
+}
 
 int countMeshes(engine::Scene& s) {
     return static_cast<int>(s.findAll<engine::render::MeshRenderer>().size());
@@ -44,7 +55,7 @@ void fillerFor(engine::Engine& engine, int& extraMeshes, int& extraUi) {
 }
 
 void BM_ShowcaseFrame(benchmark::State& state) {
-    engine::Engine engine(nullptr, nullptr);
+    engine::Engine engine(platform(), nullptr);
     int extraMeshes = 0, extraUi = 0;
     fillerFor(engine, extraMeshes, extraUi);
     engine.scenes().setBuildList(
@@ -83,7 +94,7 @@ BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRea
 
 // The renderer's own CPU share: culling, sorting and batching the same scene, no GL.
 void BM_RenderListBuild(benchmark::State& state) {
-    engine::Engine engine(nullptr, nullptr);
+    engine::Engine engine(platform(), nullptr);
     int extraMeshes = 0, extraUi = 0;
     fillerFor(engine, extraMeshes, extraUi);
     engine.scenes().setBuildList(
@@ -99,7 +110,8 @@ void BM_RenderListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderListBuild)->Unit(benchmark::kMicrosecond);
 
-// Reports the frame time as frames per second and as a share of the 33.3 ms budget.
+// Reports the frame time as frames per second and as a share of the 33.3 ms budget, one figure
+// a line ("name: value unit") so that scripts/bench can compare revisions.
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -109,10 +121,11 @@ public:
                 r.benchmark_name().find("ShowcaseFrame") == std::string::npos)
                 continue;
             const double ms = r.GetAdjustedRealTime();  // in the benchmark's unit: milliseconds
-            std::printf(
-                "%s: %.2f ms per frame = %.1f frames per second = %.2f of the %.1f ms budget (target: 60 "
-                "fps)\n",
-                r.benchmark_name().c_str(), ms, 1000.0 / ms, ms / kBudgetMs, kBudgetMs);
+            const std::string name = r.benchmark_name();
+            std::printf("%s frame: %.2f ms\n", name.c_str(), ms);
+            std::printf("%s frame rate: %.1f fps\n", name.c_str(), 1000.0 / ms);
+            std::printf("%s budget used: %.1f %%\n", name.c_str(), 100.0 * ms / kBudgetMs);
+            std::printf("(the budget is %.1f ms a frame; the target is 60 fps)\n", kBudgetMs);
         }
     }
 };
@@ -139,9 +152,12 @@ void ensureDisplay(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     ensureDisplay(argc, argv);
+    dataDirectory = engine::testing::scratchDirectory("render-bench");
     benchmark::Initialize(&argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDirectory, ec);
     return 0;
 }

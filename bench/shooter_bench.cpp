@@ -99,14 +99,21 @@ double run(int soldiers) {
     int playerShots = 0;
     for (int i = 0; weapons && i < weapons->slotCount(); ++i) playerShots += weapons->slot(i)->shotsFired();
 
-    std::printf(
-        "shooter_bench: %d soldiers + player, %d frames of %.4f s (60 s simulated), navigation %.0f ms\n",
-        soldiers, frames, world.frameTime(), navigation::NavMesh::of(world.scene()).lastBuild().milliseconds);
-    std::printf("  ms per frame: mean %.3f  median %.3f  p95 %.3f  p99 %.3f  max %.3f\n", mean, at(0.5),
-                at(0.95), at(0.99), sorted.back());
-    std::printf("  soldier shots %d, player shots %d, objects %zu\n", shots, playerShots,
-                world.scene().objects().size());
-    if (soldiers <= 30) std::printf("  target: mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
+    // One figure a line, "<soldiers> soldiers <figure>: value unit", so that scripts/bench can
+    // compare revisions.
+    std::printf("shooter_bench: %d soldiers + player, %d frames of %.4f s (60 s simulated)\n", soldiers,
+                frames, world.frameTime());
+    std::printf("  %d soldiers navigation build: %.0f ms\n", soldiers,
+                navigation::NavMesh::of(world.scene()).lastBuild().milliseconds);
+    std::printf("  %d soldiers frame mean: %.3f ms\n", soldiers, mean);
+    std::printf("  %d soldiers frame median: %.3f ms\n", soldiers, at(0.5));
+    std::printf("  %d soldiers frame p95: %.3f ms\n", soldiers, at(0.95));
+    std::printf("  %d soldiers frame p99: %.3f ms\n", soldiers, at(0.99));
+    std::printf("  %d soldiers frame max: %.3f ms\n", soldiers, sorted.back());
+    std::printf("  %d soldiers soldier shots: %d\n", soldiers, shots);
+    std::printf("  %d soldiers player shots: %d\n", soldiers, playerShots);
+    std::printf("  %d soldiers objects: %zu\n", soldiers, world.scene().objects().size());
+    if (soldiers <= 30) std::printf("  target, mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
     return mean;
 }
 
