@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         std::vector<physics::RigidBody*> bodies;
         for (int i = 0; i < count; ++i) {
             Object* r = world.engine().resources().instantiate(
-                world.scene(), gore_templates::ragdoll, spot(i),
+                world.scene(), gore::ragdollTemplate, spot(i),
                 eulerDegrees(0.0f, 37.0f * static_cast<float>(i), 0.0f));
             r->getComponentsInChildren(bodies);
             r->getComponent<physics::RigidBody>();

@@ -24,7 +24,9 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 # Files whose names tools fix.
 FIXED_NAMES = {"CMakeLists.txt"}
 SNAKE_FILE = re.compile(r"^[a-z0-9_]+(\.[a-z0-9_]+)*$")
-K_CONSTANT = re.compile(r"\bk[A-Z][A-Za-z0-9_]*\b")
+# A qualified name (icu::DateFormat::kShort) is a library's, declared and named elsewhere;
+# ours are caught where they are declared.
+K_CONSTANT = re.compile(r"(?<!::)\bk[A-Z][A-Za-z0-9_]*\b")
 NAMESPACE_OR_BRACE = re.compile(r"\bnamespace\s+([A-Za-z_][\w:]*)\s*\{|\bnamespace\s*\{|\{|\}")
 # Namespaces a file may open without owning them: to specialise a library's templates, or
 # to declare another layer's types ahead (namespace engine { class Engine; }).
@@ -166,7 +168,8 @@ def self_test():
         "engine/physics/a.h": "namespace engine::physics {\nconstexpr int maxSteps = 4;\n}\n",
         "game/arsenal/b.cpp": 'namespace ridgeline {\nnamespace arsenal {\nconst char* t = "kNotCode";\n}\n'
         "namespace {\nint f() { return 0; }\n}\n}  // namespace ridgeline\n// kNotCodeEither\n",
-        "kits/touch/c.h": "namespace touch {\nnamespace fs = std::filesystem;\n}\nnamespace std {}\n",
+        "kits/touch/c.h": "namespace touch {\nnamespace fs = std::filesystem;\nint s = icu::DateFormat::kShort;\n}\n"
+        "namespace std {}\n",
         "tests/game/d_test.cpp": "namespace gore_test {}\n",
         "game/data/levels.json": None,
     }

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;  // the battle's own frame rate
+constexpr double frameTime = 1.0 / 30.0;  // the battle's own frame rate
 
 int goldFor(int level) {
     return 200 + 100 * ((std::max(level, 1) - 1) / 10);
@@ -125,8 +125,8 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     double t = 0.0;
     const int battle = engine.scenes().currentIndex();
     while (t < o.seconds && engine.scenes().currentIndex() == battle) {
-        engine.frame(kFrame);
-        t += kFrame;
+        engine.frame(frameTime);
+        t += frameTime;
         engine::Scene* scene = engine.scenes().current();
         if (!scene) break;
         for (auto* start : ui.controlsFor(*scene, "GeneralScript.OnStartClick"))
@@ -177,7 +177,7 @@ std::string csvLine(const Row& r) {
     return line;
 }
 
-constexpr const char* kHeader = "level,run,outcome,kills,total,time,health_lost,shots,hit_rate";
+constexpr const char* csvHeader = "level,run,outcome,kills,total,time,health_lost,shots,hit_rate";
 
 bool writeAtomically(const fs::path& path, const std::string& text) {
     fs::path tmp = path;
@@ -332,7 +332,7 @@ int runPlaytestCommand(const std::vector<std::string>& args, const char* argv0, 
             if (std::sscanf(line.c_str(), "%d,%d", &level, &run) == 2) rows[{level, run}] = line;
         }
     }
-    std::string csv = std::string(kHeader) + "\n";
+    std::string csv = std::string(csvHeader) + "\n";
     for (auto& [key, line] : rows) csv += line + "\n";
     const fs::path csvPath = outDir / "playtest.csv";
     if (!writeAtomically(csvPath, csv)) {

@@ -7,14 +7,14 @@ namespace engine {
 const Bindings& Bindings::desktop() {
     static const Bindings bindings{
         {
-            {input_names::horizontal, {"A", "Left", "Gamepad DpadLeft"}, {"D", "Right", "Gamepad DpadRight"}},
-            {input_names::vertical, {"S", "Down", "Gamepad DpadDown"}, {"W", "Up", "Gamepad DpadUp"}},
+            {input::horizontal, {"A", "Left", "Gamepad DpadLeft"}, {"D", "Right", "Gamepad DpadRight"}},
+            {input::vertical, {"S", "Down", "Gamepad DpadDown"}, {"W", "Up", "Gamepad DpadUp"}},
         },
         {
-            {input_names::fire1, {"LeftCtrl"}},
-            {input_names::aim, {"Fire2"}},
-            {input_names::jump, {"Space", "Gamepad A"}},
-            {input_names::reload, {"R", "Gamepad X"}},
+            {input::fire1, {"LeftCtrl"}},
+            {input::aim, {"Fire2"}},
+            {input::jump, {"Space", "Gamepad A"}},
+            {input::reload, {"R", "Gamepad X"}},
         },
     };
     return bindings;

@@ -4,8 +4,8 @@
 // (scripts write engine::Input directly). Read it every frame:
 //
 //     engine::CrossInput in(input());
-//     Vec2 move{in.getAxis(engine::input_names::horizontal), in.getAxis(engine::input_names::vertical)};
-//     if (in.getButtonDown(engine::input_names::fire1)) ...
+//     Vec2 move{in.getAxis(engine::input::horizontal), in.getAxis(engine::input::vertical)};
+//     if (in.getButtonDown(engine::input::fire1)) ...
 //
 // Units. "Horizontal"/"Vertical" lie in -1..1 (right and up positive). "Mouse X"/"Mouse Y"
 // are this frame's look deltas (right and up positive): 0.1 per mouse pixel, 0.1 per canvas
@@ -17,7 +17,7 @@
 
 namespace engine {
 
-namespace input_names {
+namespace input {
 inline constexpr const char* horizontal = "Horizontal";
 inline constexpr const char* vertical = "Vertical";
 inline constexpr const char* mouseX = "Mouse X";
@@ -27,7 +27,7 @@ inline constexpr const char* fire2 = "Fire2";
 inline constexpr const char* jump = "Jump";
 inline constexpr const char* reload = "Reload";
 inline constexpr const char* aim = "Aim";
-}  // namespace input_names
+}  // namespace input
 
 // Keys that stand in for a named axis or button on a keyboard.
 struct KeyAxis {

@@ -41,8 +41,8 @@ void buildTouchControls(Object& controls) {
     touch::TouchLayout layout = touch::buildTouchLayout(controls);
     Object* touchRoot = layout.root.get();
     if (!touchRoot) return;
-    touch::addTouchButton(*touchRoot, shooter::controls::switchWeapon, "SWITCH", {1.0f, 1.0f}, {-480, -150},
-                          84, touch::ButtonMode::Tap);
+    touch::addTouchButton(*touchRoot, shooter::switchWeapon, "SWITCH", {1.0f, 1.0f}, {-480, -150}, 84,
+                          touch::ButtonMode::Tap);
     // Shown to touch players, hidden from keyboard-and-mouse ones.
     controls.addComponent<touch::TouchVisibility>().controls = touchRoot;
 }

@@ -48,7 +48,7 @@ void GunFire::update() {
     Vec3 there = target->worldPosition();
     Vec3 delta = there - here;
     float distance = glm::length(delta);
-    if (distance > 1e-4f) object().local().rotation = shooter::assets::lookRotation(delta / distance);
+    if (distance > 1e-4f) object().local().rotation = shooter::lookRotation(delta / distance);
     if (distance <= stepPerFrame) {
         object().setWorldPosition(there);
         // Contacts come from physics steps, which all but stop at this time scale, and the
@@ -110,8 +110,8 @@ void registerBulletTemplate(Resources& resources) {
 
         Object& model = scene.createObject("BulletModel", &bullet);
         model.setLayer(layers::effects);
-        shooter::assets::addCylinder(scene, model, "Casing", {0, 0, 0.02f}, 0.03f, 0.09f, "gunGrip");
-        shooter::assets::addCylinder(scene, model, "Tip", {0, 0, -0.05f}, 0.026f, 0.05f, "tracer");
+        shooter::addCylinder(scene, model, "Casing", {0, 0, 0.02f}, 0.03f, 0.09f, "gunGrip");
+        shooter::addCylinder(scene, model, "Tip", {0, 0, -0.05f}, 0.026f, 0.05f, "tracer");
         fire.bulletModel = &model;
 
         // The view during the flight: just behind the bullet, looking along its path.

@@ -84,15 +84,15 @@ void CharacterHealingUIExample::refresh(int id) {
 }
 
 void CharacterHealingUIExample::AddHealth(float amount) {
-    if (auto* s = setup.get()) healing::addHealth(*s, amount);
+    if (auto* s = setup.get()) gore::addHealth(*s, amount);
     refresh(limb_id::body);
 }
 void CharacterHealingUIExample::AddLimbHealth(float amount) {
-    if (auto* s = setup.get()) healing::addLimbHealth(*s, amount);
+    if (auto* s = setup.get()) gore::addLimbHealth(*s, amount);
     refreshAll();
 }
 void CharacterHealingUIExample::AddLimbHealthSelective(float amount, int limbID) {
-    if (auto* s = setup.get()) healing::addLimbHealthSelective(*s, amount, limbID);
+    if (auto* s = setup.get()) gore::addLimbHealthSelective(*s, amount, limbID);
     refresh(limbID);  // the healing number read as a damage number, as the read-out always has
 }
 void CharacterHealingUIExample::OnLimbHit(int limbID) {

@@ -17,8 +17,8 @@ void CharacterMovement::start() {
 
 void CharacterMovement::update() {
     engine::CrossInput in(input());
-    const float h = in.getAxis(engine::input_names::horizontal);
-    const float v = in.getAxis(engine::input_names::vertical);
+    const float h = in.getAxis(engine::input::horizontal);
+    const float v = in.getAxis(engine::input::vertical);
     moveDirection = Vec3(h, 0.0f, v);
     CharacterAnimator* a = anim.get();
     if (v <= -0.5f || h <= -0.5f || h >= 0.5f || v >= 0.5f) {

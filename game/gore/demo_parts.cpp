@@ -102,7 +102,7 @@ void tapToShoot(Scene& scene, Object& canvasRoot) {
     auto& img = o.addComponent<ui::Image>();
     img.color = Color(0.0f);
     auto& button = o.addComponent<touch::TouchButton>();
-    button.buttonName = engine::input_names::fire1;
+    button.buttonName = engine::input::fire1;
     button.normalColor = button.pressedColor = Color(0.0f);
 }
 

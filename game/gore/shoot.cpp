@@ -19,7 +19,7 @@ void Shoot::start() {
 
 void Shoot::update() {
     engine::CrossInput in(input());
-    if (!in.getButtonDown(engine::input_names::fire1)) return;
+    if (!in.getButtonDown(engine::input::fire1)) return;
     weaponType = 0;
     Object* camObject = mainCamTransform.get();
     render::Camera* cam = camObject ? camObject->getComponent<render::Camera>() : nullptr;

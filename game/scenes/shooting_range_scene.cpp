@@ -62,7 +62,7 @@ void buildShootingRangeScene(Scene& scene) {
     spawnPoint.local().rotation = eulerDegrees(0.0f, 200.0f, 0.0f);
     Object& spawner = scene.createObject("Spawner");
     auto& spawn = spawner.addComponent<Spawn>();
-    spawn.zombie = gore_templates::character;
+    spawn.zombie = gore::characterTemplate;
     spawn.spawnPoint = &spawnPoint;
 
     Object& root =

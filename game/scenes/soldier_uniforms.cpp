@@ -40,8 +40,8 @@ SoldierUniforms uniformsFor(const std::string& environment, bool night) {
 }
 
 void dress(engine::Object& soldier, const SoldierUniforms& uniforms) {
-    const auto kitUniform = shooter::assets::material(soldier.scene().engine(), "uniform");
-    const auto kitDark = shooter::assets::material(soldier.scene().engine(), "uniformDark");
+    const auto kitUniform = shooter::material(soldier.scene().engine(), "uniform");
+    const auto kitDark = shooter::material(soldier.scene().engine(), "uniformDark");
     std::vector<engine::render::MeshRenderer*> renderers;
     soldier.getComponentsInChildren(renderers, true);
     for (auto* r : renderers) {

@@ -225,10 +225,10 @@ void buildRangePlayer(Scene& scene) {
     if (player.hud) {
         touch::TouchLayout layout = touch::buildTouchLayout(player.hud->object());
         if (Object* controls = layout.root.get()) {
-            touch::addTouchButton(*controls, shooter::controls::switchWeapon, "SWITCH", {1.0f, 1.0f},
+            touch::addTouchButton(*controls, shooter::switchWeapon, "SWITCH", {1.0f, 1.0f},
                                   {-480.0f, -150.0f}, 84.0f, touch::ButtonMode::Tap);
-            touch::addTouchButton(*controls, shooter::controls::crouch, "CROUCH", {1.0f, 1.0f},
-                                  {-600.0f, -90.0f}, 76.0f, touch::ButtonMode::Toggle);
+            touch::addTouchButton(*controls, shooter::crouch, "CROUCH", {1.0f, 1.0f}, {-600.0f, -90.0f},
+                                  76.0f, touch::ButtonMode::Toggle);
             player.hud->object().addComponent<touch::TouchVisibility>().controls = controls;
         }
     }

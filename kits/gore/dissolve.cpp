@@ -10,8 +10,6 @@ using namespace engine;
 
 namespace gore {
 
-namespace dissolve {
-
 Vec2 randomOffset(std::mt19937& rng) {
     std::uniform_real_distribution<float> d(1.0f, 10.0f);
     float x = d(rng);
@@ -49,12 +47,10 @@ render::MeshRenderer* rendererOf(Object& o) {
     return o.getComponentInChildren<render::MeshRenderer>();
 }
 
-}  // namespace dissolve
-
 bool DissolveSweep::sweepStep(Object& target, float endPower) {
     if (!dissolve) return false;
-    auto* r = dissolve::rendererOf(target);
-    return r && dissolve::sweepStep(*r, sliceAmount, dissolveSpeed, clock().deltaTime(), endPower);
+    auto* r = gore::rendererOf(target);
+    return r && gore::sweepStep(*r, sliceAmount, dissolveSpeed, clock().deltaTime(), endPower);
 }
 
 void DissolveSweep::sweepOwnObject(float endPower) {
@@ -62,13 +58,13 @@ void DissolveSweep::sweepOwnObject(float endPower) {
 }
 
 void DissolveTrigger::start() {
-    rng_ = dissolve::rngFor(*this);
+    rng_ = gore::rngFor(*this);
 }
 
 void DissolveTrigger::begin(Object& target, bool freshOffset) {
-    if (auto* r = dissolve::rendererOf(target))
-        dissolve::prepare(*r, dissolveShader, dissolvePattern, dissolveEmissionColor,
-                          freshOffset ? &rng_ : nullptr);
+    if (auto* r = gore::rendererOf(target))
+        gore::prepare(*r, dissolveShader, dissolvePattern, dissolveEmissionColor,
+                      freshOffset ? &rng_ : nullptr);
     dissolve = true;
 }
 

@@ -17,7 +17,6 @@ class MeshRenderer;
 
 namespace gore {
 
-namespace dissolve {
 // "_DissolvePower" for a slice amount.
 inline float powerFor(float sliceAmount) {
     return sliceAmount * 0.7833269f + 0.65f;
@@ -35,7 +34,6 @@ bool sweepStep(engine::render::MeshRenderer& renderer, float& sliceAmount, float
 std::mt19937 rngFor(const engine::Component& c);
 // The renderer a sweep works on: the object's own, else the first below it.
 engine::render::MeshRenderer* rendererOf(engine::Object& object);
-}  // namespace dissolve
 
 // A sweep under way: how fast it goes and how far it has got.
 class DissolveSweep : public engine::Component {

@@ -10,9 +10,9 @@ using namespace engine;
 namespace gore {
 
 void DissolveRandomPattern::created() {
-    std::mt19937 rng = dissolve::rngFor(*this);
-    if (auto* r = dissolve::rendererOf(object()))
-        r->material().setTextureOffset("_DissolveTex", dissolve::randomOffset(rng));
+    std::mt19937 rng = gore::rngFor(*this);
+    if (auto* r = gore::rendererOf(object()))
+        r->material().setTextureOffset("_DissolveTex", gore::randomOffset(rng));
 }
 
 }  // namespace gore

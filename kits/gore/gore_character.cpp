@@ -587,7 +587,7 @@ Object& buildGoreCharacter(Scene& scene, const GoreCharacterOptions& opt) {
     setup.useHeadDismember = opt.useHeadDismember;
     setup.useBodyDismember = opt.useBodyDismember;
     setup.advancedRagdoll = opt.advancedRagdoll;
-    setup.ragdoll = gore_templates::ragdoll;
+    setup.ragdoll = gore::ragdollTemplate;
     setup.rEye = renderers.findChild("Head") ? renderers.findChild("Head")->findChild("REye") : nullptr;
     setup.lEye = renderers.findChild("Head") ? renderers.findChild("Head")->findChild("LEye") : nullptr;
 
@@ -648,9 +648,9 @@ Object& buildGoreCharacter(Scene& scene, const GoreCharacterOptions& opt) {
 }
 
 void registerGoreTemplates(Resources& resources) {
-    resources.registerTemplate(gore_templates::character,
+    resources.registerTemplate(gore::characterTemplate,
                                [](Scene& scene) -> Object& { return buildGoreCharacter(scene, {}); });
-    resources.registerTemplate(gore_templates::ragdoll,
+    resources.registerTemplate(gore::ragdollTemplate,
                                [](Scene& scene) -> Object& { return buildRagdoll(scene); });
     for (int part = 0; part < 10; ++part)
         resources.registerTemplate(

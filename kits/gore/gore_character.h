@@ -27,10 +27,8 @@ struct GoreCharacterOptions {
     bool withExplosion = true;  // explosionParts filled in
 };
 
-namespace gore_templates {
-inline constexpr const char* character = "Gore/Zombie";
-inline constexpr const char* ragdoll = "Gore/Zombie/Ragdoll";
-}  // namespace gore_templates
+inline constexpr const char* characterTemplate = "Gore/Zombie";
+inline constexpr const char* ragdollTemplate = "Gore/Zombie/Ragdoll";
 
 // Builds a character at the options' place; returns its root (which carries CharacterSetup).
 engine::Object& buildGoreCharacter(engine::Scene& scene, const GoreCharacterOptions& options = {});

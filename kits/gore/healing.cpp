@@ -6,8 +6,6 @@ using namespace engine;
 
 namespace gore {
 
-namespace healing {
-
 namespace {
 void raise(float& value, float maximum, float amount) {
     value += amount;
@@ -60,7 +58,5 @@ void addLimbHealthSelective(CharacterSetup& s, float amount, int id) {
     const Slot& slot = slots[static_cast<std::size_t>(id)];
     raise(s.*slot.value, s.*slot.maximum, amount);
 }
-
-}  // namespace healing
 
 }  // namespace gore

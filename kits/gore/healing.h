@@ -16,10 +16,8 @@ inline constexpr int head = 0, rightHand = 1, leftHand = 2, rightLeg = 3, leftLe
 }
 
 // How both healing handlers apply a request to a character.
-namespace healing {
 void addHealth(CharacterSetup& setup, float amount);
 void addLimbHealth(CharacterSetup& setup, float amount);
 void addLimbHealthSelective(CharacterSetup& setup, float amount, int healingLimbID);
-}  // namespace healing
 
 }  // namespace gore

@@ -11,13 +11,13 @@ void HealingStarterScript::start() {
     setup = object().getComponent<CharacterSetup>();
 }
 void HealingStarterScript::AddHealth(float amount) {
-    if (auto* s = setup.get()) healing::addHealth(*s, amount);
+    if (auto* s = setup.get()) gore::addHealth(*s, amount);
 }
 void HealingStarterScript::AddLimbHealth(float amount) {
-    if (auto* s = setup.get()) healing::addLimbHealth(*s, amount);
+    if (auto* s = setup.get()) gore::addLimbHealth(*s, amount);
 }
 void HealingStarterScript::AddLimbHealthSelective(float amount, int limbID) {
-    if (auto* s = setup.get()) healing::addLimbHealthSelective(*s, amount, limbID);
+    if (auto* s = setup.get()) gore::addLimbHealthSelective(*s, amount, limbID);
 }
 
 }  // namespace gore

@@ -42,8 +42,8 @@ AmmoPickup& dropAmmo(engine::Scene& scene, const Vec3& at) {
     o.setLayer(layers::effects);
     o.local().position = at;
     // An olive box with a bright band, big enough to spot on the ground.
-    assets::addBox(scene, o, "Box", Vec3(0.0f, 0.12f, 0.0f), Vec3(0.42f, 0.24f, 0.28f), "vest");
-    assets::addBox(scene, o, "Band", Vec3(0.0f, 0.12f, 0.0f), Vec3(0.44f, 0.06f, 0.3f), "tracer");
+    shooter::addBox(scene, o, "Box", Vec3(0.0f, 0.12f, 0.0f), Vec3(0.42f, 0.24f, 0.28f), "vest");
+    shooter::addBox(scene, o, "Band", Vec3(0.0f, 0.12f, 0.0f), Vec3(0.44f, 0.06f, 0.3f), "tracer");
     return o.addComponent<AmmoPickup>();
 }
 

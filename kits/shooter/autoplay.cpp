@@ -160,8 +160,8 @@ engine::Vec2 Autoplay::turnTowards(float yaw, float pitch, float dt) {
     float share = std::min(1.0f, turnGain * dt);
     float turnYaw = std::clamp(yawError * share, -limit, limit);
     float turnPitch = std::clamp(pitchError * share, -limit, limit);
-    input().addAxisDelta(engine::input_names::mouseX, -turnYaw / s);
-    input().addAxisDelta(engine::input_names::mouseY, turnPitch / s);
+    input().addAxisDelta(engine::input::mouseX, -turnYaw / s);
+    input().addAxisDelta(engine::input::mouseY, turnPitch / s);
     return {yawError, pitchError};
 }
 
@@ -243,30 +243,30 @@ bool Autoplay::takeCover(double now, float dt) {
         } else {
             float yaw = walkAlongPath(coverSpot_, strafe_);
             engine::Vec2 err = turnTowards(yaw, 0.0f, dt);
-            in.setAxisFrom(source, engine::input_names::vertical, std::fabs(err.x) < 60.0f ? 1.0f : 0.3f);
-            in.setAxisFrom(source, engine::input_names::horizontal, strafe_);
-            in.setButtonFrom(source, engine::input_names::fire1, false);
-            in.setButtonFrom(source, controls::crouch, false);
+            in.setAxisFrom(source, engine::input::vertical, std::fabs(err.x) < 60.0f ? 1.0f : 0.3f);
+            in.setAxisFrom(source, engine::input::horizontal, strafe_);
+            in.setButtonFrom(source, engine::input::fire1, false);
+            in.setButtonFrom(source, shooter::crouch, false);
             return true;
         }
     }
     if (coverUntil_ >= now) {
         // Down behind the cover: fill the magazine, face the threat, wait.
-        in.setAxisFrom(source, engine::input_names::vertical, 0.0f);
-        in.setAxisFrom(source, engine::input_names::horizontal, 0.0f);
-        in.setButtonFrom(source, engine::input_names::fire1, false);
-        in.setButtonFrom(source, controls::crouch, true);
+        in.setAxisFrom(source, engine::input::vertical, 0.0f);
+        in.setAxisFrom(source, engine::input::horizontal, 0.0f);
+        in.setButtonFrom(source, engine::input::fire1, false);
+        in.setButtonFrom(source, shooter::crouch, true);
         Vec3 to = controller->lastDamageFrom() - object().worldPosition();
         turnTowards(yawTowards(to), 0.0f, dt);
         auto* weapons = object().getComponentInChildren<WeaponManager>();
         Weapon* w = weapons ? weapons->current() : nullptr;
         bool want = w && w->reserveAmmo > 0 && !w->isReloading() && w->ammoInMagazine < w->magazineSize;
-        if (want && !reloadHeld_) in.tapButton(engine::input_names::reload);
+        if (want && !reloadHeld_) in.tapButton(engine::input::reload);
         reloadHeld_ = want && !reloadHeld_;
         nextCover_ = now + coverTime + 6.0;
         return true;
     }
-    in.setButtonFrom(source, controls::crouch, false);
+    in.setButtonFrom(source, shooter::crouch, false);
     return false;
 }
 
@@ -354,7 +354,7 @@ void Autoplay::update() {
         bool canReload = w && w->reserveAmmo > 0 && !w->isReloading() && w->ammoInMagazine < w->magazineSize;
         bool want =
             canReload && (w->ammoInMagazine == 0 || (!visible_ && w->ammoInMagazine < w->magazineSize / 2));
-        if (want && !reloadHeld_) in.tapButton(engine::input_names::reload);
+        if (want && !reloadHeld_) in.tapButton(engine::input::reload);
         reloadHeld_ = want && !reloadHeld_;
     }
     if (!walk) {
@@ -367,14 +367,14 @@ void Autoplay::update() {
     // it is let go between presses.
     bool empty = w && w->ammoInMagazine == 0 && w->reserveAmmo == 0;
     wantSwitch = (wantSwitch || empty) && weapons && !weapons->isSwitching();
-    in.setButtonFrom(source, controls::switchWeapon, wantSwitch && !switchHeld_);
+    in.setButtonFrom(source, shooter::switchWeapon, wantSwitch && !switchHeld_);
     switchHeld_ = wantSwitch && !switchHeld_;
     // A semi-automatic gun needs the trigger let go between shots.
-    pull = pull && w && !empty && (w->automatic || !in.buttonHeldLastFrame(engine::input_names::fire1));
-    in.setButtonFrom(source, engine::input_names::fire1, pull);
+    pull = pull && w && !empty && (w->automatic || !in.buttonHeldLastFrame(engine::input::fire1));
+    in.setButtonFrom(source, engine::input::fire1, pull);
     firing_ = pull;
-    in.setAxisFrom(source, engine::input_names::vertical, walk);
-    in.setAxisFrom(source, engine::input_names::horizontal, side);
+    in.setAxisFrom(source, engine::input::vertical, walk);
+    in.setAxisFrom(source, engine::input::horizontal, side);
 }
 
 void Autoplay::describe(engine::Describer& d) {

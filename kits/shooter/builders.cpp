@@ -20,11 +20,11 @@
 
 namespace shooter {
 
-using assets::addBox;
-using assets::addCylinder;
 using engine::Object;
 using engine::Scene;
 using engine::Vec3;
+using shooter::addBox;
+using shooter::addCylinder;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kits/shooter/kit_assets.h"
 #include "kits/shooter/layers.h"
 
-namespace shooter::effects {
+namespace shooter {
 
 using engine::Color;
 using engine::Vec3;
@@ -44,7 +44,7 @@ void impact(engine::Scene& scene, const Vec3& point, const Vec3& normal, Surface
     engine::Object& o = scene.createObject("Impact");
     o.setLayer(layers::effects);
     o.local().position = point + normal * 0.02f;
-    o.local().rotation = assets::fromToRotation(Vec3(0, 1, 0), normal);
+    o.local().rotation = shooter::fromToRotation(Vec3(0, 1, 0), normal);
     switch (surface) {
         case Surface::Flesh:
             burst(o, 16, 2.4f, 0.11f, 0.5f, Color(0.62f, 0.03f, 0.03f, 1.0f), 0.8f);
@@ -60,7 +60,7 @@ void impact(engine::Scene& scene, const Vec3& point, const Vec3& normal, Surface
     if (surface != Surface::Flesh) {
         // A mark that stays a while where the bullet struck.
         engine::Object& hole =
-            assets::addBox(scene, o, "Hole", Vec3(0.0f, -0.015f, 0.0f), Vec3(0.07f, 0.01f, 0.07f), "hole");
+            shooter::addBox(scene, o, "Hole", Vec3(0.0f, -0.015f, 0.0f), Vec3(0.07f, 0.01f, 0.07f), "hole");
         hole.setParent(nullptr, true);
         scene.destroy(hole, 10.0f);
     }
@@ -83,10 +83,10 @@ void tracer(engine::Scene& scene, const Vec3& from, const Vec3& to) {
     // A short streak some way along the path reads as a bullet, not a laser.
     float streak = std::min(len * 0.6f, 6.0f);
     o.local().position = from + d / len * (len * 0.35f + streak * 0.5f);
-    o.local().rotation = assets::lookRotation(d / len);
+    o.local().rotation = shooter::lookRotation(d / len);
     o.local().scale = Vec3(0.018f, 0.018f, streak);
-    o.addComponent<render::MeshRenderer>(assets::unitBox(scene.engine()),
-                                         assets::material(scene.engine(), "tracer"));
+    o.addComponent<render::MeshRenderer>(shooter::unitBox(scene.engine()),
+                                         shooter::material(scene.engine(), "tracer"));
     scene.destroy(o, 0.05f);
 }
 
@@ -100,4 +100,4 @@ void explosionFlash(engine::Scene& scene, const Vec3& at, float radius) {
     scene.destroy(o, 2.5f);
 }
 
-}  // namespace shooter::effects
+}  // namespace shooter

@@ -6,7 +6,7 @@
 #include "engine/base/math.h"
 #include "engine/core/scene.h"
 
-namespace shooter::effects {
+namespace shooter {
 
 enum class Surface { Flesh, Metal, Ground };
 Surface surfaceOf(const std::string& tag);
@@ -17,4 +17,4 @@ void missPuff(engine::Scene& scene, const engine::Vec3& at);
 void tracer(engine::Scene& scene, const engine::Vec3& from, const engine::Vec3& to);
 void explosionFlash(engine::Scene& scene, const engine::Vec3& at, float radius);
 
-}  // namespace shooter::effects
+}  // namespace shooter

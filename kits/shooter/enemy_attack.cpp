@@ -122,10 +122,10 @@ void EnemyAttack::shoot(FirstPersonController& target) {
             ++hits_;
             target.applyDamage(damage, from, &object());
         } else {
-            effects::impact(scene(), hit.point, hit.normal, effects::surfaceOf(struck->tag()));
+            shooter::impact(scene(), hit.point, hit.normal, shooter::surfaceOf(struck->tag()));
         }
     }
-    effects::tracer(scene(), from, end);
+    shooter::tracer(scene(), from, end);
     flashUntil_ = clock().time() + 0.05;
     if (auto* f = muzzleFlash.get()) f->setActive(true);
     if (auto* anim = object().getComponent<SoldierAnimator>()) anim->fireKick();

@@ -70,7 +70,7 @@ int explode(engine::Scene& scene, const Explosion& e) {
         float d = glm::distance(player->object().worldPosition(), e.center);
         if (d < e.radius) player->applyDamage(e.damage * (1.0f - d / e.radius), e.center);
     }
-    if (e.showEffect) effects::explosionFlash(scene, e.center, e.radius);
+    if (e.showEffect) shooter::explosionFlash(scene, e.center, e.radius);
     Squad::of(scene).reportShot(e.center, e.radius * 12.0f, e.attacker);
     return static_cast<int>(victims.size());
 }

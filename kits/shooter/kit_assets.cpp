@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 
-namespace shooter::assets {
+namespace shooter {
 
 using engine::Color;
 using engine::Quat;
@@ -145,4 +145,4 @@ engine::Object& addCylinder(engine::Scene& scene, engine::Object& parent, const 
     return o;
 }
 
-}  // namespace shooter::assets
+}  // namespace shooter

@@ -9,7 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
-namespace shooter::assets {
+namespace shooter {
 
 engine::render::MeshPtr unitBox(engine::Engine& engine);
 engine::render::MeshPtr unitCylinder(engine::Engine& engine);  // radius 0.5, height 1, along local Y
@@ -33,4 +33,4 @@ engine::Object& addCylinder(engine::Scene& scene, engine::Object& parent, const 
                             engine::Vec3 position, float radius, float length,
                             const std::string& materialName, bool alongY = false);
 
-}  // namespace shooter::assets
+}  // namespace shooter

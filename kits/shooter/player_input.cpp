@@ -22,9 +22,9 @@ const engine::Bindings& shooterBindings(engine::Engine& engine) {
     auto kept = std::make_shared<ShooterBindings>();
     engine::Bindings& b = kept->bindings;
     b = engine::Bindings::desktop();
-    b.buttons.push_back({controls::sprint, {"LeftShift", "Gamepad LeftStick"}});
-    b.buttons.push_back({controls::crouch, {"C", "Gamepad B"}});
-    b.buttons.push_back({controls::switchWeapon, {"Q", "Tab", "Gamepad Y"}});
+    b.buttons.push_back({shooter::sprint, {"LeftShift", "Gamepad LeftStick"}});
+    b.buttons.push_back({shooter::crouch, {"C", "Gamepad B"}});
+    b.buttons.push_back({shooter::switchWeapon, {"Q", "Tab", "Gamepad Y"}});
     engine.services().set<ShooterBindings>(std::move(kept));
     return b;
 }
@@ -32,13 +32,13 @@ const engine::Bindings& shooterBindings(engine::Engine& engine) {
 PlayerInput::PlayerInput(engine::Engine& engine) : in_(engine.input(), shooterBindings(engine)) {}
 
 engine::Vec2 PlayerInput::move() const {
-    engine::Vec2 m(in_.getAxis(engine::input_names::horizontal), in_.getAxis(engine::input_names::vertical));
+    engine::Vec2 m(in_.getAxis(engine::input::horizontal), in_.getAxis(engine::input::vertical));
     float len = glm::length(m);
     return len > 1.0f ? m / len : m;
 }
 
 engine::Vec2 PlayerInput::look() const {
-    return {in_.getAxis(engine::input_names::mouseX), in_.getAxis(engine::input_names::mouseY)};
+    return {in_.getAxis(engine::input::mouseX), in_.getAxis(engine::input::mouseY)};
 }
 
 int PlayerInput::slotKeyDown() const {

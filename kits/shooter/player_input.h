@@ -12,12 +12,9 @@ class Engine;
 
 namespace shooter {
 
-namespace controls {
 inline constexpr const char* sprint = "Sprint";
 inline constexpr const char* crouch = "Crouch";
 inline constexpr const char* switchWeapon = "Switch";
-}  // namespace controls
-
 // The engine's desktop bindings plus the kit's own: sprint, crouch and weapon switch.
 const engine::Bindings& shooterBindings(engine::Engine& engine);
 
@@ -27,14 +24,14 @@ public:
 
     engine::Vec2 move() const;  // x right, y forward, length at most 1
     engine::Vec2 look() const;  // this frame's look deltas, right and up positive
-    bool fireHeld() const { return in_.getButton(engine::input_names::fire1); }
-    bool fireDown() const { return in_.getButtonDown(engine::input_names::fire1); }
-    bool aimHeld() const { return in_.getButton(engine::input_names::aim); }
-    bool jumpDown() const { return in_.getButtonDown(engine::input_names::jump); }
-    bool reloadDown() const { return in_.getButtonDown(engine::input_names::reload); }
-    bool sprintHeld() const { return in_.getButton(controls::sprint); }
-    bool crouchHeld() const { return in_.getButton(controls::crouch); }
-    bool switchDown() const { return in_.getButtonDown(controls::switchWeapon); }
+    bool fireHeld() const { return in_.getButton(engine::input::fire1); }
+    bool fireDown() const { return in_.getButtonDown(engine::input::fire1); }
+    bool aimHeld() const { return in_.getButton(engine::input::aim); }
+    bool jumpDown() const { return in_.getButtonDown(engine::input::jump); }
+    bool reloadDown() const { return in_.getButtonDown(engine::input::reload); }
+    bool sprintHeld() const { return in_.getButton(shooter::sprint); }
+    bool crouchHeld() const { return in_.getButton(shooter::crouch); }
+    bool switchDown() const { return in_.getButtonDown(shooter::switchWeapon); }
     // 1..9 for a number key that went down this frame, else 0.
     int slotKeyDown() const;
     float scroll() const { return in_.getAxis("Mouse ScrollWheel"); }

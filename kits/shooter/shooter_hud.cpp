@@ -21,16 +21,14 @@ using engine::Vec2;
 namespace {
 
 // The HUD brings its own look: a kit cannot borrow the colours of the game that uses it.
-namespace hud {
-constexpr Color healthy{0.431f, 0.525f, 0.255f, 1.0f};
-constexpr Color hurt{0.741f, 0.263f, 0.196f, 1.0f};
-constexpr Color text{0.937f, 0.918f, 0.859f, 1.0f};
-constexpr Color label{0.765f, 0.690f, 0.545f, 1.0f};
-constexpr Color notice{0.929f, 0.643f, 0.204f, 1.0f};
-constexpr float smallSize = 18.0f;
-constexpr float bodySize = 24.0f;
-constexpr float largeSize = 32.0f;
-}  // namespace hud
+constexpr Color hudHealthy{0.431f, 0.525f, 0.255f, 1.0f};
+constexpr Color hudHurt{0.741f, 0.263f, 0.196f, 1.0f};
+constexpr Color hudText{0.937f, 0.918f, 0.859f, 1.0f};
+constexpr Color hudLabel{0.765f, 0.690f, 0.545f, 1.0f};
+constexpr Color hudNotice{0.929f, 0.643f, 0.204f, 1.0f};
+constexpr float hudSmallSize = 18.0f;
+constexpr float hudBodySize = 24.0f;
+constexpr float hudLargeSize = 32.0f;
 
 }  // namespace
 
@@ -64,7 +62,7 @@ void ShooterHud::update() {
         float share = p->maxHitPoints > 0.0f ? std::clamp(p->hitPoints / p->maxHitPoints, 0.0f, 1.0f) : 0.0f;
         if (auto* fill = healthFill.get()) {
             fill->fillAmount = share;
-            fill->color = share > 0.35f ? hud::healthy : hud::hurt;
+            fill->color = share > 0.35f ? hudHealthy : hudHurt;
         }
         if (auto* t = healthText.get()) {
             // Clamped before the conversion: a float outside int's range (or NaN) is undefined there.
@@ -207,7 +205,7 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     back.cornerRadius = 6.0f;
     back.raycastTarget = false;
     auto& fill =
-        style::image(scene, back.object(), style::Place::filling(3.0f), hud::healthy, {}, "HealthFill");
+        style::image(scene, back.object(), style::Place::filling(3.0f), hudHealthy, {}, "HealthFill");
     fill.fillMethod = engine::ui::FillMethod::Horizontal;
     fill.cornerRadius = 4.0f;
     fill.raycastTarget = false;
@@ -215,7 +213,7 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
     hud.healthText = &style::text(
         scene, root, "100",
         {.anchor = {0.0f, 1.0f}, .position = {310.0f, -38.0f}, .size = {90.0f, 30.0f}, .pivot = {0.0f, 1.0f}},
-        hud::bodySize, hud::text, engine::ui::Align::Start, true);
+        hudBodySize, hudText, engine::ui::Align::Start, true);
 
     // Ammunition and weapon, bottom right above the fire buttons' row.
     hud.ammoText = &style::text(scene, root, "",
@@ -223,16 +221,16 @@ ShooterHud& buildHud(engine::Scene& scene, FirstPersonController& player, Weapon
                                  .position = {-40.0f, -30.0f},
                                  .size = {260.0f, 44.0f},
                                  .pivot = {1.0f, 1.0f}},
-                                hud::largeSize, hud::text, engine::ui::Align::End, true);
+                                hudLargeSize, hudText, engine::ui::Align::End, true);
     hud.weaponText = &style::text(scene, root, "",
                                   {.anchor = {1.0f, 1.0f},
                                    .position = {-40.0f, -74.0f},
                                    .size = {260.0f, 28.0f},
                                    .pivot = {1.0f, 1.0f}},
-                                  hud::smallSize, hud::label, engine::ui::Align::End);
+                                  hudSmallSize, hudLabel, engine::ui::Align::End);
     hud.noticeText = &style::text(
         scene, root, "", {.anchor = {0.5f, 0.5f}, .position = {0.0f, 80.0f}, .size = {500.0f, 40.0f}},
-        hud::bodySize, hud::notice, engine::ui::Align::Center, true);
+        hudBodySize, hudNotice, engine::ui::Align::Center, true);
     // The HUD's words sit straight on the scene: an outline keeps them readable on snow.
     for (auto* t : {hud.healthText.get(), hud.ammoText.get(), hud.weaponText.get(), hud.noticeText.get()})
         if (t) t->outline = Color(0.0f, 0.0f, 0.0f, 0.8f);

@@ -210,10 +210,10 @@ void Weapon::shoot() {
             hit(h, dir, from, result);
         } else if (i == 0) {
             // The shot ends at the weapon's reach: a puff there shows that it fell short.
-            effects::missPuff(scene(), end);
+            shooter::missPuff(scene(), end);
         }
         if (i == 0) result.end = end;
-        if (i == 0 || i % 3 == 0) effects::tracer(scene(), muzzlePos, end);
+        if (i == 0 || i % 3 == 0) shooter::tracer(scene(), muzzlePos, end);
     }
     result.beyondRange = !anyStruck;
 
@@ -239,7 +239,7 @@ void Weapon::shoot() {
 void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from, ShotResult& result) {
     engine::Object* target = h.object();
     engine::Object* player = playerObject();
-    effects::impact(scene(), h.point, h.normal, effects::surfaceOf(target->tag()));
+    shooter::impact(scene(), h.point, h.normal, shooter::surfaceOf(target->tag()));
     auto note = [&result](EnemyDamageReceiver* c, bool wasAlive, bool head) {
         if (!c || !wasAlive) return;
         result.hitCharacter = true;

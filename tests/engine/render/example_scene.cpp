@@ -45,8 +45,8 @@ void particles(Scene& scene, const char* name, Vec3 at, bool inWorld, Color colo
 void buildWorld(Scene& scene) {
     Object& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
-    cam.local().position = kCameraPosition;
-    cam.local().rotation = eulerDegrees(kCameraPitch, 0.0f, 0.0f);
+    cam.local().position = cameraPosition;
+    cam.local().rotation = eulerDegrees(cameraPitch, 0.0f, 0.0f);
     Camera& camera = cam.addComponent<Camera>();
     camera.fieldOfView = 55.0f;
     camera.farClip = 400.0f;
@@ -61,7 +61,7 @@ void buildWorld(Scene& scene) {
     light.fogEnd = 380.0f;
 
     // Flat ground in tiles: a height field, so blob shadows have something to lie on.
-    MaterialPtr grass = Material::lit(kGroundColor);
+    MaterialPtr grass = Material::lit(groundColor);
     for (const TerrainTile& tile :
          Mesh::terrainTiles([](float, float) { return 0.0f; }, Vec2(300.0f), 32, 4)) {
         Object& piece = scene.createObject("Ground");
@@ -70,22 +70,22 @@ void buildWorld(Scene& scene) {
     }
 
     const MeshPtr box = Mesh::box();
-    const MaterialPtr crate = Material::lit(kCrateColor);
-    for (int i = 0; i < kCrates; ++i)
-        place(scene, "Crate", box, crate, {kCrateX0 + static_cast<float>(i), 0.4f, kCrateRowZ}, Vec3(0.8f));
+    const MaterialPtr crate = Material::lit(crateColor);
+    for (int i = 0; i < crates; ++i)
+        place(scene, "Crate", box, crate, {crateX0 + static_cast<float>(i), 0.4f, crateRowZ}, Vec3(0.8f));
 
-    MeshRenderer& post =
-        place(scene, "Post", box, Material::lit(Color(0.2f, 0.2f, 0.22f, 1.0f)), kPost, {0.15f, 2.0f, 0.15f});
+    MeshRenderer& post = place(scene, "Post", box, Material::lit(Color(0.2f, 0.2f, 0.22f, 1.0f)),
+                               postPosition, {0.15f, 2.0f, 0.15f});
     post.castShadows = true;
-    post.shadowSize = kPostShadow;
+    post.shadowSize = postShadow;
 
-    MaterialPtr glass = Material::unlit(kPaneColor);
+    MaterialPtr glass = Material::unlit(paneColor);
     glass->blend = BlendMode::AlphaBlend;
     glass->doubleSided = true;
-    place(scene, "Pane", box, glass, kPane, {1.0f, 0.6f, 0.02f});
+    place(scene, "Pane", box, glass, panePosition, {1.0f, 0.6f, 0.02f});
 
-    particles(scene, "Embers", kEmbers, true, kEmberColor);
-    particles(scene, "Sparks", kSparks, false, kSparkColor);
+    particles(scene, "Embers", embers, true, emberColor);
+    particles(scene, "Sparks", sparks, false, sparkColor);
 }
 
 void buildUi(Scene& scene) {

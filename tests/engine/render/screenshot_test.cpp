@@ -140,22 +140,22 @@ TEST_F(ExampleWindow, EveryPhaseOfTheScenePassDrawsWhereItShould) {
     };
     auto luminance = [](const Color& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; };
 
-    const Color crate = at({ex::kCrateX0 + 4.0f, 0.4f, ex::kCrateRowZ});
+    const Color crate = at({ex::crateX0 + 4.0f, 0.4f, ex::crateRowZ});
     EXPECT_TRUE(crate.x > crate.y && crate.y > crate.z && crate.x > 0.25f)
         << "merged crates: " << crate.x << " " << crate.y << " " << crate.z;
-    const Color ember = at(ex::kEmbers);
+    const Color ember = at(ex::embers);
     EXPECT_TRUE(ember.x > 0.7f && ember.z < 0.35f && ember.x > ember.y + 0.2f)
         << "world-space particles: " << ember.x << " " << ember.y << " " << ember.z;
-    const Color spark = at(ex::kSparks);
+    const Color spark = at(ex::sparks);
     EXPECT_TRUE(spark.z > 0.6f && spark.z > spark.y + 0.15f && spark.x < 0.4f)
         << "local-space particles: " << spark.x << " " << spark.y << " " << spark.z;
-    const Color pane = at(ex::kPane);
+    const Color pane = at(ex::panePosition);
     EXPECT_TRUE(pane.x > pane.y + 0.2f && pane.x > pane.z + 0.2f && pane.y > 0.05f)
         << "red glass over what lies behind: " << pane.x << " " << pane.y << " " << pane.z;
 
     // The ground just in front of the post lies in its shadow; a little to the side it does not.
-    const engine::Vec3 inShadow{ex::kPost.x, 0.0f, ex::kPost.z + 0.5f};
-    const engine::Vec3 inSun{ex::kPost.x + ex::kPostShadow, 0.0f, ex::kPost.z + 0.5f};
+    const engine::Vec3 inShadow{ex::postPosition.x, 0.0f, ex::postPosition.z + 0.5f};
+    const engine::Vec3 inSun{ex::postPosition.x + ex::postShadow, 0.0f, ex::postPosition.z + 0.5f};
     EXPECT_LT(luminance(at(inShadow)), 0.85f * luminance(at(inSun)));
     EXPECT_TRUE(isGround(at(inSun)));
 }

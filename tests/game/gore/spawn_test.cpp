@@ -19,7 +19,7 @@ TEST(Spawn, KeyJCopiesACharacterInAtTheSpawnPointEachTime) {
     Object& point = w.scene().createObject("SpawnPoint");
     point.local().position = Vec3(2, 0, -3);
     auto& spawn = w.scene().createObject("Spawner").addComponent<Spawn>();
-    spawn.zombie = gore_templates::character;
+    spawn.zombie = gore::characterTemplate;
     spawn.spawnPoint = &point;
     w.world.frame();
     for (int i = 0; i < 2; ++i) {

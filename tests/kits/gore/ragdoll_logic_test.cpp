@@ -39,7 +39,7 @@ TEST(RagdollLogic, CopiesMirrorTheCharactersCuts) {
         SCOPED_TRACE("lost forearm and hand: both hidden, blood only at the elbow");
         GoreWorld w;
         w.setup().rightForArmOff = w.setup().rightHandOff = true;
-        Object* copy = copyFor(w, gore_templates::ragdoll);
+        Object* copy = copyFor(w, gore::ragdollTemplate);
         w.world.frame();
         auto& r = *copy->getComponent<RagdollLogic>();
         EXPECT_FALSE(r.rightForArm.front()->activeSelf());
@@ -54,7 +54,7 @@ TEST(RagdollLogic, CopiesMirrorTheCharactersCuts) {
         SCOPED_TRACE("a lost leg and upper body on the ragdoll");
         GoreWorld w;
         w.setup().leftLegOff = w.setup().upperBodyOff = true;
-        Object* copy = copyFor(w, gore_templates::ragdoll);
+        Object* copy = copyFor(w, gore::ragdollTemplate);
         w.world.frame();
         auto& r = *copy->getComponent<RagdollLogic>();
         EXPECT_TRUE(r.legOff);
@@ -115,7 +115,7 @@ TEST(RagdollLogic, ACopyHidesTheLostPartsInTheFrameItIsMade) {
 
 TEST(RagdollLogic, ACopyStaysWhileTimeStandsStill) {
     GoreWorld w;
-    Object* copy = copyFor(w, gore_templates::ragdoll);
+    Object* copy = copyFor(w, gore::ragdollTemplate);
     ObjectRef ref = copy;
     w.world.frame();
     w.world.engine().clock().setTimeScale(0.0f);
@@ -129,7 +129,7 @@ TEST(RagdollLogic, ACopyStaysWhileTimeStandsStill) {
 // A pooled copy brings itself in line with the character each time it is enabled.
 TEST(RagdollLogic, APooledCopyRemirrorsWhenEnabled) {
     GoreWorld w;
-    Object* copy = copyFor(w, gore_templates::ragdoll);
+    Object* copy = copyFor(w, gore::ragdollTemplate);
     auto& r = *copy->getComponent<RagdollLogic>();
     r.usePooling = true;
     copy->setActive(false);
@@ -171,8 +171,8 @@ TEST(RagdollLogic, ARagdollSettlesOnUnevenGround) {
     field.columns = field.rows = grid;
     field.size = Vec2(10.0f);
     field.heights = heights;
-    Object* ragdoll = world.engine().resources().instantiate(
-        s, gore_templates::ragdoll, Vec3(0.3f, 0.4f, 0.2f), eulerDegrees(0.0f, 30.0f, 0.0f));
+    Object* ragdoll = world.engine().resources().instantiate(s, gore::ragdollTemplate, Vec3(0.3f, 0.4f, 0.2f),
+                                                             eulerDegrees(0.0f, 30.0f, 0.0f));
     ASSERT_NE(ragdoll, nullptr);
     std::vector<physics::RigidBody*> bodies;
     ragdoll->getComponentsInChildren(bodies);
@@ -219,7 +219,7 @@ TEST(RagdollLogic, RagdollsDroppedTogetherAllFallAsleep) {
     for (int i = 0; i < 20; ++i) {
         Vec3 at(-8.0f + 4.0f * static_cast<float>(i % 5), 0.4f, -6.0f + 4.0f * static_cast<float>(i / 5));
         Object* r = world.engine().resources().instantiate(
-            s, gore_templates::ragdoll, at, eulerDegrees(0.0f, 37.0f * static_cast<float>(i), 0.0f));
+            s, gore::ragdollTemplate, at, eulerDegrees(0.0f, 37.0f * static_cast<float>(i), 0.0f));
         ASSERT_NE(r, nullptr);
         r->getComponentsInChildren(bodies);
     }

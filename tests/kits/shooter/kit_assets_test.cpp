@@ -16,21 +16,21 @@ TEST(KitAssets, SharedWithinAnEngineAndGoneWithIt) {
     engine::Engine& a = first->engine();
     engine::Engine& b = second.engine();
 
-    EXPECT_EQ(assets::unitBox(a), assets::unitBox(a));
-    EXPECT_EQ(assets::unitCylinder(a), assets::unitCylinder(a));
-    EXPECT_EQ(assets::unitSphere(a), assets::unitSphere(a));
-    EXPECT_EQ(assets::material(a, "tracer"), assets::material(a, "tracer"));
-    EXPECT_NE(assets::material(a, "tracer"), assets::material(a, "flash"));
+    EXPECT_EQ(shooter::unitBox(a), shooter::unitBox(a));
+    EXPECT_EQ(shooter::unitCylinder(a), shooter::unitCylinder(a));
+    EXPECT_EQ(shooter::unitSphere(a), shooter::unitSphere(a));
+    EXPECT_EQ(shooter::material(a, "tracer"), shooter::material(a, "tracer"));
+    EXPECT_NE(shooter::material(a, "tracer"), shooter::material(a, "flash"));
 
-    EXPECT_NE(assets::unitBox(a), assets::unitBox(b));
-    EXPECT_NE(assets::unitCylinder(a), assets::unitCylinder(b));
-    EXPECT_NE(assets::unitSphere(a), assets::unitSphere(b));
-    EXPECT_NE(assets::material(a, "tracer"), assets::material(b, "tracer"));
+    EXPECT_NE(shooter::unitBox(a), shooter::unitBox(b));
+    EXPECT_NE(shooter::unitCylinder(a), shooter::unitCylinder(b));
+    EXPECT_NE(shooter::unitSphere(a), shooter::unitSphere(b));
+    EXPECT_NE(shooter::material(a, "tracer"), shooter::material(b, "tracer"));
 
-    std::weak_ptr<const engine::render::Mesh> box = assets::unitBox(a);
-    std::weak_ptr<engine::render::Material> tracer = assets::material(a, "tracer");
+    std::weak_ptr<const engine::render::Mesh> box = shooter::unitBox(a);
+    std::weak_ptr<engine::render::Material> tracer = shooter::material(a, "tracer");
     first.reset();
     EXPECT_TRUE(box.expired());
     EXPECT_TRUE(tracer.expired());
-    EXPECT_NE(assets::unitBox(b), nullptr);
+    EXPECT_NE(shooter::unitBox(b), nullptr);
 }
