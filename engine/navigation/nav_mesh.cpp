@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_mesh.h"
 
 #include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -8,9 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/core/object.h"
@@ -32,6 +36,7 @@ struct Geometry {
     struct Solid {
         std::size_t first = 0, count = 0;  // in triangles
         Vec3 centre{0.0f};
+        Vec3 lo{0.0f}, hi{0.0f};  // its bounding box
     };
     std::vector<Solid> solids;
 
@@ -45,9 +50,14 @@ struct Geometry {
 // indices), turned so that every triangle faces out.
 void addSolid(Geometry& g, const std::vector<Vec3>& corners, const std::vector<std::vector<int>>& faces) {
     Vec3 centre(0.0f);
-    for (const Vec3& c : corners) centre += c;
-    centre /= static_cast<float>(corners.size());
     Geometry::Solid s;
+    s.lo = s.hi = corners.front();
+    for (const Vec3& c : corners) {
+        centre += c;
+        s.lo = glm::min(s.lo, c);
+        s.hi = glm::max(s.hi, c);
+    }
+    centre /= static_cast<float>(corners.size());
     s.first = g.triangleCount();
     s.centre = centre;
     for (const auto& f : faces)
@@ -179,43 +189,83 @@ struct RecastParts {
 };
 
 constexpr unsigned short walkFlag = 1;
+// One grid of the old single-tile size at most; Detour numbers at least 1,024 polygons a tile.
+constexpr long long maxCellsPerTile = 4'000'000;
+constexpr int minPolyBits = 10;
+// Enough to build a large arena within a loading screen, without taking the whole phone.
+constexpr int maxBuildThreads = 4;
 
 // Roofs, crate tops and ground cut off by walls are islands nobody can walk to from the
 // field; only the largest connected part stays walkable, so that a "nearest point" never
-// lands a character on a roof. Returns the polygons kept.
+// lands a character on a roof. An island may span many tiles: links across tile borders
+// join it like any other. Returns the polygons kept.
 int keepLargestIsland(dtNavMesh& nav) {
-    const dtMeshTile* tile = static_cast<const dtNavMesh&>(nav).getTile(0);
-    if (!tile || !tile->header) return 0;
-    const int n = tile->header->polyCount;
-    const dtPolyRef base = nav.getPolyRefBase(tile);
-    std::vector<int> island(static_cast<std::size_t>(n), -1);
+    const dtNavMesh& cnav = nav;
+    const int maxTiles = cnav.getMaxTiles();
+    // Every polygon of every tile gets one index: its tile's offset plus its own.
+    std::vector<int> offsets(static_cast<std::size_t>(maxTiles), -1);
+    int total = 0;
+    for (int t = 0; t < maxTiles; ++t) {
+        const dtMeshTile* tile = cnav.getTile(t);
+        if (!tile || !tile->header) continue;
+        offsets[static_cast<std::size_t>(t)] = total;
+        total += tile->header->polyCount;
+    }
+    std::vector<int> island(static_cast<std::size_t>(total), -1);
     std::vector<int> sizes;
-    std::vector<int> stack;
-    for (int seed = 0; seed < n; ++seed) {
-        if (island[static_cast<std::size_t>(seed)] >= 0) continue;
-        const int id = static_cast<int>(sizes.size());
-        sizes.push_back(0);
-        stack.push_back(seed);
-        island[static_cast<std::size_t>(seed)] = id;
-        while (!stack.empty()) {
-            int p = stack.back();
-            stack.pop_back();
-            ++sizes.back();
-            for (unsigned int k = tile->polys[p].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
-                dtPolyRef ref = tile->links[k].ref;
-                if (!ref) continue;
-                int q = static_cast<int>(nav.decodePolyIdPoly(ref));
-                if (q < 0 || q >= n || island[static_cast<std::size_t>(q)] >= 0) continue;
-                island[static_cast<std::size_t>(q)] = id;
-                stack.push_back(q);
+    struct Poly {
+        const dtMeshTile* tile = nullptr;
+        int local = 0;   // in its tile
+        int global = 0;  // in `island`
+    };
+    std::vector<Poly> stack;
+    // Links come from Detour's own tiles, but a reference is only trusted once decoded
+    // into a tile and polygon that exist.
+    auto lookUp = [&](dtPolyRef ref, Poly& out) {
+        unsigned int salt = 0, it = 0, ip = 0;
+        nav.decodePolyId(ref, salt, it, ip);
+        if (it >= static_cast<unsigned int>(maxTiles) || offsets[it] < 0) return false;
+        const dtMeshTile* tile = cnav.getTile(static_cast<int>(it));
+        if (ip >= static_cast<unsigned int>(tile->header->polyCount)) return false;
+        out = {tile, static_cast<int>(ip), offsets[it] + static_cast<int>(ip)};
+        return true;
+    };
+    for (int t = 0; t < maxTiles; ++t) {
+        if (offsets[static_cast<std::size_t>(t)] < 0) continue;
+        const dtMeshTile* seedTile = cnav.getTile(t);
+        for (int p = 0; p < seedTile->header->polyCount; ++p) {
+            const int seed = offsets[static_cast<std::size_t>(t)] + p;
+            if (island[static_cast<std::size_t>(seed)] >= 0) continue;
+            const int id = static_cast<int>(sizes.size());
+            sizes.push_back(0);
+            island[static_cast<std::size_t>(seed)] = id;
+            stack.push_back({seedTile, p, seed});
+            while (!stack.empty()) {
+                const Poly at = stack.back();
+                stack.pop_back();
+                ++sizes.back();
+                for (unsigned int k = at.tile->polys[at.local].firstLink; k != DT_NULL_LINK;
+                     k = at.tile->links[k].next) {
+                    Poly next;
+                    if (!at.tile->links[k].ref || !lookUp(at.tile->links[k].ref, next) ||
+                        island[static_cast<std::size_t>(next.global)] >= 0)
+                        continue;
+                    island[static_cast<std::size_t>(next.global)] = id;
+                    stack.push_back(next);
+                }
             }
         }
     }
     if (sizes.empty()) return 0;
     const int largest = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
-    for (int p = 0; p < n; ++p)
-        if (island[static_cast<std::size_t>(p)] != largest)
-            nav.setPolyFlags(base | static_cast<dtPolyRef>(p), 0);
+    for (int t = 0; t < maxTiles; ++t) {
+        const dtMeshTile* tile = cnav.getTile(t);
+        if (offsets[static_cast<std::size_t>(t)] < 0) continue;
+        const dtPolyRef base = nav.getPolyRefBase(tile);
+        for (int p = 0; p < tile->header->polyCount; ++p)
+            if (island[static_cast<std::size_t>(offsets[static_cast<std::size_t>(t)] + p)] != largest)
+                nav.setPolyFlags(base | static_cast<dtPolyRef>(p), 0);
+    }
     return sizes[static_cast<std::size_t>(largest)];
 }
 
@@ -248,24 +298,17 @@ rcConfig configFor(const NavSettings& settings, const Geometry& g) {
     return cfg;
 }
 
-bool gridFits(const rcConfig& cfg) {
-    return cfg.width > 0 && cfg.height > 0 && static_cast<long long>(cfg.width) * cfg.height <= 4'000'000;
-}
-
 // Close every solid: a column of blocked voxels from its bottom to its top, merged with
 // its top surface (so a roof stays a roof) and swallowing the ground inside it.
-void closeSolids(rcContext& ctx, const rcConfig& cfg, const Geometry& g, rcHeightfield& solid) {
-    for (const auto& s : g.solids) {
-        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        for (std::size_t t = s.first * 9; t < (s.first + s.count) * 9; t += 3) {
-            Vec3 p(g.verts[t], g.verts[t + 1], g.verts[t + 2]);
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
-        int x1 = std::min(cfg.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
-        int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs));
-        int z1 = std::min(cfg.height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
+void closeSolids(rcContext& ctx, const rcConfig& cfg, const Geometry& g, const std::vector<int>& solids,
+                 rcHeightfield& solid) {
+    for (int index : solids) {
+        const Geometry::Solid& s = g.solids[static_cast<std::size_t>(index)];
+        const Vec3 lo = s.lo, hi = s.hi;
+        int x0 = std::max(0, static_cast<int>(std::floor((lo.x - cfg.bmin[0]) / cfg.cs)));
+        int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi.x - cfg.bmin[0]) / cfg.cs)));
+        int z0 = std::max(0, static_cast<int>(std::floor((lo.z - cfg.bmin[2]) / cfg.cs)));
+        int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi.z - cfg.bmin[2]) / cfg.cs)));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
                 float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
@@ -282,25 +325,13 @@ void closeSolids(rcContext& ctx, const rcConfig& cfg, const Geometry& g, rcHeigh
     }
 }
 
-// The geometry as voxel spans, with gentle enough slopes marked walkable and solids closed.
-bool voxelise(rcContext& ctx, const rcConfig& cfg, const Geometry& g, RecastParts& r) {
-    r.solid = rcAllocHeightfield();
-    if (!r.solid ||
-        !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return false;
-    const int nverts = static_cast<int>(g.verts.size() / 3);
-    const int ntris = static_cast<int>(g.triangleCount());
-    std::vector<int> indices(static_cast<std::size_t>(nverts));
-    for (int i = 0; i < nverts; ++i) indices[static_cast<std::size_t>(i)] = i;
-    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, indices.data(), ntris,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, indices.data(), areas.data(), ntris, *r.solid,
-                              cfg.walkableClimb))
-        return false;
-    closeSolids(ctx, cfg, g, *r.solid);
-    return true;
-}
+// One tile's share of the geometry: the triangles and solids that reach into it (border
+// included), as indices into the whole scene's.
+struct TileInput {
+    std::vector<int> indices;  // three vertex indices per triangle
+    std::vector<unsigned char> areas;
+    std::vector<int> solids;
+};
 
 // Drops what the agent cannot stand on: ledges, spans under low ceilings; lets it step over
 // low obstacles.
@@ -308,6 +339,19 @@ void filterWalkables(rcContext& ctx, const rcConfig& cfg, rcHeightfield& solid) 
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, solid);
+}
+
+// A tile's border overlaps its neighbours so that erosion and regions near the seam see
+// what lies beyond it; but outside the area to mesh there must be nothing at all, so the
+// mesh keeps its radius from the edge of the area just as a single grid's edge does.
+void clearOutside(const rcConfig& cfg, const float* areaMin, const float* areaMax, rcHeightfield& solid) {
+    for (int z = 0; z < solid.height; ++z)
+        for (int x = 0; x < solid.width; ++x) {
+            const float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+            const float wz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+            if (wx < areaMin[0] || wx > areaMax[0] || wz < areaMin[2] || wz > areaMax[2])
+                solid.spans[x + z * solid.width] = nullptr;  // the pool still owns them
+        }
 }
 
 // The open space above the walkable spans, shrunk by the agent's radius and cut into regions.
@@ -318,7 +362,7 @@ bool buildRegions(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
         return false;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact)) return false;
     if (!rcBuildDistanceField(&ctx, *r.compact)) return false;
-    return rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    return rcBuildRegions(&ctx, *r.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
 }
 
 bool buildContours(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
@@ -336,6 +380,177 @@ bool buildPolygons(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
                                              cfg.detailSampleMaxError, *r.detail);
 }
 
+// What one tile's build leaves: Detour's tile data (owned by us until the mesh takes it),
+// or why there is none.
+struct TileOutput {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+    bool failed = false;  // an error, not merely nothing walkable
+    const char* error = "";
+    TileOutput() = default;
+    TileOutput(const TileOutput&) = delete;
+    TileOutput& operator=(const TileOutput&) = delete;
+    ~TileOutput() { dtFree(data); }
+};
+
+// The layout of the tiles over the area to mesh (a single tile covers it all when the
+// settings ask for no tiling).
+struct TileGrid {
+    rcConfig area{};             // the whole area's grid
+    int cellsX = 0, cellsZ = 0;  // per tile, border excluded
+    int border = 0;
+    int columns = 0, rows = 0;
+
+    // The tile's grid: its own cells plus the border on every side.
+    rcConfig tile(int tx, int tz) const {
+        if (count() == 1 && border == 0) return area;
+        rcConfig cfg = area;
+        cfg.tileSize = std::max(cellsX, cellsZ);
+        cfg.borderSize = border;
+        cfg.width = cellsX + 2 * border;
+        cfg.height = cellsZ + 2 * border;
+        cfg.bmin[0] = area.bmin[0] + static_cast<float>(tx * cellsX - border) * area.cs;
+        cfg.bmin[2] = area.bmin[2] + static_cast<float>(tz * cellsZ - border) * area.cs;
+        cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(cfg.width) * area.cs;
+        cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(cfg.height) * area.cs;
+        return cfg;
+    }
+    int count() const { return columns * rows; }
+};
+
+// Each triangle and solid goes to every tile whose grid (border included) it overlaps.
+std::vector<TileInput> shareOut(const TileGrid& grid, const Geometry& g,
+                                const std::vector<unsigned char>& areas) {
+    std::vector<TileInput> tiles(static_cast<std::size_t>(grid.count()));
+    const float cs = grid.area.cs;
+    const float tileW = static_cast<float>(grid.cellsX) * cs, tileD = static_cast<float>(grid.cellsZ) * cs;
+    const float pad = static_cast<float>(grid.border) * cs;
+    auto forTiles = [&](float x0, float x1, float z0, float z1, auto&& visit) {
+        const int tx0 = std::max(0, static_cast<int>(std::floor((x0 - pad - grid.area.bmin[0]) / tileW)));
+        const int tx1 =
+            std::min(grid.columns - 1, static_cast<int>(std::floor((x1 + pad - grid.area.bmin[0]) / tileW)));
+        const int tz0 = std::max(0, static_cast<int>(std::floor((z0 - pad - grid.area.bmin[2]) / tileD)));
+        const int tz1 =
+            std::min(grid.rows - 1, static_cast<int>(std::floor((z1 + pad - grid.area.bmin[2]) / tileD)));
+        for (int tz = tz0; tz <= tz1; ++tz)
+            for (int tx = tx0; tx <= tx1; ++tx)
+                visit(tiles[static_cast<std::size_t>(tx + tz * grid.columns)]);
+    };
+    const int ntris = static_cast<int>(g.triangleCount());
+    for (int t = 0; t < ntris; ++t) {
+        const float* p = g.verts.data() + static_cast<std::size_t>(t) * 9;
+        const float x0 = std::min({p[0], p[3], p[6]}), x1 = std::max({p[0], p[3], p[6]});
+        const float z0 = std::min({p[2], p[5], p[8]}), z1 = std::max({p[2], p[5], p[8]});
+        forTiles(x0, x1, z0, z1, [&](TileInput& tile) {
+            tile.indices.insert(tile.indices.end(), {t * 3, t * 3 + 1, t * 3 + 2});
+            tile.areas.push_back(areas[static_cast<std::size_t>(t)]);
+        });
+    }
+    for (std::size_t i = 0; i < g.solids.size(); ++i) {
+        const Geometry::Solid& s = g.solids[i];
+        forTiles(s.lo.x, s.hi.x, s.lo.z, s.hi.z,
+                 [&](TileInput& tile) { tile.solids.push_back(static_cast<int>(i)); });
+    }
+    return tiles;
+}
+
+// Recast's whole pipeline over one tile, ending in the data Detour takes. Runs on a
+// worker thread: it touches nothing but its own tile and the shared, read-only geometry.
+void buildTile(const TileGrid& grid, int tx, int tz, const Geometry& g, const TileInput& in,
+               const NavSettings& settings, TileOutput& out) {
+    if (in.areas.empty()) return;
+    const rcConfig cfg = grid.tile(tx, tz);
+    rcContext ctx(false);
+    RecastParts r;
+    r.solid = rcAllocHeightfield();
+    if (!r.solid ||
+        !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        out.failed = true;
+        out.error = "NavMesh: out of memory for a tile's voxels";
+        return;
+    }
+    const int nverts = static_cast<int>(g.verts.size() / 3);
+    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, in.indices.data(), in.areas.data(),
+                              static_cast<int>(in.areas.size()), *r.solid, cfg.walkableClimb)) {
+        out.failed = true;
+        out.error = "NavMesh: Recast could not voxelise the geometry";
+        return;
+    }
+    closeSolids(ctx, cfg, g, in.solids, *r.solid);
+    if (grid.border > 0) clearOutside(cfg, grid.area.bmin, grid.area.bmax, *r.solid);
+    filterWalkables(ctx, cfg, *r.solid);
+    if (!buildRegions(ctx, cfg, r) || !buildContours(ctx, cfg, r) || !buildPolygons(ctx, cfg, r)) {
+        out.failed = true;
+        out.error = "NavMesh: Recast could not build a tile's polygons";
+        return;
+    }
+    if (r.mesh->npolys == 0) return;
+    for (int i = 0; i < r.mesh->npolys; ++i)
+        r.mesh->flags[i] = r.mesh->areas[i] == RC_WALKABLE_AREA ? walkFlag : 0;
+    dtNavMeshCreateParams params{};
+    params.verts = r.mesh->verts;
+    params.vertCount = r.mesh->nverts;
+    params.polys = r.mesh->polys;
+    params.polyAreas = r.mesh->areas;
+    params.polyFlags = r.mesh->flags;
+    params.polyCount = r.mesh->npolys;
+    params.nvp = r.mesh->nvp;
+    params.detailMeshes = r.detail->meshes;
+    params.detailVerts = r.detail->verts;
+    params.detailVertsCount = r.detail->nverts;
+    params.detailTris = r.detail->tris;
+    params.detailTriCount = r.detail->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, r.mesh->bmin);
+    rcVcopy(params.bmax, r.mesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+        out.failed = true;
+        out.error = "NavMesh: Detour could not take the mesh (too many vertices?)";
+        return;
+    }
+    out.polygons = r.mesh->npolys;
+}
+
+// Builds every tile, on worker threads when there are several. Each tile's result lands in
+// its own slot, so the mesh is the same whichever thread built what.
+std::vector<TileOutput> buildTiles(const TileGrid& grid, const Geometry& g,
+                                   const std::vector<TileInput>& inputs, const NavSettings& settings) {
+    std::vector<TileOutput> outputs(static_cast<std::size_t>(grid.count()));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < grid.count(); i = next++) {
+            TileOutput& out = outputs[static_cast<std::size_t>(i)];
+            try {
+                buildTile(grid, i % grid.columns, i / grid.columns, g, inputs[static_cast<std::size_t>(i)],
+                          settings, out);
+            } catch (const std::bad_alloc&) {
+                out.failed = true;
+                out.error = "NavMesh: out of memory building a tile";
+            }
+        }
+    };
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = std::min({hardware, maxBuildThreads, grid.count()}) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (int i = 0; i < workers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one share the tiles.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    return outputs;
+}
+
 }  // namespace
 
 struct NavMesh::Detail {
@@ -347,41 +562,22 @@ struct NavMesh::Detail {
         dtFreeNavMesh(mesh);
     }
 
-    // Hands Recast's polygons to Detour and opens a query on them.
-    bool create(RecastParts& r, const rcConfig& cfg, const NavSettings& settings) {
-        for (int i = 0; i < r.mesh->npolys; ++i)
-            r.mesh->flags[i] = r.mesh->areas[i] == RC_WALKABLE_AREA ? walkFlag : 0;
-        dtNavMeshCreateParams params{};
-        params.verts = r.mesh->verts;
-        params.vertCount = r.mesh->nverts;
-        params.polys = r.mesh->polys;
-        params.polyAreas = r.mesh->areas;
-        params.polyFlags = r.mesh->flags;
-        params.polyCount = r.mesh->npolys;
-        params.nvp = r.mesh->nvp;
-        params.detailMeshes = r.detail->meshes;
-        params.detailVerts = r.detail->verts;
-        params.detailVertsCount = r.detail->nverts;
-        params.detailTris = r.detail->tris;
-        params.detailTriCount = r.detail->ntris;
-        params.walkableHeight = settings.agentHeight;
-        params.walkableRadius = settings.agentRadius;
-        params.walkableClimb = settings.agentClimb;
-        rcVcopy(params.bmin, r.mesh->bmin);
-        rcVcopy(params.bmax, r.mesh->bmax);
-        params.cs = cfg.cs;
-        params.ch = cfg.ch;
-        params.buildBvTree = true;
-        unsigned char* data = nullptr;
-        int size = 0;
-        if (!dtCreateNavMeshData(&params, &data, &size)) {
-            log().error("NavMesh: Detour could not take the mesh (too many vertices?)");
-            return false;
-        }
+    // Hands the tiles to Detour (in tile order: the links between them come out the same
+    // every build) and opens a query on them.
+    bool create(const TileGrid& grid, std::vector<TileOutput>& tiles, int polyBits) {
+        dtNavMeshParams params{};
+        rcVcopy(params.orig, grid.area.bmin);
+        params.tileWidth = static_cast<float>(grid.cellsX) * grid.area.cs;
+        params.tileHeight = static_cast<float>(grid.cellsZ) * grid.area.cs;
+        params.maxTiles = grid.count();
+        params.maxPolys = 1 << polyBits;
         mesh = dtAllocNavMesh();
-        if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-            dtFree(data);
-            return false;
+        if (!mesh || dtStatusFailed(mesh->init(&params))) return false;
+        for (TileOutput& tile : tiles) {
+            if (!tile.data) continue;
+            if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr)))
+                return false;
+            tile.data = nullptr;  // the mesh owns it now
         }
         query = dtAllocNavMeshQuery();
         if (!query || dtStatusFailed(query->init(mesh, 4096))) return false;
@@ -422,25 +618,68 @@ NavBuildReport NavMesh::build(const NavSettings& settings) {
         log().warning("NavMesh: the scene has no colliders to walk on");
         return report_;
     }
-    const rcConfig cfg = configFor(settings, g);
-    if (!gridFits(cfg)) {
+    TileGrid grid;
+    grid.area = configFor(settings, g);
+    const rcConfig& cfg = grid.area;
+    if (cfg.width <= 0 || cfg.height <= 0) {
+        log().error("NavMesh: the area to mesh is empty or too large");
+        return report_;
+    }
+    const int tileCells =
+        settings.tileSize > 0.0f ? static_cast<int>(std::ceil(settings.tileSize / cfg.cs)) : 0;
+    if (tileCells > 0 && (tileCells < cfg.width || tileCells < cfg.height)) {
+        // Enough border for the erosion and for the regions to agree at the seams.
+        grid.cellsX = grid.cellsZ = std::max(tileCells, 16);
+        grid.border = cfg.walkableRadius + 3;
+    } else {
+        grid.cellsX = cfg.width;
+        grid.cellsZ = cfg.height;
+    }
+    grid.columns = (cfg.width + grid.cellsX - 1) / grid.cellsX;
+    grid.rows = (cfg.height + grid.cellsZ - 1) / grid.cellsZ;
+    // Detour's 32-bit polygon references share 22 bits between the tile and the polygon.
+    const int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(grid.count()))));
+    const int polyBits = 22 - tileBits;
+    const long long cellsPerTile = static_cast<long long>(grid.cellsX) * grid.cellsZ;
+    if (cellsPerTile > maxCellsPerTile || polyBits < minPolyBits) {
         log().error("NavMesh: the area to mesh is empty or too large");
         return report_;
     }
 
-    rcContext ctx(false);
-    RecastParts r;
-    if (!voxelise(ctx, cfg, g, r)) return report_;
-    filterWalkables(ctx, cfg, *r.solid);
-    if (!buildRegions(ctx, cfg, r) || !buildContours(ctx, cfg, r) || !buildPolygons(ctx, cfg, r))
-        return report_;
-    if (r.mesh->npolys == 0) {
+    std::vector<unsigned char> areas(g.triangleCount(), 0);
+    {
+        const int nverts = static_cast<int>(g.verts.size() / 3);
+        const int ntris = static_cast<int>(g.triangleCount());
+        std::vector<int> indices(static_cast<std::size_t>(nverts));
+        for (int i = 0; i < nverts; ++i) indices[static_cast<std::size_t>(i)] = i;
+        rcContext ctx(false);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, indices.data(), ntris,
+                                areas.data());
+    }
+    std::vector<TileOutput> tiles = buildTiles(grid, g, shareOut(grid, g, areas), settings);
+    int polygons = 0;
+    for (const TileOutput& tile : tiles) {
+        if (tile.failed) {
+            log().error(tile.error);
+            return report_;
+        }
+        if (tile.polygons > (1 << polyBits)) {
+            log().error("NavMesh: a tile has more polygons than its references can number");
+            return report_;
+        }
+        polygons += tile.polygons;
+    }
+    if (polygons == 0) {
         log().warning("NavMesh: nothing in the scene is walkable");
         return report_;
     }
     auto d = std::make_unique<Detail>();
-    if (!d->create(r, cfg, settings)) return report_;
+    if (!d->create(grid, tiles, polyBits)) {
+        log().error("NavMesh: Detour could not take the tiles");
+        return report_;
+    }
     report_.polygons = keepLargestIsland(*d->mesh);
+    report_.tiles = grid.count();
     detail_ = std::move(d);
     report_.ok = true;
     report_.milliseconds =

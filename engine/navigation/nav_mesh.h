@@ -1,6 +1,7 @@
 #pragma once
 // The walkable surface of one scene, for characters that are not the player: a Recast
 // navigation mesh built from the scene's static solid colliders, searched with Detour.
+// Large areas are built in tiles; an island that crosses tile borders is still one island.
 // Get it with NavMesh::of(scene); build it once the level geometry is in place (a scene
 // builder's last step, or the first frame) and query it from the components' hooks.
 //
@@ -28,12 +29,16 @@ struct NavSettings {
     // Only this box of the world is meshed (x, z); an empty box takes the colliders' bounds.
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
+    // The mesh is built in square tiles of this side, metres, each on its own (several at
+    // once), so that a large arena builds in a loading screen; 0 builds one tile over all.
+    float tileSize = 38.4f;
 };
 
 struct NavBuildReport {
     bool ok = false;
     int triangles = 0;  // of the input geometry
     int polygons = 0;   // of the finished mesh
+    int tiles = 0;
     double milliseconds = 0.0;
 };
 
