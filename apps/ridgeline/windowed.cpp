@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
+#include "engine/automation/script_runner.h"
 #include "engine/mixer/capture_backend.h"
 #include "engine/mixer/sdl/sdl_audio_backend.h"
-#include "engine/automation/script_runner.h"
 #include "engine/window/sdl_window.h"
 
 namespace {
@@ -44,13 +44,22 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     engine.platform().setTouchScreen(SDL_GetNumTouchDevices() > 0);
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
-        // Heard on the device and captured in simulated time at once.
+        // Heard on the device and captured in simulated time at once. A capture must be
+        // the same on every run, so its device opens here and every clip is made when it
+        // is first played.
         auto backend = std::make_unique<engine::CaptureAudioBackend>(engine::createSdlAudioBackend());
         capture = backend.get();
         engine.audio().setBackend(std::move(backend));
     } else {
-        engine.audio().setBackend(engine::createSdlAudioBackend());
+        // The first frame does not wait for the device: sound starts when it is open.
+        engine.audio().setBackendWhenReady(engine::openSdlAudioBackendInBackground());
     }
+    // Declared after the window, so it runs first: the device's worker must be done with
+    // SDL before the window shuts SDL's video down.
+    struct SettleAudio {
+        engine::Audio& audio;
+        ~SettleAudio() { audio.settleBackend(); }
+    } settleAudio{engine.audio()};
     engine.scenes().loadNow(startScene);
 
     auto screenshotAtEnd = [&]() -> int {

@@ -132,7 +132,7 @@ void Engine::frame(double unscaledDelta) {
     }
 
     // The sound of this frame, for backends that keep simulated time.
-    audio_.backend().advance(unscaledDelta);
+    audio_.advance(unscaledDelta);
 
     // 10. settings
     platform_->reapFinishedChildren();

@@ -21,9 +21,11 @@ void CaptureAudioBackend::clipRegistered(const Clip& clip) {
 int CaptureAudioBackend::play(const Clip& clip, float volume, bool loop) {
     if (static_cast<int>(voices_.size()) >= maxVoices || clip.samples.empty() || clip.sampleRate <= 0)
         return 0;
+    // Clips are copied when first played rather than when registered: most are never heard.
     auto it = clips_.find(clip.name);
+    if (it == clips_.end()) it = clips_.emplace(clip.name, std::make_shared<const Clip>(clip)).first;
     Voice v;
-    v.clip = it != clips_.end() ? it->second : std::make_shared<const Clip>(clip);
+    v.clip = it->second;
     v.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     v.loop = loop;
     v.id = ++nextVoice_;

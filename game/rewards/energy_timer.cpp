@@ -36,7 +36,7 @@ void EnergyTimer::update() {
         return;
     }
     const std::string stamp = s.getString(keys::energyTime);
-    rewards::StampAge age = rewards::readStamp(engine(), stamp);
+    rewards::StampAge age = stampReader_.read(engine(), stamp);
     using State = rewards::StampAge::State;
     if (age.state != State::Valid) {
         // An unreadable stamp or one from a clock that went back: the hour starts now.

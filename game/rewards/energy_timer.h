@@ -4,6 +4,7 @@
 #include "engine/base/handle.h"
 #include "engine/core/component.h"
 #include "engine/ui/ui.h"
+#include "game/rewards/time_stamp.h"
 
 namespace ridgeline {
 
@@ -29,6 +30,7 @@ public:
 
 private:
     bool warnedUnreadable_ = false;
+    rewards::StampReader stampReader_;
 };
 
 }  // namespace ridgeline

@@ -43,7 +43,7 @@ void SpinWheel::update() {
         return;
     }
     const std::string stamp = s.getString(keys::spinTime);
-    rewards::StampAge age = rewards::readStamp(engine(), stamp);
+    rewards::StampAge age = stampReader_.read(engine(), stamp);
     using State = rewards::StampAge::State;
     if (age.state == State::Unreadable) {
         // Another culture's stamp, or a hand edit: the wait counts as over.

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/ui.h"
 #include "game/rewards/easing_curve.h"
+#include "game/rewards/time_stamp.h"
 
 namespace ridgeline {
 
@@ -79,6 +80,7 @@ private:
 
     std::mt19937 rng_;
     bool warnedUnreadable_ = false;
+    rewards::StampReader stampReader_;
     bool collectable_ = false;  // a turn has ended and its prize is not yet paid
 };
 

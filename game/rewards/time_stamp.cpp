@@ -19,13 +19,29 @@ std::string stampNow(engine::Engine& engine) {
     return engine.culture().formatGeneral(engine.wallClock().now());
 }
 
-StampAge readStamp(engine::Engine& engine, const std::string& stamp) {
+namespace {
+StampAge ageOf(engine::Engine& engine, const std::optional<engine::WallTime>& when) {
     StampAge age;
-    auto when = engine.culture().parseGeneral(stamp);
     if (!when) return age;
     age.elapsed = wholeSeconds(engine.wallClock().now()) - wholeSeconds(*when);
     age.state = age.elapsed < 0 ? StampAge::State::Future : StampAge::State::Valid;
     return age;
+}
+}  // namespace
+
+StampAge readStamp(engine::Engine& engine, const std::string& stamp) {
+    return ageOf(engine, engine.culture().parseGeneral(stamp));
+}
+
+StampAge StampReader::read(engine::Engine& engine, const std::string& stamp) {
+    const std::string& culture = engine.culture().name();
+    if (!parsed_ || stamp != stamp_ || culture != culture_) {
+        when_ = engine.culture().parseGeneral(stamp);
+        stamp_ = stamp;
+        culture_ = culture;
+        parsed_ = true;
+    }
+    return ageOf(engine, when_);
 }
 
 long long secondsShown(long long waitSeconds, long long elapsed) {

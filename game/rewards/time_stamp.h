@@ -1,7 +1,10 @@
 #pragma once
 // The stamps behind the wheel's free turn and the energy refill, and the countdown texts
 // both show. A stamp is the local date and time in the culture's general format.
+#include <optional>
 #include <string>
+
+#include "engine/platform/wall_clock.h"
 
 namespace engine {
 class Engine;
@@ -23,6 +26,19 @@ struct StampAge {
     long long elapsed = 0;
 };
 StampAge readStamp(engine::Engine& engine, const std::string& stamp);
+
+// readStamp for a screen that reads its stamp every frame: parsing a date costs far more
+// than a frame should, so what a stamp says is kept until the stamp or the culture changes.
+// The age is worked out afresh each time, since the clock moves on.
+class StampReader {
+public:
+    StampAge read(engine::Engine& engine, const std::string& stamp);
+
+private:
+    bool parsed_ = false;
+    std::string stamp_, culture_;
+    std::optional<engine::WallTime> when_;
+};
 
 // Whole seconds a countdown of `waitSeconds` shows `elapsed` seconds after its stamp:
 // one second after the stamp a 12-hour wait shows 11:59:58, and it never goes below 0.

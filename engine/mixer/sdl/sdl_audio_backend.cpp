@@ -5,39 +5,50 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/base/log.h"
 
 namespace engine {
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int voices) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log().info(std::string("no sound: ") + SDL_GetError());
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int voices, std::string* whyNot) {
+    // The log belongs to the main thread: from a worker the reason goes back to the caller.
+    auto fail = [whyNot](std::string reason) -> std::unique_ptr<SdlAudioBackend> {
+        if (whyNot)
+            *whyNot = std::move(reason);
+        else
+            log().info(std::string("no sound: ") + reason);
         return nullptr;
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
     // 1024 frames (23 ms) keeps gunfire responsive without starving slow phones.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log().info(std::string("no sound device: ") + Mix_GetError());
+        std::string reason = std::string("device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return fail(std::move(reason));
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
-        log().info(std::string("no sound device: ") + Mix_GetError());
+        std::string reason = std::string("device: ") + Mix_GetError();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return fail(std::move(reason));
     }
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(frequency, format, channels, voices));
+    auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(frequency, format, channels, voices));
+    if (!whyNot) log().info(backend->description());
+    return backend;
 }
 
 SdlAudioBackend::SdlAudioBackend(int frequency, Uint16 format, int channels, int voices)
     : frequency_(frequency), format_(format), channels_(channels) {
     const int n = Mix_AllocateChannels(std::max(1, voices));
     channelVoice_.assign(static_cast<std::size_t>(std::max(0, n)), 0);
-    log().info("sound: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
-               std::to_string(n) + " voices");
+}
+
+std::string SdlAudioBackend::description() const {
+    return "sound: " + std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels, " +
+           std::to_string(channelVoice_.size()) + " voices";
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -50,11 +61,6 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::clipRegistered(const Clip& clip) {
     if (clip.samples.empty() || clip.sampleRate <= 0) return;
-    // Samples out of range (or NaN) would wrap around in the integer device format.
-    std::vector<float> clean(clip.samples.size());
-    std::transform(clip.samples.begin(), clip.samples.end(), clean.begin(),
-                   [](float s) { return std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f; });
-
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.sampleRate, format_,
                                         static_cast<Uint8>(channels_), frequency_);
@@ -62,19 +68,27 @@ void SdlAudioBackend::clipRegistered(const Clip& clip) {
         log().warning("sound clip '" + clip.name + "' cannot be converted: " + SDL_GetError());
         return;
     }
-    const std::size_t bytes = clean.size() * sizeof(float);
-    Chunk next;
-    next.data.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(next.data.data(), clean.data(), bytes);
+    const std::size_t bytes = clip.samples.size() * sizeof(float);
+    // The conversion needs room for its widest step; what is kept is sized exactly, since
+    // the music alone would otherwise hold megabytes it never uses.
+    std::vector<Uint8> work(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    auto* floats = reinterpret_cast<float*>(work.data());
+    // Samples out of range (or NaN) would wrap around in the integer device format.
+    std::transform(clip.samples.begin(), clip.samples.end(), floats,
+                   [](float s) { return std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f; });
+    std::size_t length = bytes;
     if (built > 0) {
-        cvt.buf = next.data.data();
+        cvt.buf = work.data();
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
             log().warning("sound clip '" + clip.name + "' cannot be converted: " + SDL_GetError());
             return;
         }
-        next.data.resize(static_cast<std::size_t>(cvt.len_cvt));
+        length = static_cast<std::size_t>(cvt.len_cvt);
     }
+    Chunk next;
+    next.data.assign(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(std::min(length, work.size())));
+    work = {};
     next.chunk = Mix_QuickLoad_RAW(next.data.data(), static_cast<Uint32>(next.data.size()));
     if (!next.chunk) {
         log().warning("sound clip '" + clip.name + "' cannot be loaded: " + Mix_GetError());
@@ -132,6 +146,14 @@ void SdlAudioBackend::setPaused(bool paused) {
 std::unique_ptr<AudioBackend> createSdlAudioBackend() {
     if (auto backend = SdlAudioBackend::open()) return backend;
     return std::make_unique<NullAudioBackend>();
+}
+
+std::future<std::unique_ptr<AudioBackend>> openSdlAudioBackendInBackground(int voices) {
+    return std::async(std::launch::async, [voices]() -> std::unique_ptr<AudioBackend> {
+        std::string whyNot;
+        if (auto backend = SdlAudioBackend::open(voices, &whyNot)) return backend;
+        throw AudioUnavailable(whyNot);
+    });
 }
 
 }  // namespace engine

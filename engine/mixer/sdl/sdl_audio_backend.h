@@ -1,12 +1,13 @@
 #pragma once
 // Sound through SDL2_mixer. The app installs it with
 //
-//     engine.audio().setBackend(engine::createSdlAudioBackend());
+//     engine.audio().setBackendWhenReady(engine::openSdlAudioBackendInBackground());
 //
 // which leaves the null backend in place when no sound device opens (CI, a headless
 // machine), so the game behaves the same with and without sound.
 #include <SDL_mixer.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,19 +19,23 @@ namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    // nullptr (with the reason logged) when no device opens.
-    static std::unique_ptr<SdlAudioBackend> open(int voices = 32);
+    // nullptr when no device opens, with the reason logged, or given in `whyNot` when
+    // that is set.
+    static std::unique_ptr<SdlAudioBackend> open(int voices = 32, std::string* whyNot = nullptr);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     void clipRegistered(const Clip& clip) override;
+    bool needsSamples(const std::string& clip) const override { return chunks_.count(clip) == 0; }
     int play(const Clip& clip, float volume, bool loop) override;
     void stop(int voice) override;
     void setMasterVolume(float volume) override;
     void setPaused(bool paused) override;
 
     int deviceFrequency() const { return frequency_; }
+    // "sound: 44100 Hz, 2 channels, 32 voices"
+    std::string description() const;
     int deviceChannels() const { return channels_; }
 
 private:
@@ -51,5 +56,9 @@ private:
 
 // The SDL_mixer backend, or the null backend when no sound device is available.
 std::unique_ptr<AudioBackend> createSdlAudioBackend();
+// The SDL_mixer backend opened on a worker, since finding out that there is no device can
+// take a tenth of a second; an AudioUnavailable with the reason when none opens. Call it once
+// SDL's video is up, and settle it before SDL shuts down.
+std::future<std::unique_ptr<AudioBackend>> openSdlAudioBackendInBackground(int voices = 32);
 
 }  // namespace engine

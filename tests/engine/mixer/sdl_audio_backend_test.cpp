@@ -59,4 +59,44 @@ TEST(SdlAudioBackend, PlaysStopsAndRunsOutOfVoicesGracefully) {
     audio.stop(wind);
 }
 
+// Opened on a worker: the device takes over the menu music when it arrives, and once it
+// holds its own copy the float samples are freed and never made again for it.
+TEST(SdlAudioBackend, OpenedOnAWorkerTakesOverAndFreesTheFloatSamples) {
+    DriverScope scope("dummy");
+    engine::Audio audio;
+    int made = 0;
+    audio.registerRecipe("music_menu", [&made] {
+        ++made;
+        engine::Clip c{"music_menu", std::vector<float>(engine::synth::sampleRate, 0.2f),
+                       engine::synth::sampleRate};
+        return c;
+    });
+    audio.setBackendWhenReady(engine::openSdlAudioBackendInBackground(4));
+    audio.playMusic("music_menu");
+    audio.settleBackend();
+    if (dynamic_cast<engine::NullAudioBackend*>(&audio.backend()))
+        GTEST_SKIP() << "SDL has no dummy audio driver here";
+    ASSERT_NE(audio.clip("music_menu"), nullptr);  // made, or waited for on the worker
+    audio.advance(0.01);
+    EXPECT_FALSE(audio.backend().needsSamples("music_menu"));
+    EXPECT_EQ(audio.clips().ready("music_menu"), nullptr);
+    EXPECT_EQ(audio.music(), "music_menu");
+    audio.stopMusic();
+    EXPECT_GT(audio.play("music_menu"), 0);
+    EXPECT_EQ(made, 1);
+}
+
+TEST(SdlAudioBackend, ADeviceThatFailsOnItsWorkerLeavesSilence) {
+    DriverScope scope("no-such-driver");
+    engine::Audio audio;
+    registerTones(audio);
+    audio.setBackendWhenReady(engine::openSdlAudioBackendInBackground());
+    const int music = audio.play("music_menu", 0.8f, true);
+    audio.settleBackend();
+    EXPECT_FALSE(audio.backendPending());
+    EXPECT_NE(dynamic_cast<engine::NullAudioBackend*>(&audio.backend()), nullptr);
+    EXPECT_TRUE(audio.isLooping(music));
+    EXPECT_GT(audio.play("click"), 0);
+}
+
 }  // namespace

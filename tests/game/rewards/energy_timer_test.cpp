@@ -95,4 +95,28 @@ TEST(EnergyTimer, UnreadableOrFutureStampsRestartTheHour) {
     }
 }
 
+// What a stamp says is kept between frames; a stamp written behind the meter's back (a
+// script, another screen) or a change of culture is read afresh on the next frame.
+TEST(EnergyTimer, AStampChangedBetweenFramesIsReadAfresh) {
+    MeterScene m(12);
+    m.world.frames(2);
+    EXPECT_EQ(m.shown(), "00:59:59");
+    m.settings().setString(keys::energyTime, m.stampAgo(30 * 60));
+    m.world.frame();
+    EXPECT_EQ(m.shown(), "00:29:59");
+    m.settings().setString(keys::energyTime, m.stampAgo(3600));
+    m.world.frame();
+    EXPECT_EQ(m.energy(), 40);
+
+    MeterScene german(12);
+    german.settings().setString(keys::energyTime, german.stampAgo(10 * 60));
+    german.world.frame();
+    EXPECT_EQ(german.shown(), "00:49:59");
+    // The same text is no stamp at all to a German reader: the hour starts again.
+    german.world.engine().setCulture(engine::Culture("de_DE"));
+    german.world.frame();
+    EXPECT_EQ(german.shown(), "00:59:59");
+    EXPECT_EQ(rewards_test::RewardsWorld::warnings(), 1);
+}
+
 }  // namespace
