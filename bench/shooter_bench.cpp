@@ -1,6 +1,6 @@
-// A firefight, headless: 30 soldiers (and then 100) with their AI, paths on the navigation
-// mesh, limbs, rifles and physics against the player (driven by autoplay), stepped frame
-// by frame for 60 simulated seconds. Prints the milliseconds each frame took. The target is at most 2 ms per
+// A firefight, headless: 30 soldiers (and then 100, 200 and 300, to show how it scales) with their AI, paths
+// on the navigation mesh, limbs, rifles and physics against the player (driven by autoplay), stepped frame by
+// frame for 60 simulated seconds. Prints the milliseconds each frame took. The target is at most 2 ms per
 // frame on average, 6% of the 33.3 ms frame of a phone at 30 frames per second, measured on a Release build
 // (a Debug build runs the kit about ten times slower).
 #include <algorithm>
@@ -123,5 +123,7 @@ int main() {
     log().setEcho(false);  // missing sound clips would otherwise print every shot
     const double mean = run(30);
     run(100);
+    run(200);
+    run(300);
     return mean <= 2.0 ? 0 : 1;
 }

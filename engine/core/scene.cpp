@@ -44,6 +44,46 @@ void Scene::forEachActive(const char* hook, F&& fn) {
 
 void Scene::registerComponent(Component* c) {
     components_.push_back(c);
+    noteTyped(c);
+}
+
+bool Scene::visible(const Component& c, bool includeInactive) {
+    const Object& o = c.object();
+    return !c.destroyed_ && !o.destroyed_ && (includeInactive || o.activeInHierarchy_);
+}
+
+const std::vector<Scene::TypedEntry>& Scene::typed(std::type_index type, Caster cast) const {
+    TypedList& list = typedLists_.try_emplace(type, TypedList{cast, {}, true}).first->second;
+    if (list.stale) {
+        list.entries.clear();
+        for (auto& o : objects_)
+            for (auto& c : o->components_)
+                if (void* t = list.cast(c.get())) list.entries.push_back({c.get(), t});
+        list.stale = false;
+    }
+    return list.entries;
+}
+
+void Scene::noteTyped(Component* c) {
+    // A component on the newest object comes last in lookup order and is simply appended;
+    // one added to an older object lands mid-list, so that list is rebuilt on its next use.
+    const bool last = !objects_.empty() && objects_.back().get() == &c->object();
+    for (auto& [type, list] : typedLists_) {
+        if (list.stale) continue;
+        void* t = list.cast(c);
+        if (!t) continue;
+        if (last)
+            list.entries.push_back({c, t});
+        else
+            list.stale = true;
+    }
+}
+
+void Scene::dropDestroyedTyped() {
+    for (auto& [type, list] : typedLists_)
+        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                          [](const TypedEntry& e) { return e.component->destroyed_; }),
+                           list.entries.end());
 }
 
 void Scene::queueCreated(Component* c) {
@@ -217,6 +257,7 @@ void Scene::runDeferredDestroys() {
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
         components_.end());
+    dropDestroyedTyped();
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
@@ -231,6 +272,7 @@ void Scene::unloadAll() {
     for (auto* root : rootObjects()) destroyNow(*root);
     pendingDestroys_.clear();
     components_.clear();
+    typedLists_.clear();
     pendingCreated_.clear();
     pendingStarts_.clear();
     routineOwners_.clear();

@@ -45,18 +45,15 @@ public:
     Object* findObject(std::string_view name, bool includeInactive = false) const;
     template <class T>
     T* findFirst(bool includeInactive = false) const {
-        for (auto& o : objects_)
-            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_))
-                if (auto* t = o->getComponent<T>()) return t;
+        for (const TypedEntry& e : typed(std::type_index(typeid(T)), &castTo<T>))
+            if (visible(*e.component, includeInactive)) return static_cast<T*>(e.cast);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_))
-                for (auto& c : o->components_)
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+        for (const TypedEntry& e : typed(std::type_index(typeid(T)), &castTo<T>))
+            if (visible(*e.component, includeInactive)) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
@@ -96,6 +93,28 @@ public:
 private:
     friend class Object;
     friend class Component;
+    // Type lookups run every frame (UI collection, HUD markers), so the scene keeps, per
+    // looked-up type, its components in lookup order (objects in creation order, then each
+    // object's components in order) instead of casting every component of every object.
+    using Caster = void* (*)(Component*);
+    struct TypedEntry {
+        Component* component;
+        void* cast;  // the component as the looked-up type (which may be a second base)
+    };
+    struct TypedList {
+        Caster cast;
+        std::vector<TypedEntry> entries;
+        bool stale = true;
+    };
+    template <class T>
+    static void* castTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    const std::vector<TypedEntry>& typed(std::type_index type, Caster cast) const;
+    static bool visible(const Component& c, bool includeInactive);
+    void noteTyped(Component* c);
+    void dropDestroyedTyped();
+
     void registerComponent(Component* c);
     void queueStart(Component* c);
     void queueCreated(Component* c);
@@ -121,6 +140,7 @@ private:
     bool unloading_ = false;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    mutable std::unordered_map<std::type_index, TypedList> typedLists_;
 };
 
 }  // namespace engine

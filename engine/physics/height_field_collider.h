@@ -20,6 +20,14 @@ public:
     bool valid(std::string* why = nullptr) const;
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
     Vec3 shapeOffset(const Vec3& scale) const override;
+
+    // The first crossing of the segment `from`..`to`, given in the frame of a shape this
+    // class made, with that shape's triangles: the fraction along the segment and the
+    // surface normal facing the segment's start. False for a miss or any other shape.
+    // Walks only the grid cells under the segment and stops at the first hit, where a
+    // general concave ray test visits every cell along the whole segment.
+    static bool raycastShape(const btCollisionShape& shape, const Vec3& from, const Vec3& to, float& fraction,
+                             Vec3& normal);
 };
 
 }  // namespace engine::physics

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/height_field_collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -34,6 +35,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 normal;
     };
     std::vector<Found> found;
+    // Height fields the ray's box touches; cast after Bullet's pass in closed form.
+    mutable std::vector<const btCollisionObject*> fields;
 
     RayCollector(const PhysicsWorld& w, const QueryFilter& f, bool collectAll, const btVector3& a,
                  const btVector3& b)
@@ -41,9 +44,33 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == standaloneKind)
-            return world.accepts(world.colliderOf(object, -1), filter);
+        if (object->getUserIndex() == standaloneKind) {
+            if (!world.accepts(world.colliderOf(object, -1), filter)) return false;
+            if (object->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return true;
+            fields.push_back(object);
+            return false;
+        }
         return object->getUserIndex() == bodyKind;
+    }
+
+    void castFields() {
+        for (const btCollisionObject* object : fields) {
+            const btTransform inverse = object->getWorldTransform().inverse();
+            float fraction = 1.0f;
+            Vec3 normal{0.0f, 1.0f, 0.0f};
+            if (!HeightFieldCollider::raycastShape(*object->getCollisionShape(), fromBullet(inverse * from),
+                                                   fromBullet(inverse * to), fraction, normal))
+                continue;
+            Collider* c = world.colliderOf(object, -1);
+            const btVector3 n = object->getWorldTransform().getBasis() * toBullet(normal);
+            if (all) {
+                found.push_back({c, fraction, n});
+            } else if (fraction < m_closestHitFraction) {
+                m_closestHitFraction = fraction;
+                m_collisionObject = object;
+                found.assign(1, {c, fraction, n});
+            }
+        }
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -123,7 +150,7 @@ bool PhysicsWorld::accepts(const Collider* c, const QueryFilter& filter) const {
     if (c->isTrigger && filter.triggers == TriggerQuery::Ignore) return false;
     if (!(filter.layers & layerBit(c->object().layer()))) return false;
     if (filter.ignore && isUnder(&c->object(), filter.ignore)) return false;
-    return true;
+    return !filter.accept || filter.accept(*c);
 }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
@@ -138,6 +165,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
     RayCollector collector(*this, filter, false, from, to);
     parts_->world.rayTest(from, to, collector);
+    collector.castFields();
     if (collector.found.empty()) return false;
     auto& f = collector.found.front();
     hit.collider = f.collider;
@@ -160,6 +188,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     btVector3 from = toBullet(origin), to = toBullet(origin + dir * maxDistance);
     RayCollector collector(*this, filter, true, from, to);
     parts_->world.rayTest(from, to, collector);
+    collector.castFields();
     for (auto& f : collector.found) {
         RaycastHit h;
         h.collider = f.collider;

@@ -59,6 +59,8 @@ struct QueryFilter {
     TriggerQuery triggers = TriggerQuery::Ignore;
     // Colliders on this object and its descendants are skipped (the shooter's own body).
     const Object* ignore = nullptr;
+    // When set, only colliders it accepts are seen (e.g. only those something draws).
+    bool (*accept)(const Collider&) = nullptr;
 };
 
 class PhysicsWorld : public SceneSystem {

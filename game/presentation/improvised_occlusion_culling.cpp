@@ -4,8 +4,10 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/data/layers.h"
 
 namespace ridgeline {
@@ -36,6 +38,23 @@ void ImprovisedOcclusionCulling::setFarPlane(engine::render::Camera& camera, flo
     camera.farClip = std::max(distance, camera.nearClip + 0.01f);
 }
 
+namespace {
+// Only what is drawn can hide anything: a collider counts when its object or one below it
+// (a tree's trunk and crown, a soldier's parts) renders a mesh, so invisible walls such as
+// the arena's bounds never pull the far plane in front of the hills behind them.
+bool drawn(const engine::Object& object) {
+    if (!object.activeInHierarchy()) return false;
+    if (auto* r = object.getComponent<engine::render::MeshRenderer>(); r && r->isEnabled()) return true;
+    for (const engine::Object* child : object.children())
+        if (drawn(*child)) return true;
+    return false;
+}
+
+bool drawnCollider(const engine::physics::Collider& collider) {
+    return drawn(collider.object());
+}
+}  // namespace
+
 int ImprovisedOcclusionCulling::CastOcclusionRay(float graphX, float graphY) {
     auto* camera = camera_.get();
     if (!camera) return maxDistance;
@@ -48,6 +67,7 @@ int ImprovisedOcclusionCulling::CastOcclusionRay(float graphX, float graphY) {
     const engine::Object* rig = &object();
     while (rig->parent()) rig = rig->parent();
     filter.ignore = rig;
+    filter.accept = &drawnCollider;
     engine::physics::RaycastHit hit;
     // Every hit at maxDistance or beyond reports maxDistance, exactly as a miss does, so the
     // ray need go no farther: an unlimited ray gives the same answers at many times the cost.

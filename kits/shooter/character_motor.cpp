@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/collider.h"
 #include "kits/shooter/layers.h"
 
 namespace shooter {
@@ -34,8 +35,11 @@ float CharacterMotor::move(const Vec3& delta, float dt) {
     physics::RaycastHit hit;
 
     Vec3 remaining(delta.x, 0.0f, delta.z);
+    const bool still = glm::length(remaining) <= 1e-5f;
+    if (still && stillOnUnmovedGround(feet)) return 0.0f;
+    restGround_ = nullptr;
     float lift = 0.0f;
-    if (glm::length(remaining) > 1e-5f) {
+    if (!still) {
         lift = stepOffset;
         if (sweep(centre, {0, 1, 0}, lift + skin, hit)) lift = std::max(0.0f, hit.distance - skin);
         centre.y += lift;
@@ -61,7 +65,8 @@ float CharacterMotor::move(const Vec3& delta, float dt) {
     fall_ = grounded_ ? 0.0f : fall_ + gravity * std::max(dt, 0.0f);
     float down = lift + stepOffset + fall_ * std::max(dt, 0.0f);
     grounded_ = false;
-    if (sweep(centre, {0, -1, 0}, down + skin, hit)) {
+    const bool landed = sweep(centre, {0, -1, 0}, down + skin, hit);
+    if (landed) {
         centre.y -= std::max(0.0f, hit.distance - skin);
         grounded_ = hit.normal.y >= walkable || hit.distance < lift + skin;
     } else {
@@ -70,7 +75,24 @@ float CharacterMotor::move(const Vec3& delta, float dt) {
     if (grounded_) fall_ = 0.0f;
     Vec3 newFeet = centre - Vec3(0.0f, height * 0.5f, 0.0f);
     object().setWorldPosition(newFeet);
+    if (still && landed && grounded_) noteRest(hit);
     return glm::length(Vec3(newFeet.x - feet.x, 0.0f, newFeet.z - feet.z));
+}
+
+bool CharacterMotor::stillOnUnmovedGround(const Vec3& feet) const {
+    // Anything that moved the body (a push, a teleport, a parent carrying it) changes its
+    // feet; ground that can move at all (a body) is swept for every time.
+    const physics::Collider* ground = restGround_.get();
+    if (!ground || !grounded_ || !ground->isActiveAndEnabled() || ground->attachedRigidBody()) return false;
+    return feet == rest_.feet && ground->object().worldMatrix() == rest_.groundPose && mask == rest_.mask &&
+           radius == rest_.radius && height == rest_.height && stepOffset == rest_.stepOffset;
+}
+
+void CharacterMotor::noteRest(const physics::RaycastHit& ground) {
+    if (!ground.collider || ground.rigidBody) return;
+    restGround_ = ground.collider;
+    rest_ = {
+        object().worldPosition(), ground.collider->object().worldMatrix(), mask, radius, height, stepOffset};
 }
 
 void CharacterMotor::settle() {
@@ -80,6 +102,7 @@ void CharacterMotor::settle() {
     if (sweep(centre, {0, -1, 0}, stepOffset + 4.0f, hit)) {
         centre.y -= std::max(0.0f, hit.distance - skin);
         object().setWorldPosition(centre - Vec3(0.0f, height * 0.5f, 0.0f));
+        restGround_ = nullptr;
         grounded_ = true;
         fall_ = 0.0f;
     }

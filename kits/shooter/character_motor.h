@@ -4,8 +4,9 @@
 // keeps its feet on the ground, and never ends a move inside a collider. Paths, when the
 // scene has a navigation mesh, come from there; the sweeps are what keep the body out of
 // buildings even where a path cuts a corner.
-#include "engine/core/component.h"
+#include "engine/base/handle.h"
 #include "engine/base/math.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics_world.h"
 
 namespace shooter {
@@ -35,8 +36,21 @@ public:
 private:
     bool sweep(const engine::Vec3& centre, const engine::Vec3& dir, float distance,
                engine::physics::RaycastHit& hit) const;
+    bool stillOnUnmovedGround(const engine::Vec3& feet) const;
+    void noteRest(const engine::physics::RaycastHit& ground);
+
     float fall_ = 0.0f;
     bool grounded_ = true;
+    // Where a still body last came to rest and on what: while neither it nor that ground
+    // has moved (and the ground is static), another sweep could only find the same spot.
+    struct Rest {
+        engine::Vec3 feet{0.0f};
+        engine::Mat4 groundPose{1.0f};
+        engine::physics::LayerMask mask;
+        float radius = 0.0f, height = 0.0f, stepOffset = 0.0f;
+    };
+    engine::Ref<engine::physics::Collider> restGround_;
+    Rest rest_;
 };
 
 }  // namespace shooter

@@ -6,6 +6,9 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -19,13 +22,22 @@ struct OcclusionScene {
     render::Camera* camera = nullptr;
     ImprovisedOcclusionCulling* culling = nullptr;
 
-    explicit OcclusionScene(float wallDistance = 0.0f, int minDistance = 20, float nearClip = 0.3f) {
+    // A wall across the view at `distance`; `drawn` gives it a mesh, otherwise it is only a
+    // collider like the arena's bounds.
+    static void addWall(Scene& s, float distance, bool drawn) {
+        Object& wall = s.createObject(drawn ? "Wall" : "Bound");
+        wall.local().position = {0.0f, 0.0f, -distance - 0.5f};
+        wall.addComponent<physics::BoxCollider>(Vec3(400.0f, 400.0f, 1.0f));
+        if (drawn)
+            wall.addComponent<render::MeshRenderer>(render::Mesh::box(),
+                                                    std::make_shared<render::Material>("lit"));
+    }
+
+    explicit OcclusionScene(float wallDistance = 0.0f, int minDistance = 20, float nearClip = 0.3f,
+                            float boundDistance = 0.0f) {
         world.loadScene([&](Scene& s) {
-            if (wallDistance > 0.0f) {
-                Object& wall = s.createObject("Wall");
-                wall.local().position = {0.0f, 0.0f, -wallDistance - 0.5f};
-                wall.addComponent<physics::BoxCollider>(Vec3(400.0f, 400.0f, 1.0f));
-            }
+            if (wallDistance > 0.0f) addWall(s, wallDistance, true);
+            if (boundDistance > 0.0f) addWall(s, boundDistance, false);
             Object& o = s.createObject("Camera");
             camera = &o.addComponent<render::Camera>();
             camera->nearClip = nearClip;
@@ -110,4 +122,34 @@ TEST(ImprovisedOcclusionCulling, EmptyGridWaitsAFramePerScanInsteadOfSpinning) {
     s.world.frames(3);  // would never return if a scan took no frame
     EXPECT_EQ(s.culling->raysCast(), 0);
     EXPECT_LT(s.camera->farClip, 100.0f);
+}
+
+TEST(ImprovisedOcclusionCulling, InvisibleWallsHideNothing) {
+    // Facing the arena's edge: an invisible bound at 10, the drawn hills at 60 behind it.
+    OcclusionScene s(60.0f, 20, 0.3f, 10.0f);
+    s.world.frame();
+    // (Distances count from the near plane, 0.3 in front of the camera.)
+    EXPECT_EQ(s.culling->CastOcclusionRay(0.5f, 0.5f), 69) << "the ray passes the bound";
+    s.world.frames(23 * 8);
+    EXPECT_GE(s.camera->farClip, 60.0f) << "the far plane stays beyond the bound, out to the hills";
+
+    // A drawn wall at the bound's place still hides what is behind it, and so does a wall
+    // whose mesh is on a child object (as a tree's is).
+    OcclusionScene drawn(10.0f);
+    drawn.world.frame();
+    EXPECT_EQ(drawn.culling->CastOcclusionRay(0.5f, 0.5f), 19);
+    OcclusionScene nested(0.0f);
+    nested.world.loadScene([&](Scene& sc) {
+        Object& wall = sc.createObject("Tree");
+        wall.local().position = {0.0f, 0.0f, -30.5f};
+        wall.addComponent<physics::BoxCollider>(Vec3(400.0f, 400.0f, 1.0f));
+        Object& crown = sc.createObject("Crown", &wall);
+        crown.addComponent<render::MeshRenderer>(render::Mesh::box(),
+                                                 std::make_shared<render::Material>("lit"));
+        Object& o = sc.createObject("Camera");
+        nested.camera = &o.addComponent<render::Camera>();
+        nested.culling = &o.addComponent<ImprovisedOcclusionCulling>();
+    });
+    nested.world.frame();
+    EXPECT_EQ(nested.culling->CastOcclusionRay(0.5f, 0.5f), 39);
 }

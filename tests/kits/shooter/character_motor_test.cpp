@@ -65,3 +65,38 @@ TEST(SoldierMovement, NeverEndsAStepInsideACollider) {
         }
     }
 }
+
+// A body standing still is not swept again while nothing has moved; these are the ways
+// something can still move it, each of which must be seen.
+TEST(SoldierMovement, StillBodyFollowsWhatMovesItOrUnderIt) {
+    enum class Change { push, groundRemoved, groundMoved };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {{"pushed off a ledge", Change::push},
+                 {"its ledge destroyed", Change::groundRemoved},
+                 {"its ledge lowered", Change::groundMoved}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        engine::Object& ledge = fixture::wall(s, {0, 0.5f, 0}, {2, 1, 2});
+        engine::Object& body = s.createObject("Body");
+        body.local().position = {0, 1.0f, 0};
+        auto& motor = body.addComponent<CharacterMotor>();
+        world.frame();
+        for (int i = 0; i < 10; ++i) motor.move(Vec3(0.0f), 1.0f / 60.0f);
+        ASSERT_NEAR(body.worldPosition().y, 1.0f, 0.05f) << "standing on the ledge";
+        ASSERT_TRUE(motor.isGrounded());
+
+        if (c.change == Change::push) body.setWorldPosition({3.0f, 1.0f, 0.0f});
+        if (c.change == Change::groundRemoved) s.destroy(ledge);
+        if (c.change == Change::groundMoved) ledge.local().position.y = -0.2f;
+        world.frame();
+        for (int i = 0; i < 60; ++i) motor.move(Vec3(0.0f), 1.0f / 60.0f);
+        const float floor = c.change == Change::groundMoved ? 0.3f : 0.0f;
+        EXPECT_NEAR(body.worldPosition().y, floor, 0.05f) << "came down to what is now below";
+        EXPECT_TRUE(motor.isGrounded());
+    }
+}
