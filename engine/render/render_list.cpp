@@ -69,6 +69,18 @@ void RenderList::gather(Scene& scene) {
     }
 }
 
+bool RenderList::reachedByLamp(const Aabb& box) const {
+    for (const PointLight* pl : pointLights_) {
+        const Vec3 at = pl->object().worldPosition();
+        const Vec3 nearest = glm::clamp(at, box.min, box.max);
+        // A hair beyond the range, so that rounding never leaves out a surface it touches.
+        const float reach = std::max(pl->range, 0.001f) * 1.001f + 0.01f;
+        const Vec3 d = nearest - at;
+        if (glm::dot(d, d) < reach * reach) return true;
+    }
+    return false;
+}
+
 void RenderList::computeShadows() {
     casters_.clear();
     if (receivers_.empty()) return;
@@ -188,7 +200,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             if (!mat) mat = &e.renderer->material();
             if (mat->blend == BlendMode::AlphaBlend) {
                 const float distance = glm::length(e.bounds.center() - eye);
-                f.transparent.push_back({e.renderer->mesh->forDistance(distance), mat, e.model, distance});
+                const Mesh* mesh = e.renderer->mesh->forDistance(distance);
+                const bool lit = !pointLights_.empty() && reachedByLamp(mesh->bounds().transformed(e.model));
+                f.transparent.push_back({mesh, mat, e.model, distance, lit});
                 continue;
             }
             // Ground (height fields) last, so that what stands on it hides it before it is
@@ -212,6 +226,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
                 f.batches.push_back({mesh, mat, static_cast<std::uint32_t>(f.instances.size()), 0});
             f.instances.push_back(e.model);
             ++f.batches.back().count;
+            Batch& b = f.batches.back();
+            if (!pointLights_.empty() && !b.pointLit)
+                b.pointLit = reachedByLamp(mesh->bounds().transformed(e.model));
         }
         for (Batch& b : f.batches) {
             b.merge = b.count >= mergeMinInstances && b.mesh->vertices.size() <= mergeMaxVertices;

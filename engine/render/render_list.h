@@ -24,6 +24,7 @@ struct DrawItem {
     Material* material = nullptr;
     Mat4 model{1.0f};
     float distance = 0.0f;  // from the camera, for transparent ordering
+    bool pointLit = false;  // within reach of one of the frame's point lights
 };
 
 // A run of items sharing mesh and material: one instanced draw.
@@ -35,6 +36,9 @@ struct Batch {
     // Many copies of a small mesh: worth drawing as one pre-transformed mesh. Its
     // instances then keep scene order, so an unchanged batch is recognised frame to frame.
     bool merge = false;
+    // Some instance lies within reach of one of the frame's point lights: the rest need no
+    // shading for lamps, which adds nothing past a lamp's range.
+    bool pointLit = false;
 };
 
 // Batches of at least this many instances of a mesh of at most mergeMaxVertices vertices merge.
@@ -117,6 +121,7 @@ private:
         const Mesh* mesh;
     };
     void gather(Scene& scene);
+    bool reachedByLamp(const Aabb& box) const;
     void computeShadows();
     static void packShadows(CameraFrame& frame);
     static void addParticles(CameraFrame& frame, ParticleSystem& system);

@@ -51,7 +51,8 @@ constexpr int shadowStride = static_cast<int>(shadowFloats * sizeof(float));    
 constexpr int particleStride = static_cast<int>(particleFloats * sizeof(float));  // centre+size, colour
 
 struct GlRenderer::Program {
-    unsigned id = 0;
+    unsigned id = 0;  // 0: it failed to compile or link
+    ProgramKind kind = ProgramKind::lit;
     int loc[uCount];
     const CameraFrame* frameApplied = nullptr;
     std::uint64_t frameNumber = 0;

@@ -28,7 +28,14 @@ struct GlFrameStats {
     int uiQuads = 0;
     int uiDraws = 0;
     int drawCalls = 0;
+    int clears = 0;
+    int skyPasses = 0;
+    int lampDraws = 0;  // scene draws with the shader that adds point lights
 };
+
+// The renderer's shader programs. Each is compiled the first time a frame needs it, so a
+// start-up frame pays only for what it draws. The *Lamps variants add the point lights.
+enum class ProgramKind { lit, litLamps, unlit, dissolve, dissolveLamps, sky, shadow, particle, ui, count };
 
 class GlRenderer : public RenderBackend {
 public:
@@ -39,6 +46,8 @@ public:
 
     // False when the context lacked what the renderer needs (logged); render() then only clears.
     bool ok() const { return ok_; }
+    // Whether a program has been compiled (and linked) yet.
+    bool compiled(ProgramKind kind) const;
     void render(Scene& scene) override;
     const GlFrameStats& stats() const { return stats_; }
     const RenderList& renderList() const { return list_; }
@@ -98,12 +107,16 @@ private:
     void bindInstanceAttributes(std::size_t offsetBytes);
     MergedBatch& mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices);
     void evictUnused();
-    Program& programFor(const std::string& shader);
+    // Compiles the program on first use; nullptr when it failed (logged once).
+    Program* program(ProgramKind kind);
+    Program* programFor(const std::string& shader, bool lamps);
 
     // The scene pass (gl_scene_pass.cpp): a camera's frame, one function per phase.
-    void drawCamera(const CameraFrame& frame, int targetW, int targetH);
+    void drawCamera(const CameraFrame& frame, const CameraFrame* skyFrom, int targetW, int targetH);
+    const CameraFrame* skyToDefer(std::size_t cameraIndex) const;
+    bool needsFrameClear(int targetW, int targetH) const;
     bool beginViewport(const Camera& camera, int targetW, int targetH);
-    void clearViewport(const Camera& camera);
+    void clearViewport(ClearMode mode, const Color& background);
     void uploadInstances(const CameraFrame& frame);
     void drawOpaque(const CameraFrame& frame, PassState& pass);
     void drawSky(const CameraFrame& frame, const Material& sky);
@@ -111,7 +124,7 @@ private:
     void drawTransparent(const CameraFrame& frame, PassState& pass);
     void drawParticles(const CameraFrame& frame);
     void drawItem(const CameraFrame& frame, PassState& pass, const Mesh& mesh, const Material& material,
-                  std::size_t first, std::size_t count, const Batch* merge);
+                  std::size_t first, std::size_t count, const Batch* merge, bool lamps);
     void applyMaterial(Program& p, const Material& m);
     void applyFrameUniforms(Program& p, const CameraFrame& frame);
 
@@ -130,7 +143,7 @@ private:
     RenderList list_;
     GlFrameStats stats_;
 
-    std::unique_ptr<Program> lit_, unlit_, dissolve_, sky_, shadow_, particle_, ui_;
+    std::unique_ptr<Program> programs_[static_cast<std::size_t>(ProgramKind::count)];
     std::unique_ptr<FontAtlas> fonts_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "engine/base/log.h"
 #include "engine/render/gl/gl_program.h"
@@ -135,8 +137,8 @@ GlRenderer::~GlRenderer() {
         gl_.glDeleteBuffers(1, &m.vbo);
         gl_.glDeleteBuffers(1, &m.ibo);
     }
-    for (auto* p : {&lit_, &unlit_, &dissolve_, &sky_, &shadow_, &particle_, &ui_})
-        if (*p && (*p)->id) gl_.glDeleteProgram((*p)->id);
+    for (auto& p : programs_)
+        if (p && p->id) gl_.glDeleteProgram(p->id);
     unsigned buffers[] = {instanceVbo_, shadowVbo_, particleVbo_, quadVbo_, uiVbo_, uiIbo_};
     gl_.glDeleteBuffers(6, buffers);
     unsigned vaos[] = {emptyVao_, quadVao_, shadowVao_, particleVao_, uiVao_};
@@ -147,45 +149,83 @@ GlRenderer::~GlRenderer() {
     fonts_.reset();
 }
 
-void GlRenderer::createResources() {
-    auto make = [&](const char* vs, const char* fs, const char* defines, const std::string& name) {
-        auto p = std::make_unique<Program>();
-        unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines) + vs, name);
-        unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines) + fs, name);
-        if (!v || !f) return std::unique_ptr<Program>();
-        p->id = gl_.glCreateProgram();
-        gl_.glAttachShader(p->id, v);
-        gl_.glAttachShader(p->id, f);
-        gl_.glLinkProgram(p->id);
-        gl_.glDeleteShader(v);
-        gl_.glDeleteShader(f);
-        int linked = 0;
-        gl_.glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char info[2048];
-            gl_.glGetProgramInfoLog(p->id, sizeof info, nullptr, info);
-            log().error("shader program " + name + ": " + info);
-            return std::unique_ptr<Program>();
-        }
-        for (int i = 0; i < uCount; ++i) p->loc[i] = gl_.glGetUniformLocation(p->id, uniformNames[i]);
-        gl_.glUseProgram(p->id);
-        gl_.glUniform1i(p->loc[uMainTex], 0);
-        gl_.glUniform1i(p->loc[uDissolveTex], 1);
-        gl_.glUniform1i(p->loc[uTexture], 0);
-        gl_.glUniform1i(p->loc[uGlyphs], 0);
-        gl_.glUniform1i(p->loc[uImage], 1);
-        return p;
-    };
-    lit_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n", "lit");
-    unlit_ = make(shaders::surfaceVertex, shaders::surfaceFragment, "", "unlit");
-    dissolve_ =
-        make(shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n#define DISSOLVE\n", "dissolve");
-    sky_ = make(shaders::skyVertex, shaders::skyFragment, "", "sky");
-    shadow_ = make(shaders::shadowVertex, shaders::shadowFragment, "", "shadow");
-    particle_ = make(shaders::particleVertex, shaders::particleFragment, "", "particle");
-    ui_ = make(shaders::uiVertex, shaders::uiFragment, "", "ui");
-    if (!lit_ || !unlit_ || !dissolve_ || !sky_ || !shadow_ || !particle_ || !ui_) return;
+namespace {
 
+struct ProgramSource {
+    const char* vertex;
+    const char* fragment;
+    const char* defines;
+    const char* name;
+};
+
+// By ProgramKind. The lamp count is the same number as PointLight::maxPerFrame, checked below.
+const ProgramSource programSources[] = {
+    {shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n#define POINT_LIGHTS 0\n", "lit"},
+    {shaders::surfaceVertex, shaders::surfaceFragment, "#define LIT\n#define POINT_LIGHTS 8\n", "lit lamps"},
+    {shaders::surfaceVertex, shaders::surfaceFragment, "#define POINT_LIGHTS 0\n", "unlit"},
+    {shaders::surfaceVertex, shaders::surfaceFragment,
+     "#define LIT\n#define DISSOLVE\n#define POINT_LIGHTS 0\n", "dissolve"},
+    {shaders::surfaceVertex, shaders::surfaceFragment,
+     "#define LIT\n#define DISSOLVE\n#define POINT_LIGHTS 8\n", "dissolve lamps"},
+    {shaders::skyVertex, shaders::skyFragment, "", "sky"},
+    {shaders::shadowVertex, shaders::shadowFragment, "", "shadow"},
+    {shaders::particleVertex, shaders::particleFragment, "", "particle"},
+    {shaders::uiVertex, shaders::uiFragment, "", "ui"},
+};
+static_assert(sizeof programSources / sizeof programSources[0] ==
+              static_cast<std::size_t>(ProgramKind::count));
+static_assert(PointLight::maxPerFrame == 8, "the lamp variants' POINT_LIGHTS must match");
+
+}  // namespace
+
+bool GlRenderer::compiled(ProgramKind kind) const {
+    const auto i = static_cast<std::size_t>(kind);
+    return i < std::size(programs_) && programs_[i] && programs_[i]->id != 0;
+}
+
+GlRenderer::Program* GlRenderer::program(ProgramKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    if (i >= std::size(programs_)) return nullptr;
+    if (programs_[i]) return programs_[i]->id ? programs_[i].get() : nullptr;
+    // A program that fails stays in the table with id 0, so the error is logged once.
+    programs_[i] = std::make_unique<Program>();
+    Program& p = *programs_[i];
+    p.kind = kind;
+    const ProgramSource& src = programSources[i];
+    unsigned v = compile(gl_, GL_VERTEX_SHADER, header(src.defines) + src.vertex, src.name);
+    unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(src.defines) + src.fragment, src.name);
+    if (!v || !f) {
+        if (v) gl_.glDeleteShader(v);
+        if (f) gl_.glDeleteShader(f);
+        return nullptr;
+    }
+    const unsigned id = gl_.glCreateProgram();
+    gl_.glAttachShader(id, v);
+    gl_.glAttachShader(id, f);
+    gl_.glLinkProgram(id);
+    gl_.glDeleteShader(v);
+    gl_.glDeleteShader(f);
+    int linked = 0;
+    gl_.glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char info[2048];
+        gl_.glGetProgramInfoLog(id, sizeof info, nullptr, info);
+        log().error(std::string("shader program ") + src.name + ": " + info);
+        gl_.glDeleteProgram(id);
+        return nullptr;
+    }
+    p.id = id;
+    for (int u = 0; u < uCount; ++u) p.loc[u] = gl_.glGetUniformLocation(id, uniformNames[u]);
+    gl_.glUseProgram(id);
+    gl_.glUniform1i(p.loc[uMainTex], 0);
+    gl_.glUniform1i(p.loc[uDissolveTex], 1);
+    gl_.glUniform1i(p.loc[uTexture], 0);
+    gl_.glUniform1i(p.loc[uGlyphs], 0);
+    gl_.glUniform1i(p.loc[uImage], 1);
+    return &p;
+}
+
+void GlRenderer::createResources() {
     gl_.glGenVertexArrays(1, &emptyVao_);
     gl_.glGenBuffers(1, &instanceVbo_);
     gl_.glGenBuffers(1, &shadowVbo_);
@@ -368,10 +408,10 @@ void GlRenderer::bindInstanceAttributes(std::size_t offset) {
                                   reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
 }
 
-GlRenderer::Program& GlRenderer::programFor(const std::string& shader) {
-    if (shader == "unlit") return *unlit_;
-    if (shader == "dissolve") return *dissolve_;
-    return *lit_;
+GlRenderer::Program* GlRenderer::programFor(const std::string& shader, bool lamps) {
+    if (shader == "unlit") return program(ProgramKind::unlit);
+    if (shader == "dissolve") return program(lamps ? ProgramKind::dissolveLamps : ProgramKind::dissolve);
+    return program(lamps ? ProgramKind::litLamps : ProgramKind::lit);
 }
 
 void GlRenderer::evictUnused() {

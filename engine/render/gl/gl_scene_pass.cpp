@@ -30,12 +30,20 @@ void GlRenderer::render(Scene& scene) {
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : fbo_);
     gl_.glViewport(0, 0, rw, rh);
     gl_.glDisable(GL_SCISSOR_TEST);
-    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     list_.build(scene, Vec2(static_cast<float>(rw), static_cast<float>(rh)));
-    for (cameraIndex_ = 0; cameraIndex_ < list_.cameraCount(); ++cameraIndex_)
-        drawCamera(list_.cameras()[static_cast<std::size_t>(cameraIndex_)], rw, rh);
+    if (needsFrameClear(rw, rh)) {
+        gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++stats_.clears;
+    }
+    const CameraFrame* deferredSky = nullptr;
+    for (cameraIndex_ = 0; cameraIndex_ < list_.cameraCount(); ++cameraIndex_) {
+        const auto i = static_cast<std::size_t>(cameraIndex_);
+        if (!deferredSky && (deferredSky = skyToDefer(i))) continue;
+        drawCamera(list_.cameras()[i], deferredSky, rw, rh);
+        deferredSky = nullptr;
+    }
     stats_.scene = list_.stats();
 
     if (!direct) {
@@ -49,14 +57,66 @@ void GlRenderer::render(Scene& scene) {
     if (frame_ % 300 == 0) evictUnused();
 }
 
-void GlRenderer::drawCamera(const CameraFrame& f, int tw, int th) {
+namespace {
+
+bool drawsNothing(const CameraFrame& f) {
+    return f.batches.empty() && f.transparent.empty() && f.shadows.empty() && f.particles.empty();
+}
+
+bool sameViewport(const ViewportRect& a, const ViewportRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool coversTarget(const ViewportRect& r) {
+    return r.x <= 0.0f && r.y <= 0.0f && r.x + r.w >= 1.0f && r.y + r.h >= 1.0f;
+}
+
+}  // namespace
+
+// A sky camera that draws nothing but its sky, under a depth-only camera on the same
+// viewport, would shade every pixel only for most of them to be drawn over. The sky then
+// waits for the camera above's opaque geometry and fills only what that left uncovered:
+// the same picture, one depth clear and a fraction of the sky's pixels.
+const CameraFrame* GlRenderer::skyToDefer(std::size_t i) const {
+    const auto& frames = list_.cameras();
+    const auto count = static_cast<std::size_t>(list_.cameraCount());
+    if (i + 1 >= count || i + 1 >= frames.size()) return nullptr;
+    const CameraFrame& sky = frames[i];
+    const CameraFrame& above = frames[i + 1];
+    if (sky.camera->clearMode != ClearMode::Sky || !drawsNothing(sky)) return nullptr;
+    if (above.camera->clearMode != ClearMode::DepthOnly) return nullptr;
+    return sameViewport(sky.camera->viewport, above.camera->viewport) ? &sky : nullptr;
+}
+
+// The whole target needs clearing only where the first camera leaves pixels unwritten: a
+// sky or solid colour over the whole target writes every pixel and clears depth itself.
+bool GlRenderer::needsFrameClear(int tw, int th) const {
+    (void)tw, (void)th;
+    if (list_.cameraCount() == 0 || list_.cameras().empty()) return true;
+    const Camera& first = *list_.cameras().front().camera;
+    if (first.clearMode != ClearMode::Sky && first.clearMode != ClearMode::SolidColor) return true;
+    return !coversTarget(first.viewport);
+}
+
+void GlRenderer::drawCamera(const CameraFrame& f, const CameraFrame* skyFrom, int tw, int th) {
+    // A camera that draws nothing and only clears depth leaves nothing behind, so long as
+    // every camera after it clears depth for itself.
+    if (!skyFrom && f.camera->clearMode == ClearMode::DepthOnly && drawsNothing(f)) {
+        bool laterKeepsDepth = false;
+        for (int j = cameraIndex_ + 1; j < list_.cameraCount(); ++j)
+            if (list_.cameras()[static_cast<std::size_t>(j)].camera->clearMode == ClearMode::Nothing)
+                laterKeepsDepth = true;
+        if (!laterKeepsDepth) return;
+    }
     if (!beginViewport(*f.camera, tw, th)) return;
-    clearViewport(*f.camera);
+    const Camera& skyCamera = skyFrom ? *skyFrom->camera : *f.camera;
+    clearViewport(skyFrom ? ClearMode::Sky : f.camera->clearMode, f.camera->backgroundColor);
     PassState pass;
     uploadInstances(f);
     drawOpaque(f, pass);
-    if (f.camera->clearMode == ClearMode::Sky) {
-        drawSky(f, f.camera->sky && f.camera->sky->shader() == "sky" ? *f.camera->sky : *defaultSky_);
+    if (skyCamera.clearMode == ClearMode::Sky) {
+        drawSky(skyFrom ? *skyFrom : f,
+                skyCamera.sky && skyCamera.sky->shader() == "sky" ? *skyCamera.sky : *defaultSky_);
         pass.program = nullptr;
         pass.culling = true;
     }
@@ -88,18 +148,18 @@ bool GlRenderer::beginViewport(const Camera& cam, int tw, int th) {
     return true;
 }
 
-void GlRenderer::clearViewport(const Camera& cam) {
-    switch (cam.clearMode) {
+void GlRenderer::clearViewport(ClearMode mode, const Color& background) {
+    switch (mode) {
         case ClearMode::SolidColor:
-            gl_.glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1.0f);
+            gl_.glClearColor(background.x, background.y, background.z, 1.0f);
             gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ++stats_.clears;
             break;
         case ClearMode::Sky:
             // The sky is drawn after the opaque geometry, only where nothing covers it.
-            gl_.glClear(GL_DEPTH_BUFFER_BIT);
-            break;
         case ClearMode::DepthOnly:
             gl_.glClear(GL_DEPTH_BUFFER_BIT);
+            ++stats_.clears;
             break;
         case ClearMode::Nothing:
             break;
@@ -128,8 +188,10 @@ void GlRenderer::uploadInstances(const CameraFrame& f) {
 }
 
 void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mesh, const Material& mat,
-                          std::size_t first, std::size_t count, const Batch* merge) {
-    Program& p = programFor(mat.shader());
+                          std::size_t first, std::size_t count, const Batch* merge, bool lamps) {
+    Program* program = programFor(mat.shader(), lamps);
+    if (!program) return;
+    Program& p = *program;
     if (&p != pass.program) {
         gl_.glUseProgram(p.id);
         applyFrameUniforms(p, f);
@@ -141,7 +203,8 @@ void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mes
         pass.material = &mat;
         pass.materialVersion = mat.version();
     }
-    const bool wantCull = !mat.doubleSided && &p != dissolve_.get();
+    const bool dissolving = p.kind == ProgramKind::dissolve || p.kind == ProgramKind::dissolveLamps;
+    const bool wantCull = !mat.doubleSided && !dissolving;
     if (wantCull != pass.culling) {
         if (wantCull)
             gl_.glEnable(GL_CULL_FACE);
@@ -165,17 +228,20 @@ void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mes
                                     static_cast<GLsizei>(count));
     }
     ++stats_.drawCalls;
+    if (p.kind == ProgramKind::litLamps || p.kind == ProgramKind::dissolveLamps) ++stats_.lampDraws;
 }
 
 void GlRenderer::drawOpaque(const CameraFrame& f, PassState& pass) {
     for (const Batch& b : f.batches)
-        drawItem(f, pass, *b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr);
+        drawItem(f, pass, *b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr, b.pointLit);
 }
 
 void GlRenderer::drawShadows(const CameraFrame& f, PassState& pass) {
     if (f.shadows.empty()) return;
-    gl_.glUseProgram(shadow_->id);
-    gl_.glUniformMatrix4fv(shadow_->loc[uViewProjection], 1, GL_FALSE, &f.viewProjection[0][0]);
+    Program* shadow = program(ProgramKind::shadow);
+    if (!shadow) return;
+    gl_.glUseProgram(shadow->id);
+    gl_.glUniformMatrix4fv(shadow->loc[uViewProjection], 1, GL_FALSE, &f.viewProjection[0][0]);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
     gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.shadowData.size() * sizeof(float)),
                      f.shadowData.data(), GL_STREAM_DRAW);
@@ -193,16 +259,19 @@ void GlRenderer::drawShadows(const CameraFrame& f, PassState& pass) {
 void GlRenderer::drawTransparent(const CameraFrame& f, PassState& pass) {
     const std::size_t opaqueCount = f.instances.size();
     for (std::size_t i = 0; i < f.transparent.size(); ++i)
-        drawItem(f, pass, *f.transparent[i].mesh, *f.transparent[i].material, opaqueCount + i, 1, nullptr);
+        drawItem(f, pass, *f.transparent[i].mesh, *f.transparent[i].material, opaqueCount + i, 1, nullptr,
+                 f.transparent[i].pointLit);
 }
 
 void GlRenderer::drawParticles(const CameraFrame& f) {
     if (f.particles.empty()) return;
-    gl_.glUseProgram(particle_->id);
-    gl_.glUniformMatrix4fv(particle_->loc[uViewProjection], 1, GL_FALSE, &f.viewProjection[0][0]);
+    Program* particle = program(ProgramKind::particle);
+    if (!particle) return;
+    gl_.glUseProgram(particle->id);
+    gl_.glUniformMatrix4fv(particle->loc[uViewProjection], 1, GL_FALSE, &f.viewProjection[0][0]);
     const Vec3 right = Vec3(f.view.cameraToWorld[0]), up = Vec3(f.view.cameraToWorld[1]);
-    gl_.glUniform3f(particle_->loc[uCameraRight], right.x, right.y, right.z);
-    gl_.glUniform3f(particle_->loc[uCameraUp], up.x, up.y, up.z);
+    gl_.glUniform3f(particle->loc[uCameraRight], right.x, right.y, right.z);
+    gl_.glUniform3f(particle->loc[uCameraUp], up.x, up.y, up.z);
     gl_.glBindVertexArray(particleVao_);
     gl_.glDisable(GL_CULL_FACE);
     gl_.glActiveTexture(GL_TEXTURE0);
@@ -280,7 +349,7 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
         gl_.glUniform1f(p.loc[uHasMainTex], 0.0f);
         gl_.glUniform4f(p.loc[uMainTexST], 1.0f, 1.0f, 0.0f, 0.0f);
     }
-    if (&p == dissolve_.get()) {
+    if (p.kind == ProgramKind::dissolve || p.kind == ProgramKind::dissolveLamps) {
         auto d = textures.find("_DissolveTex");
         TexturePtr pattern = d != textures.end() && d->second.texture ? d->second.texture : texture("Noise");
         Vec2 scale = d != textures.end() ? d->second.scale : Vec2(1.0f);
@@ -298,7 +367,9 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
 }
 
 void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
-    Program& p = *sky_;
+    Program* program = this->program(ProgramKind::sky);
+    if (!program) return;
+    Program& p = *program;
     gl_.glUseProgram(p.id);
     const Mat4 inv = glm::inverse(f.viewProjection);
     gl_.glUniformMatrix4fv(p.loc[uInverseViewProjection], 1, GL_FALSE, &inv[0][0]);
@@ -326,6 +397,7 @@ void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
     gl_.glBindVertexArray(emptyVao_);
     gl_.glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    ++stats_.skyPasses;
     gl_.glDepthMask(GL_TRUE);
     gl_.glDepthFunc(GL_LESS);
 }

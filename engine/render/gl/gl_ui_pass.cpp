@@ -172,8 +172,10 @@ void GlRenderer::drawUi(Scene& scene, int width, int height) {
     gl_.glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
                      uiVertices_.data(), GL_STREAM_DRAW);
-    gl_.glUseProgram(ui_->id);
-    gl_.glUniform2f(ui_->loc[uScreen], static_cast<float>(width), static_cast<float>(height));
+    Program* ui = program(ProgramKind::ui);
+    if (!ui) return;
+    gl_.glUseProgram(ui->id);
+    gl_.glUniform2f(ui->loc[uScreen], static_cast<float>(width), static_cast<float>(height));
     gl_.glDisable(GL_DEPTH_TEST);
     gl_.glDisable(GL_CULL_FACE);
     gl_.glEnable(GL_BLEND);

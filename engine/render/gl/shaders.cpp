@@ -41,10 +41,10 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;   // rgb, a = on
 uniform vec2 uFogRange;   // start, end
-#ifdef LIT
+#if POINT_LIGHTS > 0
 uniform int uPointCount;
-uniform vec4 uPointPosition[8];  // xyz, w = range
-uniform vec3 uPointColor[8];     // colour times intensity
+uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, w = range
+uniform vec3 uPointColor[POINT_LIGHTS];     // colour times intensity
 #endif
 #ifdef DISSOLVE
 uniform sampler2D uDissolveTex;
@@ -71,12 +71,16 @@ void main() {
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     float sky = 0.75 + 0.25 * normal.y;
     vec3 lamps = vec3(0.0);
+#if POINT_LIGHTS > 0
+    // Even when it runs no times, a software rasteriser pays for this loop on every pixel:
+    // the variant without lamps leaves it out.
     for (int i = 0; i < uPointCount; ++i) {
         vec3 to = uPointPosition[i].xyz - vWorld;
         float d = length(to);
         float fade = clamp(1.0 - d / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
         lamps += uPointColor[i] * (fade * fade) * max(dot(normal, to / max(d, 0.001)), 0.0);
     }
+#endif
     color = base.rgb * (uAmbient * sky + uLightColor * diffuse + lamps);
 #endif
 #ifdef DISSOLVE

@@ -4,7 +4,7 @@
 namespace engine::render::gl::shaders {
 
 extern const char* const surfaceVertex;    // lit, unlit and dissolve meshes (instanced)
-extern const char* const surfaceFragment;  // with LIT, DISSOLVE defined as needed
+extern const char* const surfaceFragment;  // with LIT, DISSOLVE defined as needed, POINT_LIGHTS always
 extern const char* const skyVertex;
 extern const char* const skyFragment;
 extern const char* const shadowVertex;  // blob shadows (instanced quads)

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/style.h"
 #include "engine/window/sdl_window.h"
@@ -195,6 +196,88 @@ TEST_F(ExampleWindow, AResizedWindowKeepsTheUiInProportion) {
                       engine::ui::style::Theme{}.primary.normal, 0.03f))
         << "just below the button";
     EXPECT_TRUE(isSky(img.at(0.5f, 0.02f)));
+}
+
+// A sky camera that draws nothing under a depth-only camera on the same viewport: the sky
+// waits for the upper camera's geometry. The picture must be the one the upper camera
+// draws with that sky itself, and a change of sky must leave nothing of the old one.
+TEST_F(ExampleWindow, ASkyCameraUnderADepthOnlyCameraDrawsTheSamePictureWithOneClear) {
+    using engine::render::ClearMode;
+    engine::Scene& scene = *engine_->scenes().current();
+    auto* main = scene.findObject("Main Camera")->getComponent<engine::render::Camera>();
+    const engine::render::MaterialPtr dusk = engine::render::Material::sky(
+        Color(0.60f, 0.20f, 0.30f, 1.0f), Color(0.90f, 0.60f, 0.40f, 1.0f), Color(0.30f, 0.20f, 0.20f, 1.0f));
+    main->sky = dusk;
+    window_->frame(1.0 / 60.0);
+    Image alone = shot("example_own_sky.png");
+
+    engine::Object& under = scene.createObject("Sky Camera");
+    under.local().position = main->object().local().position;
+    under.local().rotation = main->object().local().rotation;
+    auto& skyCam = under.addComponent<engine::render::Camera>();
+    skyCam.fieldOfView = main->fieldOfView;
+    skyCam.farClip = main->farClip;
+    skyCam.cullingMask = 0;
+    skyCam.depth = main->depth - 10.0f;
+    skyCam.sky = dusk;
+    main->clearMode = ClearMode::DepthOnly;
+    window_->frame(1.0 / 60.0);
+    Image layered = shot("example_sky_under.png");
+    const auto& stats = window_->renderer().stats();
+    EXPECT_EQ(stats.clears, 1) << "one depth clear; the sky and the geometry write every pixel";
+    EXPECT_EQ(stats.skyPasses, 1);
+    ASSERT_EQ(layered.rgba.size(), alone.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < alone.rgba.size(); ++i) differing += alone.rgba[i] != layered.rgba[i];
+    EXPECT_EQ(differing, 0u) << "the deferred sky changed the picture";
+
+    // Another sky the next frame shows whole: nothing of the last one stays behind.
+    skyCam.sky = engine::render::Material::sky(
+        Color(0.10f, 0.70f, 0.20f, 1.0f), Color(0.10f, 0.70f, 0.20f, 1.0f), Color(0.10f, 0.70f, 0.20f, 1.0f));
+    window_->frame(1.0 / 60.0);
+    Image green = shot("example_sky_green.png");
+    EXPECT_TRUE(near(green.at(0.5f, 0.02f), Color(0.10f, 0.70f, 0.20f, 1.0f), 0.08f));
+    EXPECT_TRUE(isGround(green.at(0.5f, 0.93f)));
+
+    // Without any sky the depth-only camera's uncovered pixels are the frame's black, not
+    // the sky of the frame before.
+    under.setActive(false);
+    window_->frame(1.0 / 60.0);
+    Image bare = shot("example_no_sky.png");
+    EXPECT_TRUE(near(bare.at(0.5f, 0.02f), Color(0.0f, 0.0f, 0.0f, 1.0f), 0.02f));
+    EXPECT_TRUE(isGround(bare.at(0.5f, 0.93f)));
+}
+
+// Lamps cost a software rasteriser on every pixel of every lit surface, so only what lies
+// within a lamp's reach is drawn with the shader that adds them, and only once one exists.
+TEST_F(ExampleWindow, OnlySurfacesWithinALampsReachAreShadedForLamps) {
+    namespace ex = example_scene;
+    using engine::render::gl::ProgramKind;
+    auto& renderer = window_->renderer();
+    EXPECT_EQ(renderer.stats().lampDraws, 0);
+    EXPECT_FALSE(renderer.compiled(ProgramKind::litLamps)) << "compiled before any lamp needed it";
+    EXPECT_FALSE(renderer.compiled(ProgramKind::dissolve)) << "compiled before anything dissolved";
+    EXPECT_TRUE(renderer.compiled(ProgramKind::lit));
+    auto luminance = [](const Color& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; };
+    const engine::Vec2 below = onScreen({ex::kPost.x + 1.5f, 0.0f, ex::kPost.z + 1.5f});
+    const float before = luminance(shot("example_unlamped.png").at(below.x, below.y));
+
+    engine::Scene& scene = *engine_->scenes().current();
+    engine::Object& lamp = scene.createObject("Lamp");
+    lamp.local().position = {ex::kPost.x + 1.5f, 1.0f, ex::kPost.z + 1.5f};
+    auto& glow = lamp.addComponent<engine::render::PointLight>();
+    glow.range = 4.0f;
+    glow.intensity = 2.0f;
+    window_->frame(1.0 / 60.0);
+    const int lamped = renderer.stats().lampDraws;
+    EXPECT_GT(lamped, 0);
+    EXPECT_LT(lamped, renderer.stats().scene.batches) << "the far crates lie out of the lamp's reach";
+    EXPECT_GT(luminance(shot("example_lamped.png").at(below.x, below.y)), before + 0.05f);
+
+    lamp.setActive(false);
+    window_->frame(1.0 / 60.0);
+    EXPECT_EQ(renderer.stats().lampDraws, 0);
+    EXPECT_NEAR(luminance(shot("example_unlamped_again.png").at(below.x, below.y)), before, 0.01f);
 }
 
 }  // namespace
