@@ -259,12 +259,12 @@ TEST_F(ExampleWindow, OnlySurfacesWithinALampsReachAreShadedForLamps) {
     EXPECT_FALSE(renderer.compiled(ProgramKind::dissolve)) << "compiled before anything dissolved";
     EXPECT_TRUE(renderer.compiled(ProgramKind::lit));
     auto luminance = [](const Color& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; };
-    const engine::Vec2 below = onScreen({ex::kPost.x + 1.5f, 0.0f, ex::kPost.z + 1.5f});
+    const engine::Vec2 below = onScreen({ex::postPosition.x + 1.5f, 0.0f, ex::postPosition.z + 1.5f});
     const float before = luminance(shot("example_unlamped.png").at(below.x, below.y));
 
     engine::Scene& scene = *engine_->scenes().current();
     engine::Object& lamp = scene.createObject("Lamp");
-    lamp.local().position = {ex::kPost.x + 1.5f, 1.0f, ex::kPost.z + 1.5f};
+    lamp.local().position = {ex::postPosition.x + 1.5f, 1.0f, ex::postPosition.z + 1.5f};
     auto& glow = lamp.addComponent<engine::render::PointLight>();
     glow.range = 4.0f;
     glow.intensity = 2.0f;
