@@ -140,7 +140,7 @@ std::shared_ptr<Texture> Texture::softCircle(const std::string& name, int size) 
     return t;
 }
 
-TextureLibrary::TextureLibrary() {
+TextureLibrary::TextureLibrary(Log* log) : log_(log) {
     makers_["White"] = [] { return Texture::solid("White", Color(1.0f)); };
     makers_["Noise"] = [] { return Texture::noise("Noise", 128, 17u); };
     makers_["Checker"] = [] {
@@ -152,7 +152,7 @@ TextureLibrary::TextureLibrary() {
 
 TextureLibrary& TextureLibrary::of(Engine& engine) {
     if (auto* library = engine.services().get<TextureLibrary>()) return *library;
-    auto library = std::make_shared<TextureLibrary>();
+    auto library = std::make_shared<TextureLibrary>(&engine.log());
     TextureLibrary& ref = *library;
     engine.services().set<TextureLibrary>(std::move(library));
     return ref;
@@ -192,7 +192,8 @@ TexturePtr TextureLibrary::get(const std::string& name) {
     std::lock_guard lock(mutex_);
     if (TexturePtr t = find(name)) return t;
     if (warned_.insert(name).second)
-        log().warning("no texture named '" + name + "': drawing with the fallback texture instead");
+        (log_ ? *log_ : log())
+            .warning("no texture named '" + name + "': drawing with the fallback texture instead");
     return fallback();
 }
 

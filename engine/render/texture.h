@@ -16,7 +16,8 @@
 
 namespace engine {
 class Engine;
-}
+class Log;
+}  // namespace engine
 
 namespace engine::render {
 
@@ -81,7 +82,8 @@ class TextureLibrary {
 public:
     using Maker = std::function<std::shared_ptr<Texture>()>;
 
-    TextureLibrary();
+    // `log`: where its warnings go (its engine's, which outlives it); else the log at work.
+    explicit TextureLibrary(Log* log = nullptr);
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
 
@@ -106,6 +108,7 @@ private:
     // Threads with no engine at work share one library of built-ins; a maker may ask for
     // another texture of the same library.
     mutable std::recursive_mutex mutex_;
+    Log* log_;
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, Maker> makers_;
     std::set<std::string> warned_;
