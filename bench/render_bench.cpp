@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
+#include "game/presentation/game_textures.h"
 #include "game/scenes/showcase_scene.h"
 
 using namespace ridgeline;
@@ -56,6 +57,7 @@ void fillerFor(engine::Engine& engine, int& extraMeshes, int& extraUi) {
 
 void BM_ShowcaseFrame(benchmark::State& state) {
     engine::Engine engine(platform(), nullptr);
+    registerGameTextures(engine);
     int extraMeshes = 0, extraUi = 0;
     fillerFor(engine, extraMeshes, extraUi);
     engine.scenes().setBuildList(
@@ -95,6 +97,7 @@ BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRea
 // The renderer's own CPU share: culling, sorting and batching the same scene, no GL.
 void BM_RenderListBuild(benchmark::State& state) {
     engine::Engine engine(platform(), nullptr);
+    registerGameTextures(engine);
     int extraMeshes = 0, extraUi = 0;
     fillerFor(engine, extraMeshes, extraUi);
     engine.scenes().setBuildList(

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/app/interstitial.h"
 #include "game/presentation/game_sounds.h"
+#include "game/presentation/game_textures.h"
 #include "game/presentation/house_style.h"
 #include "game/scenes/scene_list.h"
 #include "services/ads/local_ads.h"
@@ -15,6 +16,7 @@ void installGame(engine::Engine& engine, const GameOptions& options) {
     engine.scenes().setBuildList(gameScenes());
     registerGameResources(engine.resources());
     registerGameSounds(engine.audio());
+    registerGameTextures(engine);
     style::installHouseStyle(engine);
 
     engine::Engine* e = &engine;

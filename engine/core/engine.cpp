@@ -6,6 +6,32 @@
 
 namespace engine {
 
+namespace {
+
+// Per thread, like the active log, so that a helper thread never reaches into whichever
+// engine another thread happens to be running.
+thread_local Engine* engineAtWork = nullptr;
+
+// An engine at work: its log is the one log() returns and its state the one
+// Engine::atWork() reaches, for as long as the scope lasts; scopes nest.
+class AtWork {
+public:
+    explicit AtWork(Engine& engine) : log_(engine.log()), previous_(engineAtWork) { engineAtWork = &engine; }
+    ~AtWork() { engineAtWork = previous_; }
+    AtWork(const AtWork&) = delete;
+    AtWork& operator=(const AtWork&) = delete;
+
+private:
+    ActiveLog log_;
+    Engine* previous_;
+};
+
+}  // namespace
+
+Engine* Engine::atWork() {
+    return engineAtWork;
+}
+
 void SceneManager::load(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         log().error("scene load: no scene at build index " + std::to_string(buildIndex));
@@ -52,7 +78,7 @@ void SceneManager::loadNow(int buildIndex) {
         log().error("scene load: no scene at build index " + std::to_string(buildIndex));
         return;
     }
-    ActiveLog active(engine_.log());
+    AtWork active(engine_);
     unload();
     // Settings written while the old scene went away belong to this frame.
     engine_.settings().flush();
@@ -79,7 +105,7 @@ Engine::Engine(std::unique_ptr<Platform> platform, std::unique_ptr<Settings> set
 }
 
 Engine::~Engine() {
-    ActiveLog active(log_);
+    AtWork active(*this);
     scenes_.unload();
     try {
         settings_->flush();
@@ -90,7 +116,7 @@ Engine::~Engine() {
 }
 
 void Engine::frame(double unscaledDelta) {
-    ActiveLog active(log_);
+    AtWork active(*this);
     detail::routineClock() = &clock_;
     clock_.beginFrame(unscaledDelta);
 

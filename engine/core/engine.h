@@ -93,6 +93,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine running a frame, loading a scene or going away on this thread, else
+    // nullptr. Code with no engine at hand reaches this engine's own state through it (a
+    // texture by name), as engine::log() reaches its log.
+    static Engine* atWork();
+
     Clock& clock() { return clock_; }
     // This engine's lines only; they also reach the process log. While the engine runs a
     // frame or loads a scene, engine::log() is this log.

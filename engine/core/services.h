@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// Outside services (ads, analytics) by interface type. The app installs real or local
-// implementations; tests install fakes.
+// Outside services (ads, analytics) by interface type: the app installs real or local
+// implementations, tests install fakes. Also what each engine keeps of its own that a floor
+// above the core defines (the texture library, a kit's asset cache), so that two engines in
+// one process never share it.
 class ServiceRegistry {
 public:
     template <class T>

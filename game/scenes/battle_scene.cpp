@@ -98,7 +98,7 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
 
 void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level) {
     int index = 0;
-    const SoldierUniforms uniforms = uniformsFor(level.environment, level.night);
+    const SoldierUniforms uniforms = uniformsFor(scene.engine(), level.environment, level.night);
     for (const auto& e : level.enemies)
         buildEnemy(scene, setup, e, level.environment, level.number, index++, uniforms);
     for (const auto& wave : level.waves) {

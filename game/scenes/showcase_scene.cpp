@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "game/data/layers.h"
 #include "game/presentation/house_style.h"
+#include "kits/shooter/kit_assets.h"
 
 namespace ridgeline {
 
@@ -45,9 +46,11 @@ struct Kit {
     MaterialPtr foliage = Material::lit(Color(0.20f, 0.33f, 0.16f, 1.0f));
     MaterialPtr bark = Material::lit(Color(0.35f, 0.25f, 0.16f, 1.0f));
 
-    Kit() {
-        camo->setTexture("_MainTex", texture("Camo"));
-        crate->setTexture("_MainTex", texture("Crate"));
+    explicit Kit(Engine& engine) {
+        // The soldiers' cloth is the shooter kit's, and these soldiers are built here, not by it.
+        shooter::registerTextures(engine);
+        camo->setTexture("_MainTex", texture(engine, "Camo"));
+        crate->setTexture("_MainTex", texture(engine, "Crate"));
     }
 };
 
@@ -129,7 +132,7 @@ void buildWorld(Scene& scene, const Kit& kit, int extraMeshes) {
 
     Object& ground = scene.createObject("Terrain");
     MaterialPtr grass = Material::lit(Color(0.42f, 0.50f, 0.26f, 1.0f));
-    grass->setTexture("_MainTex", texture("Grass"));
+    grass->setTexture("_MainTex", texture(scene.engine(), "Grass"));
     for (const TerrainTile& tile : Mesh::terrainTiles(showcaseTerrainHeight, Vec2(400.0f), 128, 8)) {
         Object& piece = scene.createObject("Terrain Tile", &ground);
         piece.local().position = tile.center;
@@ -379,7 +382,7 @@ void buildShowcaseScene(Scene& scene) {
 }
 
 void buildShowcaseScene(Scene& scene, int extraMeshes, int extraUi) {
-    const Kit kit;
+    const Kit kit(scene.engine());
     buildWorld(scene, kit, extraMeshes);
     buildUi(scene, extraUi);
 }

@@ -9,14 +9,16 @@
 namespace ridgeline {
 
 namespace {
-engine::render::MaterialPtr camo(engine::Color c) {
+engine::render::MaterialPtr camo(engine::Engine& engine, engine::Color c) {
+    // The cloth is the kit's; a level may dress its soldiers before the kit has built one.
+    shooter::registerTextures(engine);
     auto m = engine::render::Material::lit(c);
-    m->setTexture("_MainTex", engine::render::texture("Camo"));
+    m->setTexture("_MainTex", engine::render::texture(engine, "Camo"));
     return m;
 }
 }  // namespace
 
-SoldierUniforms uniformsFor(const std::string& environment, bool night) {
+SoldierUniforms uniformsFor(engine::Engine& engine, const std::string& environment, bool night) {
     engine::Color light(0.42f, 0.46f, 0.30f, 1.0f), dark(0.30f, 0.34f, 0.22f, 1.0f);
     if (environment == "desert") {
         light = {0.24f, 0.32f, 0.17f, 1.0f}, dark = {0.17f, 0.22f, 0.12f, 1.0f};
@@ -36,7 +38,7 @@ SoldierUniforms uniformsFor(const std::string& environment, bool night) {
         };
         light = lift(light), dark = lift(dark);
     }
-    return {camo(light), camo(dark)};
+    return {camo(engine, light), camo(engine, dark)};
 }
 
 void dress(engine::Object& soldier, const SoldierUniforms& uniforms) {

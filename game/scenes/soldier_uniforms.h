@@ -12,7 +12,7 @@ namespace ridgeline {
 struct SoldierUniforms {
     engine::render::MaterialPtr uniform, uniformDark;
 };
-SoldierUniforms uniformsFor(const std::string& environment, bool night);
+SoldierUniforms uniformsFor(engine::Engine& engine, const std::string& environment, bool night);
 // Dresses one soldier (the kit's uniform parts of its body) in them.
 void dress(engine::Object& soldier, const SoldierUniforms& uniforms);
 

@@ -1,6 +1,7 @@
 #include "kits/shooter/kit_assets.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -25,8 +26,23 @@ struct AssetCache {
     std::map<std::string, render::MaterialPtr> materials;
 };
 
+// Three-tone camouflage blotches.
+std::shared_ptr<render::Texture> camo() {
+    constexpr int size = 128;
+    constexpr std::uint32_t seed = 5u;
+    const Color olive(0.36f, 0.40f, 0.24f, 1.0f), shade(0.24f, 0.27f, 0.17f, 1.0f),
+        sand(0.52f, 0.47f, 0.33f, 1.0f);
+    auto t = std::make_shared<render::Texture>("Camo", size, size);
+    const render::FractalNoise large(size, seed, 3.0f), small(size, seed + 101u, 5.0f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            t->setPixel(x, y, large.at(x, y) > 0.55f ? shade : (small.at(x, y) > 0.56f ? sand : olive));
+    return t;
+}
+
 AssetCache& cacheOf(engine::Engine& engine) {
     if (auto* cache = engine.services().get<AssetCache>()) return *cache;
+    registerTextures(engine);
     auto cache = std::make_shared<AssetCache>();
     AssetCache& ref = *cache;
     engine.services().set<AssetCache>(std::move(cache));
@@ -34,6 +50,10 @@ AssetCache& cacheOf(engine::Engine& engine) {
 }
 
 }  // namespace
+
+void registerTextures(engine::Engine& engine) {
+    render::TextureLibrary::of(engine).define("Camo", camo);
+}
 
 render::MeshPtr unitBox(engine::Engine& engine) {
     render::MeshPtr& mesh = cacheOf(engine).box;
@@ -58,13 +78,14 @@ render::MaterialPtr material(engine::Engine& engine, const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     auto lit = [](Color c) { return render::Material::lit(c); };
     auto unlit = [](Color c) { return render::Material::unlit(c); };
+    auto cloth = [&engine] { return render::texture(engine, "Camo"); };
     render::MaterialPtr m;
     if (name == "uniform") {
         m = lit(Color(0.42f, 0.46f, 0.30f, 1.0f));
-        m->setTexture("_MainTex", render::texture("Camo"));
+        m->setTexture("_MainTex", cloth());
     } else if (name == "uniformDark") {
         m = lit(Color(0.30f, 0.34f, 0.22f, 1.0f));
-        m->setTexture("_MainTex", render::texture("Camo"));
+        m->setTexture("_MainTex", cloth());
     } else if (name == "vest")
         m = lit(Color(0.24f, 0.26f, 0.18f, 1.0f));
     else if (name == "skin")

@@ -11,6 +11,11 @@
 
 namespace shooter {
 
+// The kit's textures in the engine's library: "Camo", the soldiers' cloth. The kit registers
+// them before it makes its first mesh or material; a scene that draws with them before
+// that calls this itself. Registering again changes nothing.
+void registerTextures(engine::Engine& engine);
+
 engine::render::MeshPtr unitBox(engine::Engine& engine);
 engine::render::MeshPtr unitCylinder(engine::Engine& engine);  // radius 0.5, height 1, along local Y
 engine::render::MeshPtr unitSphere(engine::Engine& engine);

@@ -1,0 +1,141 @@
+// Each engine draws with textures of its own: a test world, or a second engine in the same
+// process, must never hand another engine's texture (and the GPU copy a renderer keys on its
+// id) to its materials.
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/testing/world.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+int linesNaming(const Log& log, const std::string& text) {
+    return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& l) {
+        return l.find(text) != std::string::npos;
+    }));
+}
+
+// Looks a texture up by name alone, as the renderer and shared helpers do, from its update.
+struct LooksUp : Component {
+    TexturePtr seen;
+    void update() override { seen = texture("Noise"); }
+};
+
+TEST(TextureLibrary, EachEngineHasItsOwnBuiltInsGoneWithIt) {
+    auto first = std::make_unique<engine::testing::World>();
+    engine::testing::World second;
+    Engine& a = first->engine();
+    Engine& b = second.engine();
+
+    for (const char* name : {"White", "Noise", "Checker", "SoftCircle"}) {
+        SCOPED_TRACE(name);
+        const TexturePtr mine = texture(a, name);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->name(), name);
+        EXPECT_EQ(texture(a, name), mine);
+        EXPECT_NE(texture(b, name), mine);
+        EXPECT_NE(texture(b, name)->id(), mine->id());
+    }
+
+    std::weak_ptr<const Texture> noise = texture(a, "Noise");
+    first.reset();
+    EXPECT_TRUE(noise.expired());
+    EXPECT_NE(texture(b, "Noise"), nullptr);
+}
+
+TEST(TextureLibrary, ANameAloneResolvesThroughTheEngineAtWork) {
+    engine::testing::World a, b;
+    TexturePtr built;
+    LooksUp* looker = nullptr;
+    a.loadScene([&](Scene& scene) {
+        built = texture("Noise");
+        looker = &scene.createObject("Looker").addComponent<LooksUp>();
+    });
+    EXPECT_EQ(built, texture(a.engine(), "Noise"));
+
+    a.frame();
+    EXPECT_EQ(looker->seen, texture(a.engine(), "Noise"));
+
+    // Outside any engine's frame a name gives the shared built-ins: a texture, but no engine's.
+    EXPECT_EQ(Engine::atWork(), nullptr);
+    const TexturePtr loose = texture("Noise");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_NE(loose, texture(a.engine(), "Noise"));
+    EXPECT_NE(loose, texture(b.engine(), "Noise"));
+    EXPECT_EQ(loose->width(), texture(a.engine(), "Noise")->width());
+}
+
+TEST(TextureLibrary, AnUnknownNameWarnsOnceAndGivesTheFallback) {
+    engine::testing::World world;
+    Engine& engine = world.engine();
+    auto& library = TextureLibrary::of(engine);
+
+    // What the game registers is not there in a world the game never set up.
+    for (const char* name : {"Crate", "Grass", "Camo"}) EXPECT_FALSE(library.has(name)) << name;
+
+    const TexturePtr first = texture(engine, "Crate");
+    const TexturePtr again = texture(engine, "Crate");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, library.fallback());
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->pixel(1, 1), Color(1.0f));
+    EXPECT_EQ(linesNaming(engine.log(), "no texture named 'Crate'"), 1);
+    EXPECT_EQ(engine.log().errorCount(), 0);
+    // Asking does not register it.
+    EXPECT_FALSE(library.has("Crate"));
+}
+
+TEST(TextureLibrary, RegisteredTexturesAreMadeOnceOnFirstRequest) {
+    engine::testing::World world;
+    auto& library = TextureLibrary::of(world.engine());
+    int made = 0, replacementMade = 0;
+    library.define("Stripes", [&] {
+        ++made;
+        return Texture::checker("Stripes", 8, 2, Color(1.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+    });
+    EXPECT_TRUE(library.has("Stripes"));
+    EXPECT_EQ(made, 0);
+
+    // A second registration (a kit set up again) keeps the first, and a built-in stays itself.
+    library.define("Stripes", [&] {
+        ++replacementMade;
+        return Texture::solid("Stripes", Color(0.5f));
+    });
+    library.define("White", [] { return Texture::solid("White", Color(0.0f, 0.0f, 0.0f, 1.0f)); });
+
+    const TexturePtr stripes = library.get("Stripes");
+    EXPECT_EQ(library.get("Stripes"), stripes);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(replacementMade, 0);
+    EXPECT_EQ(stripes->width(), 8);
+    EXPECT_EQ(library.fallback()->pixel(0, 0), Color(1.0f));
+
+    // A maker that fails to make anything is a broken registration, not an empty texture.
+    library.define("Broken", [] { return std::shared_ptr<Texture>(); });
+    EXPECT_EQ(library.get("Broken"), library.fallback());
+    EXPECT_EQ(linesNaming(world.engine().log(), "no texture named 'Broken'"), 1);
+}
+
+TEST(FractalNoise, WrapsAtItsEdgesAndStaysInRange) {
+    const FractalNoise noise(32, 7u, 3.0f);
+    for (int y = 0; y < 32; y += 3)
+        for (int x = 0; x < 32; x += 5) {
+            const float v = noise.at(x, y);
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LE(v, 1.0f);
+            EXPECT_NEAR(noise.at(x + 32, y), v, 1e-5f) << x << "," << y;
+            EXPECT_NEAR(noise.at(x, y - 32), v, 1e-5f) << x << "," << y;
+        }
+}
+
+}  // namespace
