@@ -1,7 +1,6 @@
 #include "game/arsenal/catalogue_store.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
+#include "game/data/credit.h"
 #include "game/data/profile_keys.h"
 #include "game/data/run_state.h"
 
@@ -52,11 +52,6 @@ std::string fileIn(const std::string& directory) {
 bool present(const std::string& file) {
     std::error_code ec;
     return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
-}
-
-int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -200,7 +195,7 @@ void CatalogueStore::settlePendingPurchase(const WeaponAbstract& catalogue) cons
                                                   : nullptr;
     const bool owned = parsed && list && index < list->size() && (*list)[index].buy;
     if (parsed && !owned) {
-        s.setInt(keys::gold, saturatingAdd(s.getInt(keys::gold), price));
+        credit(s, keys::gold, price);
         engine::log().info("weapon catalogue: an interrupted purchase was refunded (" +
                            std::to_string(price) + " gold)");
     }

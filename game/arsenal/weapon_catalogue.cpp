@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -57,6 +58,31 @@ float parseFloat(std::string_view raw, std::string_view where, std::string_view 
     return ec == std::errc::result_out_of_range || !std::isfinite(value) ? 0.0f : value;
 }
 
+// A price the game cannot ask (beyond the 32-bit range, written as a float, negative) reads
+// as the element's maximum, which no balance short of the very top can pay. Reading it as 0
+// would give the weapon away, and a negative one would pay the buyer.
+std::int32_t parsePrice(std::string_view raw, std::string_view where, std::string_view element) {
+    constexpr std::int32_t unbuyable = std::numeric_limits<std::int32_t>::max();
+    std::string_view s = trimXmlSpace(raw);
+    std::string_view digits = s;
+    if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
+    const char* last = digits.data() + digits.size();
+    std::int64_t whole = 0;
+    if (auto [end, ec] = std::from_chars(digits.data(), last, whole); !digits.empty() && end == last) {
+        if (ec == std::errc::result_out_of_range || whole < 0 || whole > unbuyable) return unbuyable;
+        return static_cast<std::int32_t>(whole);
+    }
+    // "1e23", "2.5e9", "INF": a number, but not one a price can be.
+    if (s == "INF" || s == "-INF" || s == "NaN") return unbuyable;
+    double number = 0.0;
+    auto [end, ec] = std::from_chars(digits.data(), last, number);
+    if (digits.empty() || end != last || (ec != std::errc{} && ec != std::errc::result_out_of_range))
+        badValue(where, element, raw, "a 32-bit whole number");
+    if (ec == std::errc{} && number >= 0.0 && number <= unbuyable && number == std::floor(number))
+        return static_cast<std::int32_t>(number);
+    return unbuyable;
+}
+
 // Names are shown on buttons; a file cannot make them longer than a screen can hold.
 std::string boundedName(std::string_view text) {
     if (text.size() <= maxNameLength) return std::string(text);
@@ -97,7 +123,7 @@ Weapons readRecord(const pugi::xml_node& node, const std::string& where) {
         else if (name == "Bought")
             w.buy = parseBool(text, where, name);
         else if (name == "Price")
-            w.price = std::max(0, parseInt(text, where, name));  // a negative price would pay the buyer
+            w.price = parsePrice(text, where, name);
         // Anything else belongs to a newer or older layout: skipped.
     }
     return w;

@@ -52,7 +52,8 @@ public:
 std::string writeCatalogueXml(const WeaponAbstract& catalogue);
 // Reads UTF-8 text. Missing elements leave their field at zero, false or no value;
 // elements of other names are skipped. A number that is not finite or out of range reads as
-// 0, a negative price as 0, and names are cut to maxNameLength bytes. Throws CatalogueError
+// 0, except a price: one out of range, negative or not whole reads as the largest 32-bit
+// value, never as free. Names are cut to maxNameLength bytes. Throws CatalogueError
 // for text that is not XML, has another root, or holds a value that is not a number or
 // boolean.
 WeaponAbstract readCatalogueXml(std::string_view text);

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/settings/settings.h"
 #include "game/arsenal/shop_weapons.h"
+#include "game/data/credit.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
 #include "game/presentation/menu_widgets.h"
@@ -114,8 +115,8 @@ void WeaponController::buyPackage(const arsenal::Package& package, bool isElite)
         return;
     }
     s.setInt(keys::gold, balance - package.gold);
-    s.setInt(keys::gernade, s.getInt(keys::gernade) + package.grenades);
-    s.setInt(keys::health, s.getInt(keys::health) + package.healthKits);
+    credit(s, keys::gernade, package.grenades);
+    credit(s, keys::health, package.healthKits);
     // A weapon the player already has keeps the upgrades paid for it.
     for (int number : package.weapons)
         if (const arsenal::ShopWeapon* w = arsenal::shopWeapon(number); w && !arsenal::isOwned(s, number))

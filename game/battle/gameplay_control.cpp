@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "engine/base/numeric.h"
 #include "engine/core/engine.h"
 #include "game/app/ad_manager.h"
 #include "game/battle/rate_scene.h"
+#include "game/data/credit.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "services/analytics/analytics.h"
@@ -118,7 +118,7 @@ Routine GameplayControl::RateChance() {
     if (levelNumber >= 1 && levelNumber <= level_data::levelCount()) {
         goldAssign = goldFor(levelNumber);
         // A balance near the top of the range stays there rather than wrapping negative.
-        settings().setInt(keys::gold, engine::saturatingAdd(settings().getInt(keys::gold), goldAssign));
+        credit(settings(), keys::gold, goldAssign);
         settings().setInt(keys::level(levelNumber), 1);
         // The menu asks for the rating, where game time runs for the dialog's waits.
         if (offersRating(levelNumber)) settings().setInt(keys::RatePending, 1);

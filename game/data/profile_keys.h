@@ -61,6 +61,9 @@ inline std::string upgrade(char letter, int k, const char* stat) {
 inline constexpr const char* spin = "spin";
 inline constexpr const char* spinTime = "spinTime";
 inline constexpr const char* roze = "roze";
+// Our own: the prize codes of wheel turns taken but not yet paid, "CODE CODE ..."; written
+// with the debit or the free turn's stamp, so a turn a kill interrupts is paid at the next start.
+inline constexpr const char* PendingSpin = "PendingSpin";
 inline constexpr const char* energyTime = "energyTime";
 inline constexpr const char* StaticAllow = "StaticAllow";
 inline constexpr const char* VideoAllow = "VideoAllow";

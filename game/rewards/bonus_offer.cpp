@@ -5,6 +5,7 @@
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
 #include "game/app/interstitial.h"
+#include "game/data/credit.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
 #include "game/rewards/time_stamp.h"
@@ -27,7 +28,7 @@ void BonusOffer::click() {
 void BonusOffer::credit() {
     if (rewardKey.empty()) return;
     engine::Settings& s = settings();
-    s.setInt(rewardKey, s.getInt(rewardKey) + amount);
+    ridgeline::credit(s, rewardKey, amount);
 }
 
 std::string BonusOffer::prize() const {

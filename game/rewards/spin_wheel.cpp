@@ -1,17 +1,58 @@
 #include "game/rewards/spin_wheel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/data/credit.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_widgets.h"
 #include "game/rewards/time_stamp.h"
 
 namespace ridgeline {
+
+namespace {
+
+std::vector<int> readOwedCodes(const std::string& text) {
+    std::vector<int> codes;
+    std::istringstream in(text);
+    int code = 0;
+    while (in >> code) codes.push_back(code);
+    if (!in.eof())
+        engine::log().warning("spin wheel: \"" + std::string(keys::PendingSpin) + "\" holds '" + text +
+                              "'; only the turns before the unreadable part are paid");
+    return codes;
+}
+
+}  // namespace
+
+int SpinWheel::settleOwedTurns(engine::Settings& s) {
+    if (!s.hasKey(keys::PendingSpin)) return 0;
+    const std::vector<int> codes = readOwedCodes(s.getString(keys::PendingSpin));
+    for (int code : codes)
+        if (const Payout p = payout(code); p.key) credit(s, p.key, p.amount);
+    // Paid and cleared in the same frame, so they reach the file in one transaction.
+    s.deleteKey(keys::PendingSpin);
+    if (!codes.empty())
+        engine::log().info("spin wheel: paid " + std::to_string(codes.size()) + " unfinished turn(s)");
+    return static_cast<int>(codes.size());
+}
+
+void SpinWheel::writeOwed() {
+    engine::Settings& s = settings();
+    if (owed_.empty()) {
+        s.deleteKey(keys::PendingSpin);
+        return;
+    }
+    std::string text;
+    for (const Turn& turn : owed_) text += (text.empty() ? "" : " ") + std::to_string(turn.code);
+    s.setString(keys::PendingSpin, text);
+}
 
 void SpinWheel::start() {
     if (engine::Object* c = scene().findObjectWithTag("MainCamera")) cam = c;
@@ -26,6 +67,29 @@ void SpinWheel::start() {
         s.setInt(keys::spin, 1);
         s.setInt(keys::roze, -1);
     }
+    // Nothing of ours is owed yet: anything recorded is a turn an earlier run never paid.
+    if (owed_.empty()) settleOwedTurns(s);
+}
+
+void SpinWheel::disabled() {
+    engine::Settings& s = settings();
+    for (const Turn& turn : owed_)
+        if (const Payout p = payout(turn.code); p.key) credit(s, p.key, p.amount);
+    owed_.clear();
+    writeOwed();
+    if (spinning) setWheelAngle(restAngle_);
+    ++animation_;
+    spinning = false;
+    goldSpin = 0;
+    lockoutEnds_ = 0.0;
+    shownTurn_ = 0;
+    engine::setActive(particles, false);
+    engine::setActive(rewardPanel, false);
+    hidePictures();
+}
+
+void SpinWheel::refreshLockout() {
+    if (goldSpin != 0 && clock().time() >= lockoutEnds_) goldSpin = 0;
 }
 
 void SpinWheel::refreshBalances() {
@@ -36,6 +100,7 @@ void SpinWheel::refreshBalances() {
 }
 
 void SpinWheel::update() {
+    refreshLockout();
     refreshBalances();
     engine::Settings& s = settings();
     if (s.getInt(keys::spin) != 0) {
@@ -91,12 +156,14 @@ void SpinWheel::Spin() {
     chooseTurn();
     s.setString(keys::spinTime, rewards::stampNow(engine()));
     s.setInt(keys::spin, 0);
-    startRoutine(SpinTheWheel(
-        2.0f * static_cast<float>(randomTime),
-        anglePerItem * static_cast<float>(itemNumber) + 360.0f * static_cast<float>(randomTime)));
+    const float maxAngle =
+        anglePerItem * static_cast<float>(itemNumber) + 360.0f * static_cast<float>(randomTime);
+    beginTurn(maxAngle);
+    startRoutine(SpinTheWheel(2.0f * static_cast<float>(randomTime), maxAngle));
 }
 
 void SpinWheel::OnGoldSpin() {
+    refreshLockout();
     if (goldSpin != 0) return;
     play(clickSound);
     engine::Settings& s = settings();
@@ -106,18 +173,32 @@ void SpinWheel::OnGoldSpin() {
     }
     if (prize.empty()) return;
     goldSpin = 1;
+    lockoutEnds_ = clock().time() + boughtTurnLockout;
     s.setInt(keys::gold, s.getInt(keys::gold) - spinPrice);
     hidePictures();
     chooseTurn();
-    startRoutine(SpinTheWheel(
-        2.0f * static_cast<float>(randomTime),
-        anglePerItem * static_cast<float>(itemNumber) + 360.0f * static_cast<float>(randomTime)));
+    const float maxAngle =
+        anglePerItem * static_cast<float>(itemNumber) + 360.0f * static_cast<float>(randomTime);
+    beginTurn(maxAngle);
+    startRoutine(SpinTheWheel(2.0f * static_cast<float>(randomTime), maxAngle));
     startRoutine(spinnerWaiter());
+}
+
+// The debit (or the free turn's stamp) and the record of the prize owed are written in the
+// same frame, so the frame's transaction commits both or neither.
+void SpinWheel::beginTurn(float maxAngle) {
+    owed_.push_back({++lastTurnId_, currentCode()});
+    writeOwed();
+    restAngle_ = maxAngle;
+    // Nothing is won while the wheel turns; an earlier turn's prize is offered again once it rests.
+    shownTurn_ = 0;
+    engine::setActive(rewardPanel, false);
 }
 
 engine::Routine SpinWheel::spinnerWaiter() {
     co_await engine::WaitSeconds{boughtTurnLockout};
-    goldSpin = 0;
+    // Only the newest bought turn's lock-out counts; an older waiter must not cut it short.
+    refreshLockout();
 }
 
 float SpinWheel::wheelAngle() const {
@@ -133,6 +214,7 @@ void SpinWheel::setWheelAngle(float degrees) {
 }
 
 engine::Routine SpinWheel::SpinTheWheel(float time, float maxAngle) {
+    const int mine = ++animation_;
     spinning = true;
     float timer = 0.0f;
     const float startAngle = wheelAngle();
@@ -143,16 +225,31 @@ engine::Routine SpinWheel::SpinTheWheel(float time, float maxAngle) {
         curve = &animationCurves[pick(rng_)];
     }
     while (timer < time) {
+        // A bought turn taken while this one animates turns the wheel from here on; this
+        // turn's prize stays owed and is offered once the wheel rests.
+        if (animation_ != mine) co_return;
         const float t = timer / time;
         setWheelAngle(startAngle + turn * (curve ? curve->evaluate(t) : t));
         timer += clock().deltaTime();
         co_await engine::NextFrame{};
     }
+    if (animation_ != mine) co_return;
     setWheelAngle(startAngle + turn);
     spinning = false;
-    collectable_ = true;
+    showNextPrize();
+}
+
+// Offers the newest unpaid turn first: its sector is the one under the pointer.
+void SpinWheel::showNextPrize() {
+    hidePictures();
+    if (owed_.empty()) {
+        shownTurn_ = 0;
+        return;
+    }
+    const Turn& turn = owed_.back();
+    shownTurn_ = turn.id;
     engine::setActive(rewardPanel, true);
-    engine::setActive(prizeFor(currentCode()).picture, true);
+    engine::setActive(prizeFor(turn.code).picture, true);
 }
 
 int SpinWheel::currentCode() const {
@@ -201,11 +298,16 @@ SpinWheel::Prize SpinWheel::prizeFor(int code) const {
 
 void SpinWheel::OnCollect() {
     play(bonusSound);
-    // The reward panel stays up a second after collecting: a second press pays nothing.
-    if (!collectable_) return;
-    collectable_ = false;
-    const Prize p = prizeFor(currentCode());
-    if (p.key) settings().setInt(p.key, settings().getInt(p.key) + p.amount);
+    // One press pays the one turn on offer: none while the wheel turns, and none in the
+    // second the panel stays up after collecting.
+    if (spinning || shownTurn_ == 0) return;
+    auto turn = std::find_if(owed_.begin(), owed_.end(), [&](const Turn& t) { return t.id == shownTurn_; });
+    shownTurn_ = 0;
+    if (turn == owed_.end()) return;
+    const Payout p = payout(turn->code);
+    owed_.erase(turn);
+    if (p.key) credit(settings(), p.key, p.amount);
+    writeOwed();
     engine::setActive(particles, true);
     startRoutine(waitParticles());
 }
@@ -213,7 +315,11 @@ void SpinWheel::OnCollect() {
 engine::Routine SpinWheel::waitParticles() {
     co_await engine::WaitSeconds{1.0f};
     engine::setActive(particles, false);
-    engine::setActive(rewardPanel, false);
+    if (spinning) co_return;  // the turn under way offers its prize when it rests
+    if (owed_.empty())
+        engine::setActive(rewardPanel, false);
+    else
+        showNextPrize();
 }
 
 void SpinWheel::OnEnergy() {
@@ -236,6 +342,7 @@ void SpinWheel::describe(engine::Describer& d) {
         .field(ENGINE_NAMED(itemNumber))
         .field(ENGINE_NAMED(goldSpin))
         .field("angle", wheelAngle())
+        .field("owedTurns", owedTurns())
         .field(ENGINE_NAMED(cam))
         .field(ENGINE_NAMED(energy))
         .field(ENGINE_NAMED(gold))

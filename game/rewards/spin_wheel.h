@@ -8,6 +8,7 @@
 
 #include "engine/base/handle.h"
 #include "engine/core/component.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
 #include "game/rewards/easing_curve.h"
 #include "game/rewards/time_stamp.h"
@@ -41,6 +42,9 @@ public:
 
     void start() override;
     void update() override;
+    // Closing the panel or leaving the scene ends the routines: every turn still owed is
+    // paid here, so no turn's prize or flag depends on a routine finishing.
+    void disabled() override;
     void describe(engine::Describer& d) override;
 
     void Spin();
@@ -68,10 +72,20 @@ public:
 
     engine::Routine SpinTheWheel(float time, float maxAngle);
 
+    // Pays every turn the profile records as taken but unpaid (a kill mid-turn) and clears
+    // the record. Returns how many turns were paid.
+    static int settleOwedTurns(engine::Settings& settings);
+    // Turns taken and not yet paid, oldest first.
+    int owedTurns() const { return static_cast<int>(owed_.size()); }
+
 private:
     engine::Routine spinnerWaiter();
     engine::Routine waitParticles();
     void chooseTurn();
+    void beginTurn(float maxAngle);
+    void showNextPrize();
+    void refreshLockout();
+    void writeOwed();
     void hidePictures();
     void play(const std::string& clip);
     int currentCode() const;
@@ -81,7 +95,17 @@ private:
     std::mt19937 rng_;
     bool warnedUnreadable_ = false;
     rewards::StampReader stampReader_;
-    bool collectable_ = false;  // a turn has ended and its prize is not yet paid
+    // A turn's prize is fixed when it starts; overlapping turns each keep their own.
+    struct Turn {
+        int id = 0;
+        int code = 0;
+    };
+    std::vector<Turn> owed_;  // taken, not yet paid; mirrored in "PendingSpin"
+    int lastTurnId_ = 0;
+    int shownTurn_ = 0;         // the turn whose prize the reward panel offers; 0: none
+    int animation_ = 0;         // the newest turn drives the wheel; older animations stop
+    float restAngle_ = 0.0f;    // where the newest turn comes to rest
+    double lockoutEnds_ = 0.0;  // game time when a bought turn may be bought again
 };
 
 }  // namespace ridgeline

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
 #include "game/rewards/balance_counter.h"
@@ -279,6 +280,9 @@ WheelScreen buildSpinWheelScreen(Scene& scene, Object& canvas) {
     Object& stand = wheelStand(scene, panel);
     SpinWheel& wheel = wheelDisc(scene, stand);
     out.wheel = &wheel;
+    // The panel may stay closed all session: a turn an earlier run never paid is paid as the
+    // menu opens, so its balances are whole from the first frame.
+    SpinWheel::settleOwedTurns(scene.engine().settings());
     centredDiscs(scene, stand, hub, std::size(hub));
     pointer(scene, stand, {0, -discSize * 0.5f + 34.0f});
     wheelCard(scene, panel, wheel);

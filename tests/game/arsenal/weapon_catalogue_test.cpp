@@ -180,16 +180,15 @@ TEST(WeaponCatalogue, FloatTextIsShortestAndReadsBackToTheSameBits) {
 }
 
 // The file is outside input: numbers the game could not use read as the element's default,
-// a negative price cannot pay the buyer, and a name cannot be made endless.
+// and a name cannot be made endless.
 TEST(WeaponCatalogue, NumbersTheGameCannotUseReadAsZero) {
     struct Case {
         const char* element;
         const char* text;
     };
     const Case cases[] = {
-        {"Damage", "INF"},           {"Damage", "-INF"},        {"Range", "NaN"},
-        {"Accuracy", "1e39"},        {"MagazineSize", "-1e39"}, {"Price", "99999999999"},
-        {"MaxPower", "-2147483649"}, {"Price", "-5"},           {"Price", "-2147483648"},
+        {"Damage", "INF"},    {"Damage", "-INF"},        {"Range", "NaN"},
+        {"Accuracy", "1e39"}, {"MagazineSize", "-1e39"}, {"MaxPower", "-2147483649"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " " + c.text);
@@ -206,6 +205,35 @@ TEST(WeaponCatalogue, NumbersTheGameCannotUseReadAsZero) {
             .weapons.shotWeapons.at(0);
     EXPECT_EQ(named.Name->size(), arsenal::maxNameLength);
     EXPECT_EQ(*named.Type, std::string(62, 'x') + "\xc3\xa9") << "cut between characters";
+}
+
+// A price the game cannot ask never makes a weapon free (nor pays its buyer): it reads as the
+// largest price there is. Whole prices in range read as written.
+TEST(WeaponCatalogue, PricesOutOfRangeReadAsUnbuyable) {
+    constexpr std::int32_t unbuyable = std::numeric_limits<std::int32_t>::max();
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"2147483648", unbuyable},
+        {"99999999999", unbuyable},
+        {"1e23", unbuyable},
+        {"-5", unbuyable},
+        {"-2147483648", unbuyable},
+        {"-1e23", unbuyable},
+        {"2.5", unbuyable},
+        {"INF", unbuyable},
+        {"NaN", unbuyable},
+        {"2147483647", unbuyable},
+        {"400", 400},
+        {" +12 ", 12},
+        {"0", 0},
+        {"1E2", 100},
+    };
+    for (const auto& [text, price] : cases) {
+        SCOPED_TRACE(text);
+        const Weapons w = arsenal::readCatalogueXml(std::string("<WeaponStore><Weapons><Rifle><Price>") +
+                                                    text + "</Price></Rifle></Weapons></WeaponStore>")
+                              .weapons.rifleWeapons.at(0);
+        EXPECT_EQ(w.price, price);
+    }
 }
 
 TEST(WeaponCatalogue, TextThatIsNotACatalogueIsAnError) {

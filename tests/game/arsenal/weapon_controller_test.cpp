@@ -246,6 +246,22 @@ TEST(WeaponController, APackageChargesAndGrantsButNeverTakesBackUpgrades) {
     EXPECT_EQ(s.get("gernade"), 42);
 }
 
+// Grenades and health kits a package adds stop at the top of the range.
+TEST(WeaponController, APackageSaturatesItsConsumables) {
+    const std::pair<int, int> cases[] = {{0, 10}, {2147483640, 2147483647}, {2147483647, 2147483647}};
+    for (const auto& [before, after] : cases) {
+        Shop s([before = before](engine::Settings& p) {
+            p.setInt("gold", 420);
+            p.setInt("gernade", before);
+            p.setInt("health", before);
+        });
+        s.shop->FresherPackage();
+        EXPECT_EQ(s.get("gernade"), after) << before;
+        EXPECT_EQ(s.get("health"), after) << before;
+        EXPECT_EQ(s.get("gold"), 300);
+    }
+}
+
 TEST(WeaponController, CollectingCelebratesForOneSecondOfGameTime) {
     Shop s([](engine::Settings& p) { p.setInt("gold", 120); });
     s.shop->FresherPackage();

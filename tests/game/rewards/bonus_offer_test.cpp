@@ -110,4 +110,16 @@ TEST(BonusOffers, NoAdvertisementNoVideoBonus) {
     EXPECT_EQ(s.settings().getInt(keys::VideoAllow), 1);
 }
 
+// A claim near the top of the range stays at the top rather than wrapping to a debt.
+TEST(BonusOffers, AClaimSaturatesAtTheTopOfTheRange) {
+    const std::pair<int, int> cases[] = {
+        {0, 5}, {2147483640, 2147483645}, {2147483645, 2147483647}, {2147483647, 2147483647}};
+    for (const auto& [before, after] : cases) {
+        OfferScene s(false);
+        s.settings().setInt(keys::gold, before);
+        s.click("FreeBonus.OnClaim");
+        EXPECT_EQ(s.gold(), after) << before;
+    }
+}
+
 }  // namespace

@@ -1,11 +1,17 @@
 #include "game/rewards/spin_wheel.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "engine/core/object.h"
 #include "game/data/profile_keys.h"
+#include "tests/game/app/menu_world.h"
 #include "tests/game/rewards/rewards_world.h"
 
 using namespace engine;
@@ -292,6 +298,172 @@ TEST(SpinWheel, SectorAngleByWholeNumberDivisionAndAnEmptyWheelIsSafe) {
     empty.wheel->OnCollect();
     EXPECT_FALSE(empty.wheel->spinning);
     EXPECT_EQ(empty.settings().getInt(keys::spin), 1);
+}
+
+// The real menu, with every sector paying 200 cash, a profile of 100 gold and no free turn:
+// a bought turn shows plainly in gold 90 and cash 200.
+struct MenuWheel {
+    menu_test::MenuWorld m;
+    MenuWheel() { prepare(); }
+    explicit MenuWheel(const std::filesystem::path& home) : m(home) { prepare(); }
+    void prepare() {
+        m.settings().setInt(keys::roze, -1);
+        m.settings().setInt(keys::spin, 0);
+        m.world.engine().setCulture(Culture("en_US"));
+        m.settings().setString(keys::spinTime,
+                               m.world.engine().culture().formatGeneral(m.world.engine().wallClock().now()));
+        if (!m.settings().hasKey(keys::gold)) m.settings().setInt(keys::gold, 100);
+    }
+    SpinWheel& wheel() { return m.get<SpinWheel>(); }
+    void openWheel() {
+        m.click("MainUIController.OnSpinWheel");
+        wheel().prize.assign(8, 3);
+    }
+    int get(const char* key) { return m.settings().getInt(key); }
+};
+
+// Whatever ends a bought turn early, its prize is paid exactly once and the wheel's flags
+// end with it: the next bought turn is taken at once.
+TEST(SpinWheel, ATurnPaidForIsPaidOnceWhateverHappensToThePanel) {
+    enum class Ending { Back, SceneSwitch, Kill, LeaveInLockOut };
+    struct Case {
+        Ending ending;
+        const char* name;
+    } cases[] = {{Ending::Back, "BACK mid-turn"},
+                 {Ending::SceneSwitch, "scene switch mid-turn"},
+                 {Ending::Kill, "kill mid-turn, then restart"},
+                 {Ending::LeaveInLockOut, "collect, then BACK within the lock-out"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu_test::TempDir home;
+        std::optional<MenuWheel> w;
+        if (c.ending == Ending::Kill) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                MenuWheel doomed(home.path());
+                doomed.m.open();
+                doomed.openWheel();
+                doomed.m.click("SpinWheel.OnGoldSpin");
+                doomed.m.world.advance(0.5);
+                _exit(doomed.wheel().spinning && doomed.get(keys::gold) == 90 ? 0 : 5);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            w.emplace(home.path());
+            w->m.open();
+        } else {
+            w.emplace(home.path());
+            w->m.open();
+            w->openWheel();
+            w->m.click("SpinWheel.OnGoldSpin");
+            ASSERT_EQ(w->get(keys::gold), 90);
+            w->m.world.advance(0.5);
+            ASSERT_TRUE(w->wheel().spinning);
+            switch (c.ending) {
+                case Ending::Back:
+                    w->m.click("MainUIController.OnCloseSpinWheel");
+                    break;
+                case Ending::SceneSwitch:
+                    w->m.open();
+                    break;
+                case Ending::LeaveInLockOut:
+                    w->m.world.advance(2.0);
+                    w->m.click("SpinWheel.OnCollect");
+                    // The reward panel covers BACK for its second; then 1.3 s of lock-out remain.
+                    w->m.world.advance(1.2);
+                    ASSERT_EQ(w->wheel().goldSpin, 1);
+                    w->m.click("MainUIController.OnCloseSpinWheel");
+                    break;
+                case Ending::Kill:
+                    break;
+            }
+        }
+        w->m.world.frame();
+        EXPECT_EQ(w->get(keys::gold), 90);
+        EXPECT_EQ(w->get(keys::cash), 200);
+        EXPECT_FALSE(w->m.settings().hasKey(keys::PendingSpin));
+        EXPECT_FALSE(w->wheel().spinning);
+        EXPECT_EQ(w->wheel().goldSpin, 0);
+
+        // The panel opens clean and the next bought turn is not refused.
+        w->openWheel();
+        EXPECT_FALSE(menu_test::MenuWorld::active(w->wheel().rewardPanel));
+        EXPECT_FALSE(menu_test::MenuWorld::active(w->wheel().particles));
+        w->m.click("SpinWheel.OnGoldSpin");
+        EXPECT_EQ(w->get(keys::gold), 80);
+        w->m.world.advance(2.1);
+        w->m.click("SpinWheel.OnCollect");
+        EXPECT_EQ(w->get(keys::cash), 400);
+        // A second run over the same profile pays nothing more.
+        w.reset();
+        MenuWheel again(home.path());
+        again.m.open();
+        EXPECT_EQ(again.get(keys::gold), 80);
+        EXPECT_EQ(again.get(keys::cash), 400);
+    }
+}
+
+// A bought turn may start while a free one animates: the newer turn turns the wheel, nothing
+// is won until it rests, and then each turn's own prize is offered and paid once, one per
+// collect.
+TEST(SpinWheel, OverlappingTurnsEachPayTheirOwnPrizeOnce) {
+    WheelScene w;
+    w.world.frame();
+    const char* balances[] = {"energy", "gold", "cash", "gernade"};
+    for (const char* k : balances) w.settings().setInt(k, 100);
+    std::map<std::string, int> expected;
+    for (const char* k : balances) expected[k] = 100;
+
+    w.wheel->Spin();
+    const int freeCode = w.wheel->prize.at(static_cast<std::size_t>(w.wheel->itemNumber));
+    w.world.frames(20);
+    w.wheel->OnGoldSpin();
+    const int boughtCode = w.wheel->prize.at(static_cast<std::size_t>(w.wheel->itemNumber));
+    expected["gold"] -= 10;
+    EXPECT_EQ(w.wheel->owedTurns(), 2);
+    double t = 0.0;
+    while (w.wheel->spinning && t < 5.0) {
+        ASSERT_FALSE(w.reward->activeSelf()) << "won while the wheel turns, at " << t;
+        w.wheel->OnCollect();  // nothing to collect yet
+        w.world.frame();
+        t += w.world.frameTime();
+    }
+    EXPECT_NEAR(t, 2.0, 2.5 * w.world.frameTime()) << "the bought turn lasts its own two seconds";
+    for (const char* k : balances) EXPECT_EQ(w.settings().getInt(k), expected[k]) << k;
+
+    // The sector under the pointer first, then the free turn's; each collect pays one.
+    for (int code : {boughtCode, freeCode}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(w.reward->activeSelf());
+        const SpinWheel::Prize p = w.wheel->prizeFor(code);
+        for (Object* picture : w.pictures) EXPECT_EQ(picture->activeSelf(), picture == p.picture.get());
+        w.wheel->OnCollect();
+        w.wheel->OnCollect();
+        if (p.key) expected[p.key] += p.amount;
+        for (const char* k : balances) EXPECT_EQ(w.settings().getInt(k), expected[k]) << k;
+        w.world.advance(1.05);
+    }
+    EXPECT_FALSE(w.reward->activeSelf());
+    EXPECT_EQ(w.wheel->owedTurns(), 0);
+    w.wheel->OnCollect();
+    for (const char* k : balances) EXPECT_EQ(w.settings().getInt(k), expected[k]) << k;
+}
+
+// A prize saturates at the top of the range instead of wrapping negative.
+TEST(SpinWheel, APrizeSaturatesAtTheTopOfTheRange) {
+    const std::pair<int, int> cases[] = {{0, 200}, {2147483640, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (const auto& [before, after] : cases) {
+        WheelScene w;
+        w.wheel->prize = {3};
+        w.world.frame();
+        w.settings().setInt(keys::cash, before);
+        w.wheel->Spin();
+        w.finishTurn();
+        w.wheel->OnCollect();
+        EXPECT_EQ(w.settings().getInt(keys::cash), after) << before;
+    }
 }
 
 }  // namespace
