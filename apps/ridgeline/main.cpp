@@ -6,6 +6,7 @@
 #include "apps/ridgeline/options.h"
 #include "apps/ridgeline/playtest_command.h"
 #include "apps/ridgeline/profile_command.h"
+#include "apps/ridgeline/script_setup.h"
 #include "apps/ridgeline/session.h"
 #include "build_config.h"
 #include "engine/automation/script_runner.h"
@@ -18,12 +19,21 @@ using namespace ridgeline;
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "profile")
-        return runProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
-                                 std::cerr);
-    if (!args.empty() && args[0] == "playtest")
-        return ridgeline::runPlaytestCommand(std::vector<std::string>(args.begin() + 1, args.end()), argv[0],
-                                             std::cout, std::cerr);
+    if (!args.empty() && (args[0] == "profile" || args[0] == "playtest")) {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (args[0] == "profile") {
+            if (asksForHelp(rest, false)) {
+                std::cout << profileUsageText();
+                return 0;
+            }
+            return runProfileCommand(rest, std::cout, std::cerr);
+        }
+        if (asksForHelp(rest, true)) {
+            std::cout << "usage: " << ridgeline::playtestUsage();
+            return 0;
+        }
+        return ridgeline::runPlaytestCommand(rest, argv[0], std::cout, std::cerr);
+    }
 
     Options options;
     if (auto error = parseOptions(args, options)) {
@@ -37,6 +47,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "Ridgeline " << build_config::version << "\n";
         return 0;
+    }
+    ScratchDataDirectory scratch;
+    if (auto error = setUpScriptRun(args, options, scratch)) {
+        std::cerr << "ridgeline: " << *error << "\n";
+        return 2;
     }
     return runSession(options);
 }

@@ -21,14 +21,32 @@ constexpr double maxAdDelay = 3600.0;
 
 }  // namespace
 
+const char* profileUsageText() {
+    return "usage: ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete "
+           "KEY\n"
+           "  reads and changes the stored profile (settings.db in the data directory)\n"
+           "  list                    every stored key with its kind and value\n"
+           "  get KEY                 the bare value; exit 1 when the key is not stored\n"
+           "  set KEY KIND VALUE      store VALUE as an int, float or string\n"
+           "  delete KEY              forget the key\n";
+}
+
 const char* usageText() {
     return "usage: ridgeline [options]\n"
            "       ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete "
            "KEY\n"
+           "       ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
+           "                          [--jobs J] --out DIR\n"
+           "commands (each takes --help):\n"
+           "  profile              read and change the stored profile\n"
+           "  playtest             play the levels headless with autoplay and chart the results\n"
            "options:\n"
            "  --headless           run without a window, on simulated frame time\n"
            "  --data-dir DIR       where the profile and the weapon catalogue live\n"
-           "  --script FILE        run an automation script; exit 0 when every expectation holds\n"
+           "  --script FILE        run an automation script; exit 0 when every expectation holds. Its\n"
+           "                       leading \"# args:\" line adds options and its \"# profile: KEY\n"
+           "                       KIND VALUE\" lines are stored first; without --data-dir it runs\n"
+           "                       on a fresh data directory, removed afterwards\n"
            "  --seconds S          stop after S seconds of simulated time\n"
            "  --frames N           stop after N frames\n"
            "  --fixed-dt DT        simulated frame time in seconds (default 1/60)\n"
@@ -43,6 +61,17 @@ const char* usageText() {
            "  --audio-capture FILE write what the player would hear to FILE (WAV), in simulated time\n"
            "  --version            the game's version\n"
            "  --help               this text\n";
+}
+
+bool asksForHelp(const std::vector<std::string>& args, bool anywhere) {
+    auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    if (anywhere) {
+        for (const auto& a : args)
+            if (isHelp(a)) return true;
+        return false;
+    }
+    std::size_t first = args.size() >= 2 && args[0] == "--data-dir" ? 2 : 0;
+    return first < args.size() && isHelp(args[first]);
 }
 
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& o) {

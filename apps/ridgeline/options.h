@@ -25,3 +25,8 @@ struct Options {
 // Parses argv (without the program name). Returns an error message, or nothing.
 std::optional<std::string> parseOptions(const std::vector<std::string>& args, Options& out);
 const char* usageText();
+const char* profileUsageText();
+// Whether a subcommand's arguments ask for its usage: --help or -h first (after the
+// profile's `--data-dir DIR`), or anywhere when `anywhere` (a command whose every option
+// takes a flag, so --help cannot be a value).
+bool asksForHelp(const std::vector<std::string>& args, bool anywhere);

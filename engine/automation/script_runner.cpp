@@ -130,6 +130,39 @@ ScriptRunner::ScriptRunner(Engine& engine, ui::EventSystem& ui, double frameTime
                            std::ostream& out)
     : engine_(engine), ui_(ui), frameTime_(frameTime), frame_(std::move(frame)), out_(out) {}
 
+ScriptHeader ScriptRunner::readHeader(std::istream& script, const std::string& scriptName,
+                                      std::string* error) {
+    ScriptHeader header;
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = scriptName + ":" + std::to_string(number) + ": " + why;
+        return ScriptHeader{};
+    };
+    while (std::getline(script, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        if (line[first] != '#') break;
+        const std::string_view body = std::string_view(line).substr(first);
+        for (const char* prefix : {"# args:", "# profile:"}) {
+            if (body.rfind(prefix, 0) != 0) continue;
+            std::string tokenError;
+            // The tokenizer stops at '#', so it reads what follows the prefix alone.
+            auto t = tokenize(std::string(body.substr(std::string_view(prefix).size())), &tokenError);
+            if (!tokenError.empty()) return fail(tokenError);
+            if (prefix[2] == 'a') {
+                header.args.insert(header.args.end(), t.begin(), t.end());
+            } else {
+                if (t.size() != 3) return fail("usage: # profile: KEY int|float|string VALUE");
+                header.profile.push_back({number, t[0], t[1], t[2]});
+            }
+        }
+    }
+    if (error) error->clear();
+    return header;
+}
+
 std::vector<std::string> ScriptRunner::tokenize(const std::string& line, std::string* error) {
     std::vector<std::string> tokens;
     std::size_t i = 0;

@@ -15,6 +15,19 @@ namespace engine::automation {
 // settings) or checks; `wait` and `frames` advance simulated time frame by frame.
 // Lines that act apply at once, between two frames, as input arriving before the next
 // frame's input stage would.
+// What a script's leading comment block asks of the run before the game starts:
+//   # args: OPTIONS            command-line options (for example --scene Battle)
+//   # profile: KEY KIND VALUE  a settings value stored first (KIND int, float or string)
+// Only the block before the first command counts, so a later comment never changes the run.
+struct ScriptHeader {
+    struct ProfileValue {
+        int line = 0;
+        std::string key, kind, value;
+    };
+    std::vector<std::string> args;
+    std::vector<ProfileValue> profile;
+};
+
 class ScriptRunner {
 public:
     // Runs one frame with the script's fixed frame time. Supplied by the host, so that a
@@ -38,6 +51,9 @@ public:
     bool run(std::istream& script, const std::string& scriptName);
     // Executes one line; returns an empty string on success, else the message.
     std::string execute(const std::string& line);
+
+    // Reads the header; the message names the line of a malformed one.
+    static ScriptHeader readHeader(std::istream& script, const std::string& scriptName, std::string* error);
 
     static std::vector<std::string> tokenize(const std::string& line, std::string* error = nullptr);
 

@@ -8,6 +8,7 @@
 #include <unicode/unistr.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace engine {
 
@@ -51,13 +52,25 @@ std::string widenYear(const std::string& pattern) {
 
 // Newer ICU data puts a narrow no-break space before "AM"/"PM"; stamps keep the plain space
 // that most devices write, and read either.
-std::string plainSpaces(std::string s) {
-    for (const char* wide : {"\u202F", "\u00A0"}) {
-        const std::string w = wide;
-        for (std::size_t at = s.find(w); at != std::string::npos; at = s.find(w, at + 1))
-            s.replace(at, w.size(), " ");
+std::string plainSpaces(const std::string& s) {
+    // Copied character by character: replacing in place shrinks the string under GCC's
+    // bounds analysis, which then warns about every later copy.
+    constexpr std::string_view wides[] = {"\u202F", "\u00A0"};
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t at = 0; at < s.size();) {
+        bool wide = false;
+        for (std::string_view w : wides) {
+            if (std::string_view(s).substr(at, w.size()) == w) {
+                out.push_back(' ');
+                at += w.size();
+                wide = true;
+                break;
+            }
+        }
+        if (!wide) out.push_back(s[at++]);
     }
-    return s;
+    return out;
 }
 
 }  // namespace

@@ -46,7 +46,14 @@ private:
 };
 
 std::string temporaryPrefix(const fs::path& path) {
-    return "." + path.filename().string() + ".";
+    // Appended piece by piece: `"." + name + "."` makes GCC warn of an overlapping copy.
+    const std::string name = path.filename().string();
+    std::string prefix;
+    prefix.reserve(name.size() + 2);
+    prefix.push_back('.');
+    prefix.append(name);
+    prefix.push_back('.');
+    return prefix;
 }
 
 }  // namespace

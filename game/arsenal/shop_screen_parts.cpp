@@ -1,5 +1,6 @@
 #include "game/arsenal/shop_screen_parts.h"
 
+#include "game/presentation/fit_text.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline::arsenal {
@@ -76,6 +77,9 @@ Counter counter(engine::Scene& scene, Object& parent, const Place& place, Money 
     r->offsetMax.x = -(place.size.y - 4.0f);
     t.wrap = false;
     t.object().setName("Value");
+    FitText& fit = t.object().addComponent<FitText>();
+    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
+    fit.maxSize = t.fontSize;
     const float plus = place.size.y - 12.0f;
     engine::ui::Button& more = style::button(
         scene, pill, "+", presentation::at({1.0f, 0.5f}, {-6.0f, 0.0f}, {plus, plus}, {1.0f, 0.5f}),

@@ -1,12 +1,14 @@
 #include "game/battle/battle_hud_screen.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/count_down.h"
 #include "game/battle/elapsed_clock.h"
 #include "game/battle/gameplay_control.h"
+#include "game/presentation/fit_text.h"
 #include "game/presentation/house_style.h"
 #include "kits/shooter/player_input.h"
 #include "kits/touch/touch_button.h"
@@ -49,19 +51,27 @@ void buildTouchControls(Object& controls) {
 
 // Top centre.
 void buildKillsAndClock(Scene& scene, Object& controls, GameplayControl& gc, int level) {
+    // Sized for "22 / 22" beside "10:00" in the large face; longer texts shrink to fit.
+    const float plateW = 392.0f, killsW = 150.0f, clockW = 122.0f;
     Object& top = plate(scene, controls,
-                        {.anchor = {0.5f, 0}, .position = {0, 14}, .size = {300, 50}, .pivot = {0.5f, 0}});
+                        {.anchor = {0.5f, 0}, .position = {0, 14}, .size = {plateW, 50}, .pivot = {0.5f, 0}});
     hudText(scene, top, "KILLS",
-            {.anchor = {0, 0.5f}, .position = {16, 0}, .size = {80, 40}, .pivot = {0, 0.5f}}, st::font::small,
+            {.anchor = {0, 0.5f}, .position = {16, 0}, .size = {70, 40}, .pivot = {0, 0.5f}}, st::font::small,
             Align::Start, st::palette::textMuted);
-    gc.numberEnemies =
-        &hudText(scene, top, "0 / 0",
-                 {.anchor = {0, 0.5f}, .position = {84, 0}, .size = {100, 40}, .pivot = {0, 0.5f}},
-                 st::font::large, Align::Start, st::palette::accent);
+    Text& kills =
+        hudText(scene, top, "0 / 0",
+                {.anchor = {0, 0.5f}, .position = {92, 0}, .size = {killsW, 40}, .pivot = {0, 0.5f}},
+                st::font::large, Align::Start, st::palette::accent);
+    gc.numberEnemies = &kills;
     Text& clockText =
         hudText(scene, top, "0:00",
-                {.anchor = {1, 0.5f}, .position = {-16, 0}, .size = {100, 40}, .pivot = {1, 0.5f}},
+                {.anchor = {1, 0.5f}, .position = {-16, 0}, .size = {clockW, 40}, .pivot = {1, 0.5f}},
                 st::font::large, Align::End);
+    for (auto [text, width] : {std::pair{&kills, killsW}, std::pair{&clockText, clockW}}) {
+        FitText& fit = text->object().addComponent<FitText>();
+        fit.width = width;
+        fit.maxSize = text->fontSize;
+    }
     clockText.object().addComponent<CountDown>().text = &clockText;
     // Where no countdown runs, the same place counts the fighting time up.
     if (!CountDown::allottedFor(level)) clockText.object().addComponent<ElapsedClock>().text = &clockText;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/presentation/fit_text.h"
+
 namespace ridgeline {
 
 namespace presentation {
@@ -54,6 +56,9 @@ Text& goldCounter(Scene& scene, Object& parent, const Place& place) {
     r->offsetMax.x = -14.0f;
     t.wrap = false;
     t.object().setName("Gold");
+    FitText& fit = t.object().addComponent<FitText>();
+    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
+    fit.maxSize = t.fontSize;
     return t;
 }
 

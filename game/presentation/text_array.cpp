@@ -4,11 +4,30 @@
 
 namespace ridgeline {
 
+namespace {
+// The bytes of the UTF-8 character starting at `at`. A stray or cut-short byte stands alone,
+// so a bad message still types to its end without losing a byte.
+std::size_t characterLength(const std::string& s, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    const std::size_t n = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
+    if (at + n > s.size()) return 1;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[at + k]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+}  // namespace
+
 engine::Routine TypeText(engine::Ref<engine::ui::Text> label, std::string message, float letterPause) {
-    for (char letter : message) {
+    for (std::size_t at = 0; at < message.size();) {
         auto* text = label.get();
         if (!text) co_return;
-        text->text += letter;
+        const std::size_t n = characterLength(message, at);
+        text->text.append(message, at, n);
+        at += n;
         co_await engine::NextFrame{};
         co_await engine::WaitSeconds{letterPause};
     }

@@ -1,5 +1,6 @@
 #include "game/rewards/balance_counter.h"
 
+#include "game/presentation/fit_text.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline::rewards {
@@ -28,10 +29,14 @@ Text& balanceCounter(Scene& scene, Object& parent, const Place& place, PrizeLook
     Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::small + 2.0f,
                           palette::text, Align::Start, true);
     auto* r = t.object().getComponent<engine::ui::Rect>();
-    r->offsetMin.x = h - 6.0f;
-    r->offsetMax.x = -(h - 18.0f);
+    // From the picture's edge to the "+" (h - 22 wide, 10 from the end) with a small gap.
+    r->offsetMin.x = h - 4.0f;
+    r->offsetMax.x = -(h - 6.0f);
     t.wrap = false;
     t.object().setName("Count");
+    FitText& fit = t.object().addComponent<FitText>();
+    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
+    fit.maxSize = t.fontSize;
     return t;
 }
 

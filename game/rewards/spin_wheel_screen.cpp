@@ -180,7 +180,8 @@ void wheelCard(Scene& scene, Object& panel, SpinWheel& wheel) {
         style::panel(scene, panel, at({1.0f, 0.5f}, {-40, 52}, {540, 540}, {1.0f, 0.5f}), "WheelCard");
     Object& c = card.object();
     presentation::caption(scene, c, "YOUR BALANCE", topLeft({30, 24}, {300, 24}));
-    const float ph = 52.0f, pw = 153.0f;
+    // Two to a row: a pill a third of the card wide cannot hold a ten-digit balance.
+    const float ph = 52.0f, pw = 235.0f;
     struct Balance {
         PrizeLook look;
         const char* name;
@@ -194,23 +195,25 @@ void wheelCard(Scene& scene, Object& panel, SpinWheel& wheel) {
     };
     for (int i = 0; i < 3; ++i) {
         const Balance& b = balances[i];
-        Text& t = balanceCounter(scene, c, topLeft({30.0f + i * (pw + 10.0f), 56}, {pw, ph}), b.look, b.name);
+        const Vec2 corner{30.0f + static_cast<float>(i % 2) * (pw + 10.0f),
+                          52.0f + static_cast<float>(i / 2) * (ph + 8.0f)};
+        Text& t = balanceCounter(scene, c, topLeft(corner, {pw, ph}), b.look, b.name);
         *b.text = &t;
         plusButton(scene, *t.object().parent(), ph).bind(wheel, b.open, b.handler);
     }
-    shape(scene, c, topLeft({30, 132}, {480, 2}), palette::khakiDark, 0.0f, "Rule");
+    shape(scene, c, topLeft({30, 176}, {480, 2}), palette::khakiDark, 0.0f, "Rule");
 
-    presentation::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 150}, {480, 24}, {0.5f, 0.0f}),
+    presentation::caption(scene, c, "NEXT FREE TURN IN", at({0.5f, 0.0f}, {0, 186}, {480, 24}, {0.5f, 0.0f}),
                           Align::Center);
-    Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 176}, {480, 70}, {0.5f, 0.0f}),
+    Text& time = style::text(scene, c, "00:00:00", at({0.5f, 0.0f}, {0, 208}, {480, 56}, {0.5f, 0.0f}),
                              style::font::heading * 1.2f, palette::accentLight, Align::Center, true);
     time.wrap = false;
     wheel.time = &time;
-    style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 262}, {480, 80}, {0.5f, 0.0f}),
+    style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 274}, {480, 72}, {0.5f, 0.0f}),
                   ButtonKind::Accent, style::font::heading)
         .bind(wheel, ENGINE_HANDLER(SpinWheel, Spin));
     Button& bought =
-        style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 362}, {480, 64}, {0.5f, 0.0f}),
+        style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 358}, {480, 64}, {0.5f, 0.0f}),
                       ButtonKind::Primary, style::font::large);
     bought.bind(wheel, ENGINE_HANDLER(SpinWheel, OnGoldSpin));
     if (Object* label = bought.object().findChild("Label"))

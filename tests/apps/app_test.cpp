@@ -9,6 +9,7 @@
 #include "apps/ridgeline/options.h"
 #include "apps/ridgeline/playtest_command.h"
 #include "apps/ridgeline/profile_command.h"
+#include "apps/ridgeline/script_setup.h"
 #include "apps/ridgeline/session.h"
 #include "engine/settings/settings.h"
 
@@ -106,4 +107,79 @@ TEST(Session, AScriptThatIsNotAFileIsRefused) {
     o.dataDir = dir;
     o.script = ::testing::TempDir();  // a directory reads as an empty script
     EXPECT_EQ(runSession(o), 2);
+}
+
+TEST(Options, EachCommandAnswersHelp) {
+    const std::string usage = usageText();
+    for (const char* command : {"ridgeline profile", "ridgeline playtest", "--version", "--script"})
+        EXPECT_NE(usage.find(command), std::string::npos) << command;
+    const std::tuple<std::vector<std::string>, bool, bool> cases[] = {
+        {{"--help"}, false, true},
+        {{"-h"}, false, true},
+        {{"--data-dir", "/tmp/p", "--help"}, false, true},
+        {{"set", "name", "string", "--help"}, false, false},  // a value, not a request
+        {{"--levels", "1-2", "--help"}, true, true},
+        {{"--levels", "1-2"}, true, false},
+        {{}, false, false},
+    };
+    for (const auto& [args, anywhere, help] : cases)
+        EXPECT_EQ(asksForHelp(args, anywhere), help) << args.size();
+}
+
+TEST(ScriptSetup, TheHeaderSetsTheRunUpOnAFreshDataDirectory) {
+    const std::string script = ::testing::TempDir() + "header-" + std::to_string(getpid()) + ".script";
+    {
+        std::ofstream f(script);
+        f << "# args: --scene Menu --frames 5\n# profile: gold int 777\n# profile: name string Ann\nwait 1\n";
+    }
+    std::filesystem::path used;
+    {
+        ScratchDataDirectory scratch;
+        const std::vector<std::string> args = {"--headless", "--script", script, "--frames", "9"};
+        Options o;
+        ASSERT_FALSE(parseOptions(args, o));
+        ASSERT_FALSE(setUpScriptRun(args, o, scratch));
+        EXPECT_EQ(o.scene.value_or(""), "Menu");
+        EXPECT_EQ(o.frames.value_or(0), 9);  // the command line wins over the header
+        EXPECT_TRUE(o.headless);
+        ASSERT_TRUE(o.dataDir);
+        used = *o.dataDir;
+        engine::Settings stored(used);
+        EXPECT_EQ(stored.getInt("gold"), 777);
+        EXPECT_EQ(stored.getString("name"), "Ann");
+    }
+    EXPECT_FALSE(std::filesystem::exists(used)) << "the scratch directory outlived its run";
+
+    // A named data directory is used, and kept.
+    const std::string dir = ::testing::TempDir() + "header-dir-" + std::to_string(getpid());
+    {
+        ScratchDataDirectory scratch;
+        const std::vector<std::string> args = {"--script", script, "--data-dir", dir};
+        Options o;
+        ASSERT_FALSE(parseOptions(args, o));
+        ASSERT_FALSE(setUpScriptRun(args, o, scratch));
+        EXPECT_EQ(o.dataDir.value_or(""), dir);
+    }
+    EXPECT_EQ(engine::Settings(dir).getInt("gold"), 777);
+    std::filesystem::remove_all(dir);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"# profile: gold int lots\n", ":1: 'lots' is not a valid int"},
+        {"# args: --fly\n", ": unknown option '--fly'"},
+        {"# args: --script other.script\n", "cannot name another script"},
+    };
+    for (const auto& [text, message] : bad) {
+        {
+            std::ofstream f(script);
+            f << text;
+        }
+        ScratchDataDirectory scratch;
+        const std::vector<std::string> args = {"--script", script};
+        Options o;
+        ASSERT_FALSE(parseOptions(args, o));
+        auto error = setUpScriptRun(args, o, scratch);
+        ASSERT_TRUE(error) << text;
+        EXPECT_NE(error->find(message), std::string::npos) << *error;
+    }
+    std::filesystem::remove(script);
 }

@@ -105,3 +105,38 @@ TEST(Script, BadLinesFailWithTheirLineNumberAndAReason) {
         EXPECT_NE(f.out.str().find(c.message), std::string::npos) << f.out.str();
     }
 }
+
+TEST(Script, HeaderLinesSetUpTheRunAndOnlyTheLeadingBlockCounts) {
+    std::istringstream script(
+        "# args: --scene Menu --locale en_US\n"
+        "# A comment between the header lines.\n"
+        "\n"
+        "# profile: gold int 50\n"
+        "# profile: spinTime string \"12/23/2026 10:00:00 AM\"\n"
+        "wait 0.1\n"
+        "# profile: late int 1\n"
+        "# args: --scene Battle\n");
+    std::string error;
+    auto h = automation::ScriptRunner::readHeader(script, "s.script", &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(h.args, (std::vector<std::string>{"--scene", "Menu", "--locale", "en_US"}));
+    ASSERT_EQ(h.profile.size(), 2u);
+    EXPECT_EQ(h.profile[0].line, 4);
+    EXPECT_EQ(h.profile[0].key, "gold");
+    EXPECT_EQ(h.profile[0].kind, "int");
+    EXPECT_EQ(h.profile[0].value, "50");
+    EXPECT_EQ(h.profile[1].value, "12/23/2026 10:00:00 AM");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"# profile: gold int\n", "s.script:1: usage: # profile: KEY"},
+        {"# comment\n# profile: a int 1 2\n", "s.script:2: usage"},
+        {"# args: --scene \"Menu\n", "s.script:1: unterminated"},
+    };
+    for (const auto& [text, message] : bad) {
+        std::istringstream in(text);
+        std::string why;
+        auto none = automation::ScriptRunner::readHeader(in, "s.script", &why);
+        EXPECT_EQ(why.rfind(message, 0), 0u) << text << " -> " << why;
+        EXPECT_TRUE(none.args.empty() && none.profile.empty());
+    }
+}

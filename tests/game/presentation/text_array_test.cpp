@@ -51,3 +51,24 @@ TEST(TextArray, SlowFramesLetTwoTipsTypeIntoTheSameLabel) {
     s.world.frames(12);
     EXPECT_EQ(s.typewriter->i, 1);
 }
+
+TEST(TextArray, TypesWholeUtf8CharactersAndKeepsStrayBytes) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"Größe", {"G", "Gr", "Grö", "Größ", "Größe"}},
+        {"✓ 🎯", {"✓", "✓ ", "✓ 🎯"}},
+        // A stray continuation byte, and a character cut short at the end, each stand alone.
+        {"a\x80z\xe2\x9c", {"a", "a\x80", "a\x80z", "a\x80z\xe2", "a\x80z\xe2\x9c"}},
+    };
+    for (const auto& [tip, steps] : cases) {
+        TypingScene<TextArray> s;
+        s.world.frame();  // start() fills the tips; type ours instead
+        s.typewriter->text = {tip, tip, tip, tip};
+        ASSERT_GT(s.framesUntilTyping(), 0);
+        // Two frames per character at the loading screen's pause.
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            EXPECT_EQ(s.label->text, steps[k]) << tip << " step " << k;
+            s.world.frames(2);
+        }
+        EXPECT_EQ(s.label->text, tip);
+    }
+}
