@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
+#include "game/app/first_run_defaults.h"
 #include "game/game_setup.h"
 
 using namespace ridgeline;
@@ -71,6 +72,8 @@ int runSession(const Options& o) {
             std::cerr << "ridgeline: no scene named '" << *o.scene << "'\n";
             return 2;
         }
+        // A run that skips the menu still starts from the menu's first-run settings.
+        app::applyFirstRunDefaults(engine->settings(), app::StoredValues::Keep);
     }
 
     std::ifstream scriptFile;

@@ -73,6 +73,22 @@ std::string stamp() {
     return text;
 }
 
+// A path as the file name of an SQLite URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+            out += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool nonEmptyFile(const std::filesystem::path& file) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
@@ -81,34 +97,79 @@ bool nonEmptyFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-Settings::Settings(const std::filesystem::path& directory) {
+Settings::Settings(const std::filesystem::path& directory) : file_(fileIn(directory)) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
-    const auto file = fileIn(directory);
+    attach();
+    if (!writable_)
+        log().error("settings: " + openError_ + "; changes are kept in memory and saving is retried");
+}
+
+void Settings::attach() {
+    close();
+    openError_.clear();
+    std::error_code ec;
     // A zero-length file is no profile, but it may be the remains of one: keep it aside
-    // rather than quietly making it a new one. (A profile still wholly in its write-ahead
-    // log has an empty main file; that one is left to SQLite.)
-    if (std::filesystem::is_regular_file(file, ec) && !nonEmptyFile(file) &&
-        !nonEmptyFile(file.string() + "-wal")) {
-        moveAside(file, "the file is empty");
+    // rather than quietly making it a new one. Its write-ahead log goes with it, since
+    // SQLite would discard a log beside an empty file.
+    if (std::filesystem::is_regular_file(file_, ec) && !nonEmptyFile(file_)) {
+        moveAside(file_, "the file is empty");
         if (!openError_.empty()) return;
     }
-    open(file);
-    std::string why;
+    open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::string why = openError_;
     Check result = db_ ? check(why) : Check::Unavailable;
     if (result == Check::Damaged || result == Check::Foreign) {
         close();
-        moveAside(file, result == Check::Damaged ? "it is damaged: " + why : "it belongs to another program");
+        moveAside(file_,
+                  result == Check::Damaged ? "it is damaged: " + why : "it belongs to another program");
         if (!openError_.empty()) return;
-        open(file);
+        open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!db_) why = openError_;
         result = db_ ? check(why) : Check::Unavailable;
     }
-    if (result != Check::Ours) {
-        close();
-        openError_ = "cannot open " + file.string() + ": " + why;
-        log().error("settings: " + openError_ + "; the profile is kept in memory only");
+    if (result == Check::Ours && prepareForWriting(why)) {
+        writable_ = true;
+        openError_.clear();
         return;
     }
+    // Writing is refused (a read-only disk, a full one, a lock another program holds): what
+    // can be read is still read, and opening for writing is retried later.
+    close();
+    if (result == Check::Ours || result == Check::Unavailable) readOnlyCopy(why);
+    openError_ = "cannot open " + file_.string() + " for writing: " + why;
+}
+
+bool Settings::readOnlyCopy(std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec)) return false;
+    open(SQLITE_OPEN_READONLY);
+    std::string readWhy;
+    if (db_ && check(readWhy) == Check::Ours && loaded(readWhy)) return true;
+    // A WAL profile in a directory that refuses new files cannot make its log and index, so
+    // it is read as it lies on the disk: the last clean exit left everything in the file. A
+    // lock is different: another program is writing, and the file alone may be behind it.
+    const bool locked = db_ && (sqlite3_errcode(db_) & 0xff) == SQLITE_BUSY;
+    close();
+    if (why.empty()) why = readWhy;
+    if (locked) return false;
+    open(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, "file:" + uriPath(file_.string()) + "?immutable=1");
+    if (db_ && check(readWhy) == Check::Ours && loaded(readWhy)) return true;
+    close();
+    return false;
+}
+
+bool Settings::loaded(std::string& why) {
+    try {
+        load();
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+}
+
+bool Settings::prepareForWriting(std::string& why) {
     try {
         // WAL keeps every committed frame intact through a kill; NORMAL sync is enough
         // for that (only a power loss could drop the newest frames, never corrupt).
@@ -121,29 +182,19 @@ Settings::Settings(const std::filesystem::path& directory) {
         if (collect(db_, "PRAGMA application_id", id) == SQLITE_OK && id.size() == 1 &&
             id[0] != std::to_string(applicationId))
             exec(("PRAGMA application_id=" + std::to_string(applicationId)).c_str());
-    } catch (const std::exception& e) {
-        // A store that opens but cannot be written still reads; the writes wait in memory.
-        log().error(std::string("settings: cannot prepare ") + file.string() + " for writing (" + e.what() +
-                    "); changes are kept in memory and saving is retried");
-        failing_ = true;
-    }
-    try {
         statements_ = std::make_unique<Statements>(db_);
         load();
+        return true;
     } catch (const std::exception& e) {
         statements_.reset();
-        close();
-        openError_ = std::string("cannot read ") + file.string() + ": " + e.what();
-        log().error("settings: " + openError_ + "; the profile is kept in memory only");
-        return;
+        why = e.what();
+        return false;
     }
-    // From now on no frame waits for a lock another process holds: the flush fails at once
-    // and is retried later.
-    sqlite3_busy_timeout(db_, 0);
 }
 
-void Settings::open(const std::filesystem::path& file) {
-    int rc = sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+void Settings::open(int flags, const std::string& name) {
+    close();
+    int rc = sqlite3_open_v2(name.empty() ? file_.string().c_str() : name.c_str(), &db_, flags,
                              detail::settingsVfsName());
     if (rc != SQLITE_OK) {
         openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -151,8 +202,14 @@ void Settings::open(const std::filesystem::path& file) {
         db_ = nullptr;
         return;
     }
-    // Opening waits a little for a writer that is just finishing (the profile tool).
-    sqlite3_busy_timeout(db_, 2000);
+    // No frame, the first one included, waits for a lock another process holds: what is
+    // locked fails at once, and the store retries about once a second.
+    sqlite3_busy_handler(db_, &Settings::refuseToWait, this);
+}
+
+int Settings::refuseToWait(void* self, int) {
+    ++static_cast<Settings*>(self)->lockRefusals_;
+    return 0;
 }
 
 Settings::Check Settings::check(std::string& why) {
@@ -199,6 +256,9 @@ void Settings::moveAside(const std::filesystem::path& file, const std::string& w
             std::filesystem::rename(file.string() + suffix, target + suffix, journalError);
     }
     movedAside_ = target;
+    // Met again while the game runs: the fresh profile must get all the session knows, not
+    // only what changed since.
+    for (const auto& entry : values_) dirty_.insert(entry.first);
     log().warning("settings: the profile database could not be read (" + why + "); kept it as " + target +
                   " and started a fresh profile");
 }
@@ -207,6 +267,7 @@ void Settings::close() {
     statements_.reset();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    writable_ = false;
 }
 
 Settings::~Settings() {
@@ -230,6 +291,8 @@ void Settings::load() {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         if (!k) continue;
         std::string key(k);
+        // What the session changed before the file could be read is newer than the file.
+        if (dirty_.count(key)) continue;
         switch (sqlite3_column_int(select.get(), 1)) {
             case KindInt:
                 values_[key] = static_cast<std::int32_t>(sqlite3_column_int(select.get(), 2));
@@ -277,17 +340,24 @@ void Settings::set(const std::string& key, Value value) {
     } else {
         values_.emplace(key, std::move(value));
     }
-    if (db_) dirty_.insert(key);
+    if (!file_.empty()) dirty_.insert(key);
 }
 
 void Settings::deleteKey(const std::string& key) {
-    if (values_.erase(key) && db_) dirty_.insert(key);
+    if (values_.erase(key) && !file_.empty()) dirty_.insert(key);
 }
 
 bool Settings::flush(bool now) {
-    if (!db_) return openError_.empty();
-    if (dirty_.empty()) return true;
+    if (file_.empty()) return true;
     const auto clockNow = std::chrono::steady_clock::now();
+    if (!writable_) {
+        if (!now && clockNow < retryAt_) return false;
+        retryAt_ = clockNow + std::chrono::seconds(1);
+        attach();
+        if (!writable_) return false;
+        log().info("settings: the profile can be saved again");
+    }
+    if (dirty_.empty()) return true;
     if (failing_ && !now && clockNow < retryAt_) return false;
     try {
         write();

@@ -20,9 +20,10 @@ namespace engine {
 // disk before the next frame starts and survives a kill from then on.
 //
 // The store never ends the game. A database that is damaged or belongs to another program
-// is moved aside (never deleted) and a fresh profile started; a database that cannot be
-// opened or written keeps every value in memory, logs one error and retries later without
-// making the frame wait.
+// is moved aside (never deleted) and a fresh profile started. A database that cannot be
+// opened for writing (locked, read-only, a full disk) is still read where it can be, keeps
+// every change in memory, logs one error and retries about once a second without making
+// any frame wait, the first included; the changes reach the file once it takes them.
 class Settings {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -52,10 +53,15 @@ public:
     // Returns true when every value is on disk (always for a memory-only store). After a
     // failure the values stay in memory and the next attempt waits a second, unless `now`.
     bool flush(bool now = false);
-    bool persistent() const { return db_ != nullptr; }
+    // Whether the profile is open for writing (a store that only reads is not).
+    bool persistent() const { return writable_; }
+    // Whether a store kept on disk cannot save what changes now (the file refuses writes).
+    bool savingRefused() const { return !file_.empty() && (!writable_ || failing_); }
+    // How often a lock held by another process was met and not waited for.
+    int lockRefusals() const { return lockRefusals_; }
     // Where a damaged or foreign database was moved at opening, for telling the player.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
-    // Why the database could not be opened (the store then runs on memory only), or "".
+    // Why the database could not be opened for writing (changes then wait in memory), or "".
     const std::string& openError() const { return openError_; }
     const std::unordered_map<std::string, Value>& all() const { return values_; }
     static std::filesystem::path fileIn(const std::filesystem::path& directory) {
@@ -65,7 +71,12 @@ public:
 private:
     enum class Check { Ours, Damaged, Foreign, Unavailable };
     void set(const std::string& key, Value value);
-    void open(const std::filesystem::path& file);
+    void attach();
+    void open(int flags, const std::string& name = "");
+    bool prepareForWriting(std::string& why);
+    bool readOnlyCopy(std::string& why);
+    bool loaded(std::string& why);
+    static int refuseToWait(void* self, int count);
     Check check(std::string& why);
     void moveAside(const std::filesystem::path& file, const std::string& why);
     void close();
@@ -73,6 +84,7 @@ private:
     void exec(const char* sql);
     void write();
 
+    std::filesystem::path file_;  // empty for a memory-only store
     std::unordered_map<std::string, Value> values_;
     std::unordered_set<std::string> dirty_;
     sqlite3* db_ = nullptr;
@@ -80,7 +92,9 @@ private:
     std::unique_ptr<Statements> statements_;
     std::optional<std::filesystem::path> movedAside_;
     std::string openError_;
+    bool writable_ = false;
     bool failing_ = false;
+    int lockRefusals_ = 0;
     std::chrono::steady_clock::time_point retryAt_{};
 };
 

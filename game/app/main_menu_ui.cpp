@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
 #include "game/app/ad_manager.h"
+#include "game/app/first_run_defaults.h"
 #include "game/arsenal/weapon_data.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
@@ -29,13 +30,7 @@ void MainMenuUI::start() {
     if (WeaponData* store = weaponStore.get()) store->storeSetup();
 
     engine::Settings& s = settings();
-    if (s.getInt(keys::oncer) != -1) {
-        s.setInt(keys::Music, 1);
-        s.setInt(keys::Sound, 1);
-        s.setFloat(keys::MouseSensitivity, 0.4f);
-        s.setInt(keys::FireMode, 2);
-        s.setInt(keys::oncer, -1);
-    }
+    app::applyFirstRunDefaults(s);
     soundOn = true;
     musicOn = true;
     AdjustSound();

@@ -22,6 +22,7 @@ struct RunState {
     std::optional<engine::PersistentDataPaths> dataPaths;
     // The main menu has told the player that the profile was kept aside and started afresh.
     bool profileNoticeShown = false;
+    bool profileSaveNoticeShown = false;  // ... and that the profile cannot be saved for now
 };
 
 // The engine's run state, created on first use.

@@ -29,6 +29,7 @@ bool QualitySettingsAdjuster::applyResolution(int width, int height) {
     if (static_cast<float>(width) > screenWidth || static_cast<float>(height) > screenHeight) return false;
     // Only the 3-D view changes size; a desktop player's full-screen choice stays as it is.
     display().setResolution(width, height, display().fullscreen());
+    applied_ = {width, height};
     return true;
 }
 
@@ -43,12 +44,12 @@ void QualitySettingsAdjuster::applyNative() {
 }
 
 void QualitySettingsAdjuster::created() {
-    if (settings().hasKey(keys::GotOriginals)) {
-        screenWidth = static_cast<float>(settings().getInt(keys::OriginalResolutionWidth));
-        screenHeight = static_cast<float>(settings().getInt(keys::OriginalResolutionHeight));
-    } else {
-        GetOriginalResolution();
-    }
+    // The native size is the screen's real drawable size. A stored one is only a record of
+    // it: taken on another screen it would squeeze the view, and a damaged one would make
+    // the view larger than any screen, so a record that differs is taken again.
+    screenWidth = static_cast<float>(settings().getInt(keys::OriginalResolutionWidth));
+    screenHeight = static_cast<float>(settings().getInt(keys::OriginalResolutionHeight));
+    if (!settings().hasKey(keys::GotOriginals) || !recordMatchesScreen()) GetOriginalResolution();
     if (thisSceneType == Gameplay) {
         if (settings().hasKey(keys::ScreenResolutionWidth)) applyStored();
         counter = settings().hasKey(keys::ScreenResolutionCounter)
@@ -56,6 +57,33 @@ void QualitySettingsAdjuster::created() {
                       : 0;
     } else if (settings().hasKey(keys::GotOriginals)) {
         applyNative();
+    }
+}
+
+bool QualitySettingsAdjuster::recordMatchesScreen() const {
+    return static_cast<int>(screenWidth) == display().nativeWidth() &&
+           static_cast<int>(screenHeight) == display().nativeHeight();
+}
+
+void QualitySettingsAdjuster::followScreen() {
+    if (recordMatchesScreen()) return;
+    const float oldWidth = screenWidth, oldHeight = screenHeight;
+    const auto [viewWidth, viewHeight] = applied_;
+    GetOriginalResolution();
+    const bool lowered =
+        thisSceneType == Gameplay && oldWidth > 0.0f && oldHeight > 0.0f && viewWidth > 0 &&
+        (static_cast<float>(viewWidth) < oldWidth || static_cast<float>(viewHeight) < oldHeight);
+    if (!lowered) {
+        applyNative();
+        return;
+    }
+    // A lowered view keeps its share of the new screen, so the step taken still holds.
+    const int w = static_cast<int>(std::lround(static_cast<float>(viewWidth) / oldWidth * screenWidth));
+    const int h = static_cast<int>(std::lround(static_cast<float>(viewHeight) / oldHeight * screenHeight));
+    if (!applyResolution(w, h)) return;
+    if (settings().hasKey(keys::ScreenResolutionWidth)) {
+        settings().setInt(keys::ScreenResolutionWidth, w);
+        settings().setInt(keys::ScreenResolutionHeight, h);
     }
 }
 
@@ -75,6 +103,7 @@ void QualitySettingsAdjuster::start() {
 }
 
 void QualitySettingsAdjuster::update() {
+    followScreen();
     const float dt = clock().deltaTime();
     timeleft -= dt;
     // A paused frame has no time: its rate would be 0 / 0, so it adds nothing.

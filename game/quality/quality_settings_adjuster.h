@@ -1,11 +1,14 @@
 #pragma once
+#include <utility>
+
 #include "engine/core/component.h"
 
 namespace ridgeline {
 
 // Keeps the battle playable on slow phones: while the frame rate stays under 25, lowers the
 // 3-D view's resolution in up to four steps (0.9, 0.8, 0.7, 0.6 of the native size) and
-// remembers the lowered size for later battles. The menu puts the native size back.
+// remembers the lowered size for later battles. The menu puts the native size back. The
+// native size always follows the screen's real drawable size.
 class QualitySettingsAdjuster : public engine::Component {
 public:
     enum SceneType { Mainmenu = 0, Gameplay = 1 };
@@ -43,6 +46,12 @@ private:
     bool applyResolution(int width, int height);
     void applyStored();
     void applyNative();
+    // Whether the recorded native size is the screen's drawable size now.
+    bool recordMatchesScreen() const;
+    // A window resized (or moved to another screen) takes the native record with it.
+    void followScreen();
+    // The view this adjuster last set; the display's own may already be cut to a new screen.
+    std::pair<int, int> applied_{0, 0};
 };
 
 }  // namespace ridgeline

@@ -14,7 +14,9 @@ public:
     virtual void logEvent(const std::string& name, const Parameters& parameters) = 0;
 };
 
-// Appends one JSON line per event to analytics.jsonl in the data directory.
+// Appends one JSON line per event to analytics.jsonl in the data directory. Anything but a
+// regular file at that path (a FIFO, a device, a link) is left alone and the event dropped
+// with a warning: analytics never holds up the game.
 class LocalAnalytics : public AnalyticsService {
 public:
     explicit LocalAnalytics(std::filesystem::path directory)
@@ -23,7 +25,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    bool appendLine(const std::string& line);
     std::filesystem::path file_;
+    std::string why_;
 };
 
 class FakeAnalytics : public AnalyticsService {

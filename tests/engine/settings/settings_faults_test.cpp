@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "engine/base/log.h"
@@ -59,9 +60,13 @@ void makeDatabase(const fs::path& file, const char* sql) {
 // Another process that holds the write lock until it is dropped.
 struct LockHolder {
     sqlite3* db = nullptr;
-    explicit LockHolder(const fs::path& dir) {
+    // `alone`: the holder keeps the file to itself (exclusive locking mode), so that not
+    // even reading is possible until it lets go.
+    explicit LockHolder(const fs::path& dir, bool alone = false) {
         sqlite3_open(Settings::fileIn(dir).c_str(), &db);
+        if (alone) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (alone) sqlite3_exec(db, "UPDATE settings SET value = value", nullptr, nullptr, nullptr);
     }
     ~LockHolder() {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -133,14 +138,96 @@ TEST(SettingsFaults, AStoreThatCannotBeWrittenKeepsItsValuesAndTheGameGoesOn) {
 TEST(SettingsFaults, ADirectoryWhereNoProfileCanBeCreatedRunsOnMemory) {
     auto dir = engine::testing::scratchDirectory("faults-nocreate");
     const int errorsBefore = engine::log().errorCount();
-    engine::ScopedFileFault readOnly(FileFault::ReadOnly);
+    auto readOnly = std::make_unique<engine::ScopedFileFault>(FileFault::ReadOnly);
     Settings s(dir);
     EXPECT_FALSE(s.persistent());
+    EXPECT_TRUE(s.savingRefused());
     EXPECT_FALSE(s.openError().empty());
     EXPECT_EQ(engine::log().errorCount() - errorsBefore, 1);
     s.setInt("gold", 5);
     EXPECT_EQ(s.getInt("gold"), 5);
+    EXPECT_FALSE(s.flush(true));
+    EXPECT_EQ(engine::log().errorCount() - errorsBefore, 1) << "retries are quiet";
+
+    // The directory takes files again: the profile is made and what changed is saved.
+    readOnly.reset();
+    EXPECT_TRUE(s.flush(true));
+    EXPECT_TRUE(s.persistent());
+    EXPECT_FALSE(s.savingRefused());
+    EXPECT_EQ(storedValue(dir, "gold"), "5");
     fs::remove_all(dir);
+}
+
+// A profile that cannot be opened for writing when the game starts: what can be read is
+// read (the stored 777, not an empty profile), the start does not wait on the lock, the
+// session's changes wait in memory and land once the file takes them, and the file's own
+// values never overwrite them.
+TEST(SettingsFaults, AProfileThatRefusesWritingAtStartIsReadAndSavedLater) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>(const fs::path&)> inject;
+        bool readableAtStart;
+    };
+    const Case cases[] = {
+        {"write lock held by another process",
+         [](const fs::path& dir) {
+             return std::static_pointer_cast<void>(std::make_shared<LockHolder>(dir));
+         },
+         true},
+        {"exclusive lock held by another process",
+         [](const fs::path& dir) {
+             return std::static_pointer_cast<void>(std::make_shared<LockHolder>(dir, true));
+         },
+         false},
+        {"read-only directory",
+         [](const fs::path&) {
+             return std::static_pointer_cast<void>(
+                 std::make_shared<engine::ScopedFileFault>(FileFault::ReadOnly));
+         },
+         true},
+        {"disk full",
+         [](const fs::path&) {
+             return std::static_pointer_cast<void>(
+                 std::make_shared<engine::ScopedFileFault>(FileFault::DiskFull));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = engine::testing::scratchDirectory("faults-start");
+        {
+            Settings s(dir);
+            s.setInt("gold", 777);
+            s.setInt("cash", 5);
+        }
+        auto fault = c.inject(dir);
+        const int errorsBefore = engine::log().errorCount();
+        Settings s(dir);
+        if (c.readableAtStart) {
+            EXPECT_EQ(s.getInt("gold"), 777);
+        }
+        EXPECT_LE(engine::log().errorCount() - errorsBefore, 1);
+        s.setInt("cash", 40);
+        s.setInt("level1", 1);
+        EXPECT_FALSE(s.flush());
+        EXPECT_TRUE(s.savingRefused());
+        if (!c.readableAtStart) {
+            EXPECT_GT(s.lockRefusals(), 0) << "the lock was met and not waited for";
+        }
+        if (c.readableAtStart) {
+            EXPECT_EQ(storedValue(dir, "cash"), "5");
+        }
+
+        fault.reset();
+        EXPECT_TRUE(s.flush(true));
+        EXPECT_FALSE(s.savingRefused());
+        EXPECT_EQ(s.getInt("gold"), 777) << "the stored value is read once it can be";
+        EXPECT_EQ(s.getInt("cash"), 40) << "the session's change outranks the file";
+        EXPECT_EQ(storedValue(dir, "cash"), "40");
+        EXPECT_EQ(storedValue(dir, "level1"), "1");
+        EXPECT_EQ(storedValue(dir, "gold"), "777");
+        fs::remove_all(dir);
+    }
 }
 
 // A file we cannot read as our profile is kept aside byte for byte, the player starts a
@@ -156,6 +243,11 @@ TEST(SettingsFaults, ADamagedOrForeignDatabaseIsKeptAsideAndAFreshProfileStarts)
              std::ofstream(f, std::ios::binary) << std::string(5000, 'x') << "this is not sqlite";
          }},
         {"zero length", [](const fs::path& f) { std::ofstream(f, std::ios::binary).flush(); }},
+        {"zero length beside a damaged log",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary).flush();
+             std::ofstream(f.string() + "-wal", std::ios::binary) << std::string(4000, 'w');
+         }},
         {"another program's tables",
          [](const fs::path& f) { makeDatabase(f, "CREATE TABLE photos(id INTEGER, path TEXT);"); }},
         {"another program's mark",
@@ -180,10 +272,16 @@ TEST(SettingsFaults, ADamagedOrForeignDatabaseIsKeptAsideAndAFreshProfileStarts)
         const fs::path file = Settings::fileIn(dir);
         c.make(file);
         const std::string original = engine::testing::fileBytes(file);
+        const fs::path log = file.string() + "-wal";
+        const std::string originalLog = fs::exists(log) ? engine::testing::fileBytes(log) : "";
         const int errorsBefore = engine::log().errorCount();
         {
             Settings s(dir);
             ASSERT_TRUE(s.movedAside());
+            if (!originalLog.empty()) {
+                EXPECT_EQ(engine::testing::fileBytes(s.movedAside()->string() + "-wal"), originalLog)
+                    << "the log is kept beside its file";
+            }
             EXPECT_TRUE(s.openError().empty());
             EXPECT_TRUE(s.persistent());
             EXPECT_EQ(engine::testing::fileBytes(*s.movedAside()), original)

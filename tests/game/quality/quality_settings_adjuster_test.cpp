@@ -118,3 +118,61 @@ TEST(QualitySettingsAdjuster, PausedFramesNeitherMeasureNorCountAsSlow) {
     EXPECT_TRUE(std::isfinite(d.adjuster->currentFrameRate));
     EXPECT_EQ(d.resolution(), Size(720, 360));  // the step taken before the pause, no more
 }
+
+// The native record follows the drawable size, whatever the profile holds: a huge or damaged
+// record must not blow the view up, and one taken on another screen must not squeeze it.
+// The stored lowered size is only used when it fits the real screen.
+TEST(QualitySettingsAdjuster, TheNativeRecordFollowsTheRealScreen) {
+    struct Case {
+        const char* name;
+        Size storedNative;
+        Size storedLowered;  // {0, 0}: none
+        Size menu, battle;   // the views the menu and the battle then use
+    };
+    const Case cases[] = {
+        {"stored 16384 x 16384", {16384, 16384}, {0, 0}, {800, 400}, {800, 400}},
+        {"stored 100000 x 100000", {100000, 100000}, {0, 0}, {800, 400}, {800, 400}},
+        {"lowered size beyond the screen", {100000, 100000}, {90000, 90000}, {800, 400}, {800, 400}},
+        {"smaller than the screen", {640, 480}, {0, 0}, {800, 400}, {800, 400}},
+        {"equal", {800, 400}, {720, 360}, {800, 400}, {720, 360}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device d;
+        d.settings().setInt("GotOriginals", 1);
+        d.settings().setInt("OriginalResolutionWidth", c.storedNative.first);
+        d.settings().setInt("OriginalResolutionHeight", c.storedNative.second);
+        if (c.storedLowered.first > 0) {
+            d.settings().setInt("ScreenResolutionWidth", c.storedLowered.first);
+            d.settings().setInt("ScreenResolutionHeight", c.storedLowered.second);
+        }
+        d.open(QualitySettingsAdjuster::Mainmenu);
+        EXPECT_EQ(d.resolution(), c.menu);
+        EXPECT_EQ(d.settings().getInt("OriginalResolutionWidth"), 800);
+        EXPECT_EQ(d.settings().getInt("OriginalResolutionHeight"), 400);
+        EXPECT_FLOAT_EQ(d.adjuster->screenWidth, 800.0f);
+        d.open(QualitySettingsAdjuster::Gameplay);
+        EXPECT_EQ(d.resolution(), c.battle);
+    }
+}
+
+// A window resized while a scene runs: the menu fills the new size, and a lowered battle
+// view keeps its share of the new screen (the stored size with it).
+TEST(QualitySettingsAdjuster, AResizedWindowIsRecordedAgain) {
+    Device d;
+    d.open(QualitySettingsAdjuster::Mainmenu);
+    d.world.engine().display().setNativeSize(1024, 768);
+    d.world.frame();
+    EXPECT_EQ(d.resolution(), Size(1024, 768));
+    EXPECT_EQ(d.settings().getInt("OriginalResolutionWidth"), 1024);
+    EXPECT_EQ(d.settings().getInt("OriginalResolutionHeight"), 768);
+
+    d.open(QualitySettingsAdjuster::Gameplay);
+    for (int i = 0; i < 40 && d.resolution() == Size(1024, 768); ++i) d.world.frame();
+    ASSERT_EQ(d.resolution(), Size(921, 691));  // the first step, 0.9
+    d.world.engine().display().setNativeSize(800, 400);
+    d.world.frame();
+    EXPECT_EQ(d.resolution(), Size(720, 360));
+    EXPECT_EQ(d.settings().getInt("ScreenResolutionWidth"), 720);
+    EXPECT_EQ(d.settings().getInt("ScreenResolutionHeight"), 360);
+}
