@@ -190,6 +190,25 @@ int main(int argc, char** argv) {
         print("blast", blast);
         printTimeline(blast, world.frameTime());
         std::printf("  blast objects in the scene at the end: %zu\n", world.scene().objects().size());
+
+        // Where the pieces end up 8 s after the blasts: on the ground and asleep, or lost under it.
+        run(world, 5.0);
+        std::vector<physics::RigidBody*> flying;
+        for (auto& o : world.scene().objects())
+            if (!o->isDestroyed() && o->activeInHierarchy())
+                if (auto* b = o->getComponent<physics::RigidBody>();
+                    b && !b->isKinematic && b->constraints == 0)
+                    flying.push_back(b);
+        const auto* field = world.scene().findObject("Ground")->getComponent<physics::HeightFieldCollider>();
+        int below = 0, awake = 0;
+        for (auto* b : flying) {
+            const Vec3 p = b->worldCentreOfMass();
+            below += p.y < engine::testing::surfaceHeight(*field, p.x, p.z) - 0.05f ? 1 : 0;
+            awake += b->isSleeping() ? 0 : 1;
+        }
+        std::printf("  blast bodies 8 s after: %zu\n", flying.size());
+        std::printf("  blast bodies under the ground 8 s after: %d\n", below);
+        std::printf("  blast bodies awake 8 s after: %d\n", awake);
     }
     return 0;
 }
