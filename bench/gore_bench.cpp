@@ -190,6 +190,38 @@ int main(int argc, char** argv) {
         print("blast", blast);
         printTimeline(blast, world.frameTime());
         std::printf("  blast objects in the scene at the end: %zu\n", world.scene().objects().size());
+
+        // Where the pieces end up 8 s after the blasts: on the ground and asleep, or lost under it.
+        run(world, 5.0);
+        std::vector<physics::RigidBody*> flying;
+        for (auto& o : world.scene().objects())
+            if (!o->isDestroyed() && o->activeInHierarchy())
+                if (auto* b = o->getComponent<physics::RigidBody>();
+                    b && !b->isKinematic && b->constraints == 0)
+                    flying.push_back(b);
+        const auto* field = world.scene().findObject("Ground")->getComponent<physics::HeightFieldCollider>();
+        int below = 0, beyond = 0, awake = 0;
+        for (auto* b : flying) {
+            const Vec3 p = b->worldCentreOfMass();
+            // A piece thrown past the ground's edge falls for ever; that is not the ground's fault.
+            if (std::fabs(p.x) > 0.5f * field->size.x || std::fabs(p.z) > 0.5f * field->size.y)
+                ++beyond;
+            else if (p.y < engine::testing::surfaceHeight(*field, p.x, p.z) - 0.05f)
+                ++below;
+            awake += b->isSleeping() ? 0 : 1;
+            if (std::getenv("GORE_BENCH_AWAKE") && !b->isSleeping())
+                std::printf(
+                    "    awake: %s/%s  %.2f m/s  %.2f rad/s  %.2f m over the ground at x %.1f z %.1f\n",
+                    b->object().parent() ? b->object().parent()->name().c_str() : "",
+                    b->object().name().c_str(), static_cast<double>(glm::length(b->velocity())),
+                    static_cast<double>(glm::length(b->angularVelocity())),
+                    static_cast<double>(p.y - engine::testing::surfaceHeight(*field, p.x, p.z)),
+                    static_cast<double>(p.x), static_cast<double>(p.z));
+        }
+        std::printf("  blast bodies 8 s after: %zu\n", flying.size());
+        std::printf("  blast bodies under the ground 8 s after: %d\n", below);
+        std::printf("  blast bodies thrown beyond the ground's edge: %d\n", beyond);
+        std::printf("  blast bodies awake 8 s after: %d\n", awake);
     }
     return 0;
 }

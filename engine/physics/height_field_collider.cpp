@@ -15,6 +15,10 @@
 namespace engine::physics {
 
 namespace {
+// How far under its lowest point the ground still catches what is below it: deeper than any
+// body sinks in one step, shallow enough that the field's bounds stay those of the ground.
+constexpr float solidDepth = 2.0f;
+
 // Bullet reads a field's heights in place and never copies them, so the shape owns them;
 // the store is a base of its own so that it is filled before Bullet's part is built.
 struct HeightStore {
@@ -32,6 +36,18 @@ public:
           high_(maxH) {}
 
     bool raycast(const Vec3& from, const Vec3& to, float& fraction, Vec3& normal) const;
+
+    // The ground is solid under its surface: its bounds reach down below the lowest point, so
+    // that a piece pushed under it still meets it and is pushed back up.
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        btHeightfieldTerrainShape::getAabb(t, aabbMin, aabbMax);
+        btTransform below = t;
+        below.setOrigin(t.getOrigin() - t.getBasis().getColumn(1) * btScalar(solidDepth));
+        btVector3 lowMin, lowMax;
+        btHeightfieldTerrainShape::getAabb(below, lowMin, lowMax);
+        aabbMin.setMin(lowMin);
+        aabbMax.setMax(lowMax);
+    }
 
 private:
     // A grid corner in the shape's frame, exactly where Bullet puts it.

@@ -23,6 +23,23 @@ namespace {
 // ragdolls fully awake a second longer than it took them to come to rest.
 constexpr float stillBeforeSleep = 1.0f;
 
+void applyContinuousCollision(BodyEntry& b) {
+    // A small body flung fast (a blast's chunk at 19 m/s, 6 cm thin) passes through the
+    // ground between two steps. One that moves further than half its thickness in a step is
+    // swept instead: a ball as thick as it is stops it where it first touches, and the ground's
+    // contacts take over from there. Slow and large bodies never pay for the sweep.
+    btRigidBody& body = *b.body;
+    btScalar thickness = 0;
+    if (!b.appliedKinematic && !b.children.empty()) {
+        btVector3 low, high;
+        b.shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 extent = high - low;
+        thickness = std::max(std::min({extent.x(), extent.y(), extent.z()}), btScalar(0));
+    }
+    body.setCcdMotionThreshold(thickness * btScalar(0.5));
+    body.setCcdSweptSphereRadius(thickness * btScalar(0.5));
+}
+
 }  // namespace
 
 void PhysicsWorld::rebuildBody(BodyEntry& b, WorldTransforms& transforms) {
@@ -143,6 +160,7 @@ void PhysicsWorld::applySettings(BodyEntry& b) {
         }
         b.appliedMass = mass;
         b.appliedKinematic = kinematic;
+        applyContinuousCollision(b);
         if (rejoin) {
             parts_->world.addRigidBody(&body);
             body.activate(true);

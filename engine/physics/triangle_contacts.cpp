@@ -68,22 +68,66 @@ void closestSegmentSegment(const btVector3& p1, const btVector3& q1, const btVec
     c2 = p2 + d2 * t;
 }
 
-// A capsule (the segment p0-p1 swept by `radius`) against one triangle thickened by
-// `margin`: at most one contact, none with a gap wider than `threshold`. Bullet gives a
-// height field's triangles the field's margin, as its own search does.
+// The part of the segment p0-p1 over or under the triangle a-b-c (in the prism its edges
+// sweep along `top`), as fractions along the segment; false when no part of it is.
+bool clipToPrism(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
+                 const btVector3& c, const btVector3& face, btScalar& t0, btScalar& t1) {
+    t0 = 0;
+    t1 = 1;
+    const btVector3* corners[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& from = *corners[i];
+        const btVector3 inward = face.cross(*corners[(i + 1) % 3] - from);
+        const btScalar s0 = inward.dot(p0 - from), s1 = inward.dot(p1 - from);
+        if (s0 < 0 && s1 < 0) return false;
+        if (s0 < 0) t0 = std::max(t0, s0 / (s0 - s1));
+        if (s1 < 0) t1 = std::min(t1, s0 / (s0 - s1));
+    }
+    return t0 <= t1;
+}
+
+// A capsule (the segment p0-p1 swept by `radius`; a sphere when they meet) against one
+// triangle thickened by `margin`: at most one contact, none with a gap wider than
+// `threshold`. Bullet gives a height field's triangles the field's margin, as its own search
+// does. A non-zero `up` makes the triangle the top of ground that is solid below it: a shape
+// under its surface is pushed back up through it, never further down.
 bool capsuleTriangleContact(const btVector3& p0, const btVector3& p1, btScalar radius, const btVector3& a,
                             const btVector3& b, const btVector3& c, btScalar margin, btScalar threshold,
-                            TriangleContact& out) {
+                            const btVector3& up, TriangleContact& out) {
     const SegmentTriangleClosest closest = closestSegmentTriangle(p0, p1, a, b, c);
-    if (!closest.crosses && closest.distance > radius + margin + threshold) return false;
+    const bool solid = up.length2() > tiny;
+    // Far from a two-sided triangle is apart from it; far under solid ground is deep in it.
+    if (!solid && !closest.crosses && closest.distance > radius + margin + threshold) return false;
     btVector3 face = (b - a).cross(c - a);
     const bool flat = face.length2() <= tiny;
     if (!flat) face.normalize();
+    const btVector3 top = face.dot(up) >= 0 ? face : -face;
 
     btVector3 normal;  // on the triangle, towards the capsule
     btVector3 onTriangle;
     btScalar depth;
-    if (closest.crosses && !flat) {
+    const btVector3 gap = closest.onSegment - closest.onTriangle;
+    const bool under =
+        solid && !flat &&
+        (closest.crosses ||
+         (closest.distance > btScalar(1e-6) ? gap.dot(up) < 0 : top.dot(closest.onSegment - a) < 0));
+    if (under) {
+        // Through the surface or below it: out along the face's upward side, from the lowest
+        // point of the part of the capsule under this triangle. A part beside it, below a
+        // neighbour's edge, is the neighbour's to hold up.
+        btScalar t0, t1;
+        if (!clipToPrism(p0, p1, a, b, c, face, t0, t1)) return false;
+        const btVector3 q0 = p0 + (p1 - p0) * t0, q1 = p0 + (p1 - p0) * t1;
+        const btScalar h0 = top.dot(q0 - a), h1 = top.dot(q1 - a);
+        const btVector3& low = h0 <= h1 ? q0 : q1;
+        const btScalar lowHeight = std::min(h0, h1);
+        depth = lowHeight - radius - margin;
+        if (depth > threshold) return false;
+        normal = top;
+        onTriangle = low - top * lowHeight;
+    } else if (!closest.crosses && closest.distance > radius + margin + threshold) {
+        return false;
+    } else if (closest.crosses && !flat) {
         // Pushed out along the face, towards the capsule's end that is above it; the
         // contact is under the end that is below.
         const btScalar h0 = face.dot(p0 - a), h1 = face.dot(p1 - a);
@@ -94,9 +138,10 @@ bool capsuleTriangleContact(const btVector3& p0, const btVector3& p1, btScalar r
         onTriangle = low - normal * lowHeight;
         depth = lowHeight - radius - margin;
     } else {
-        const btVector3 gap = closest.onSegment - closest.onTriangle;
         if (closest.distance > btScalar(1e-6)) {
             normal = gap / closest.distance;
+        } else if (solid && !flat) {
+            normal = top;
         } else if (!flat) {
             const btVector3 middle = (p0 + p1) * btScalar(0.5);
             normal = face.dot(middle - a) >= 0 ? face : -face;
@@ -165,7 +210,11 @@ public:
         const btVector3 pad(widen, widen, widen);
         triangles.low = low - pad;
         triangles.high = high + pad;
-        field->processAllTriangles(&triangles, triangles.low, triangles.high);
+        // The field leaves out triangles above the bounds, but a shape under the surface is
+        // exactly what those must push back up.
+        btVector3 above = triangles.high;
+        above[Triangles::upAxis] = BT_LARGE_FLOAT;
+        field->processAllTriangles(&triangles, triangles.low, above);
         if (ownsManifold_) result->refreshContactPoints();
     }
 
@@ -199,33 +248,45 @@ private:
               threshold_(threshold) {
             const btCollisionShape* s = shape.getCollisionShape();
             if (s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-                capsule_ = static_cast<const btCapsuleShape*>(s);
-                capsuleSegment(*capsule_, shape.getWorldTransform(), p0_, p1_);
+                const auto* capsule = static_cast<const btCapsuleShape*>(s);
+                round_ = true;
+                radius_ = capsule->getRadius();
+                capsuleSegment(*capsule, shape.getWorldTransform(), p0_, p1_);
+            } else if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                round_ = true;
+                radius_ = static_cast<const btSphereShape*>(s)->getRadius();
+                p0_ = p1_ = shape.getWorldTransform().getOrigin();
             } else {
                 box_ = static_cast<const btBoxShape*>(s);
             }
         }
-        btVector3 low, high;  // in the field's frame
+        static constexpr int upAxis = 1;  // our fields are all built with heights along y
+        btVector3 low, high;              // in the field's frame
 
         void processTriangle(btVector3* corners, int, int) override {
             // The field hands over both triangles of every cell the bounds touch; only those
             // whose own bounds meet the shape's count, as in Bullet's own way.
+            // The ground under a triangle is solid all the way down, so a shape below it
+            // counts however deep it is.
             for (int axis = 0; axis < 3; ++axis) {
                 const btScalar top = std::max({corners[0][axis], corners[1][axis], corners[2][axis]});
-                const btScalar bottom = std::min({corners[0][axis], corners[1][axis], corners[2][axis]});
+                const btScalar bottom =
+                    axis == upAxis ? -BT_LARGE_FLOAT
+                                   : std::min({corners[0][axis], corners[1][axis], corners[2][axis]});
                 if (top < low[axis] || bottom > high[axis]) return;
             }
             const btTransform& t = field_.getWorldTransform();
             const btVector3 a = t * corners[0], b = t * corners[1], c = t * corners[2];
-            if (capsule_) {
+            const btVector3 up = t.getBasis().getColumn(upAxis);
+            if (round_) {
                 TriangleContact contact;
-                if (capsuleTriangleContact(p0_, p1_, capsule_->getRadius(), a, b, c, margin_, threshold_,
-                                           contact))
+                if (capsuleTriangleContact(p0_, p1_, radius_, a, b, c, margin_, threshold_, up, contact))
                     owner_.report(&result_, &field_, contact.normal, contact.onTriangle, contact.depth);
                 return;
             }
-            const BoxTriangleContacts found = boxTriangleContacts(
-                box_->getHalfExtentsWithMargin(), shape_.getWorldTransform(), a, b, c, margin_, threshold_);
+            const BoxTriangleContacts found =
+                boxTriangleContacts(box_->getHalfExtentsWithMargin(), shape_.getWorldTransform(), a, b, c,
+                                    margin_, threshold_, up);
             for (int i = 0; i < found.count; ++i)
                 owner_.report(&result_, &field_, found.contacts[i].normal, found.contacts[i].onTriangle,
                               found.contacts[i].depth);
@@ -237,7 +298,8 @@ private:
         const btCollisionObjectWrapper& shape_;
         const btCollisionObjectWrapper& field_;
         btScalar margin_, threshold_;
-        const btCapsuleShape* capsule_ = nullptr;
+        bool round_ = false;  // a capsule or a sphere: a segment swept by a radius
+        btScalar radius_ = 0;
         const btBoxShape* box_ = nullptr;
         btVector3 p0_{0, 0, 0}, p1_{0, 0, 0};
     };
@@ -327,7 +389,7 @@ Polygon clip(const Polygon& in, Side side) {
 
 BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform& box, const btVector3& a,
                                         const btVector3& b, const btVector3& c, btScalar margin,
-                                        btScalar threshold) {
+                                        btScalar threshold, const btVector3& up) {
     // All in the box's frame, where the box is centred on the origin and lines up with the axes.
     BoxTriangleContacts out;
     const btScalar reach = margin + threshold;
@@ -336,6 +398,40 @@ BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform
     const btVector3 face = edge[0].cross(v[2] - v[0]);  // unnormalised, by the triangle's winding
     const btScalar faceLength2 = face.length2();
     const bool flat = faceLength2 <= tiny;
+    const btMatrix3x3& basis = box.getBasis();
+    auto add = [&](const btVector3& n, const btVector3& onTriangle, btScalar gap) {
+        keep(out, basis * n, box * (onTriangle + n * margin), gap - margin);
+    };
+    auto insideTriangle = [&](const btVector3& p) {
+        return edge[0].cross(p - v[0]).dot(face) >= 0 && edge[1].cross(p - v[1]).dot(face) >= 0 &&
+               edge[2].cross(p - v[2]).dot(face) >= 0;
+    };
+
+    if (!flat && up.length2() > tiny) {
+        btVector3 top = face / btSqrt(faceLength2);
+        if (top.dot(basis.transpose() * up) < 0) top = -top;
+        if (top.dot(-v[0]) < 0) {
+            // The box's middle is under the surface of solid ground: it goes back up along the
+            // face, never on through it. Only what really reaches into the ground under this
+            // triangle counts: a box beside it, below a neighbour's edge, is the neighbour's.
+            for (int i = 0; i < 8; ++i) {
+                const btVector3 corner((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(),
+                                       (i & 4) ? half.z() : -half.z());
+                const btScalar height = top.dot(corner - v[0]);
+                if (height <= reach && insideTriangle(corner)) add(top, corner - top * height, height);
+            }
+            // The triangle's corners inside the box lift it by all of its depth under them.
+            const btScalar lowest =
+                -(half.x() * btFabs(top.x()) + half.y() * btFabs(top.y()) + half.z() * btFabs(top.z()));
+            for (const btVector3& p : v) {
+                const btVector3 outside = p.absolute() - half;
+                if (std::max({outside.x(), outside.y(), outside.z()}) > reach) continue;
+                const btScalar depth = lowest - top.dot(p);
+                add(top, p, depth);
+            }
+            return out;
+        }
+    }
 
     // How far apart the two are along a unit axis, and which way the triangle pushes the box.
     auto separation = [&](const btVector3& axis, btVector3& normal) {
@@ -385,25 +481,15 @@ BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform
         bestEdge.separation > best.separation + btScalar(0.05) * btFabs(best.separation) + btScalar(1e-3))
         best = bestEdge;
 
-    const btMatrix3x3& basis = box.getBasis();
-    auto add = [&](const btVector3& n, const btVector3& onTriangle, btScalar gap) {
-        keep(out, basis * n, box * (onTriangle + n * margin), gap - margin);
-    };
-    auto insideTriangle = [&](const btVector3& p) {
-        return edge[0].cross(p - v[0]).dot(face) >= 0 && edge[1].cross(p - v[1]).dot(face) >= 0 &&
-               edge[2].cross(p - v[2]).dot(face) >= 0;
-    };
-
     // Box corners over the triangle, pushed out along its face.
-    btVector3 up(0, 0, 0);  // the face's normal, towards the box's centre
     if (!flat) {
-        up = face / btSqrt(faceLength2);
-        if (up.dot(v[0]) > 0) up = -up;
+        btVector3 towards = face / btSqrt(faceLength2);  // the face's normal, towards the box's centre
+        if (towards.dot(v[0]) > 0) towards = -towards;
         for (int i = 0; i < 8; ++i) {
             const btVector3 corner((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(),
                                    (i & 4) ? half.z() : -half.z());
-            const btScalar height = up.dot(corner - v[0]);
-            if (height <= reach && insideTriangle(corner)) add(up, corner - up * height, height);
+            const btScalar height = towards.dot(corner - v[0]);
+            if (height <= reach && insideTriangle(corner)) add(towards, corner - towards * height, height);
         }
     }
     // Triangle corners in the box, pushed out through the nearest of its faces.
@@ -496,7 +582,7 @@ TriangleContacts::TriangleContacts(btCollisionDispatcher& dispatcher, btCollisio
     // did not fit would overrun it, so Bullet's search stays in that case.
     const btPoolAllocator* pool = configuration.getCollisionAlgorithmPool();
     if (!pool || static_cast<std::size_t>(pool->getElementSize()) < sizeof(FieldAlgorithm)) return;
-    for (int shape : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+    for (int shape : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
         dispatcher.registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, shapeField_);
         dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, fieldShape_);
     }

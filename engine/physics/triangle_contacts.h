@@ -36,9 +36,11 @@ struct BoxTriangleContacts {
 // nearest box face), where the triangle's edges leave the box's face when that face is the
 // axis of least overlap, and the closest points of two edges when those are and nothing
 // else touches. Nothing when a separating axis keeps them further apart than that.
+// A non-zero `up` makes the triangle the top of ground that is solid below it (a height
+// field's): a box through or under it is pushed back up, never down or further in.
 BoxTriangleContacts boxTriangleContacts(const btVector3& half, const btTransform& box, const btVector3& a,
                                         const btVector3& b, const btVector3& c, btScalar margin,
-                                        btScalar threshold);
+                                        btScalar threshold, const btVector3& up = btVector3(0, 0, 0));
 
 // Registers capsules and boxes against height fields with the dispatcher: the field's
 // triangles under the shape go straight to the contacts above. The function objects must

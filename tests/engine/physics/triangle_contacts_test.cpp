@@ -12,6 +12,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/height_field_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/testing/height_field_ground.h"
 #include "engine/testing/world.h"
 
@@ -183,6 +184,8 @@ float lowest(Object& o, const Vec3& up) {
         low = std::min(glm::dot(up, Vec3(m * glm::vec4(end, 1.0f))),
                        glm::dot(up, Vec3(m * glm::vec4(-end, 1.0f)))) -
               capsule->radius;
+    } else if (auto* sphere = o.getComponent<SphereCollider>()) {
+        low = glm::dot(up, o.worldPosition()) - sphere->radius;
     }
     return low;
 }
@@ -291,4 +294,117 @@ TEST(TriangleContacts, BoxAcrossARidgeRestsOnTheRidge) {
         EXPECT_GT(o.worldPosition().y, 0.3f) << "above the ridge";
         EXPECT_LT(fastest, 0.02f) << "and it comes to rest";
     }
+}
+
+namespace {
+
+// The demos' two kinds of ground: flat, and gently rolling (as on the shooting range).
+float flatGround(float, float) {
+    return 0.0f;
+}
+float bumpyGround(float x, float z) {
+    return 0.12f * (std::sin(x * 1.3f) * std::cos(z * 1.1f) + 0.5f * std::sin(x * 2.9f + z * 2.3f));
+}
+
+enum class Piece { chunk, hand, head, forearm };
+
+// A body shaped like one of a blast's pieces, at `at`.
+Object& piece(Scene& s, Piece kind, const Vec3& at) {
+    Object& o = s.createObject("Piece");
+    o.local().position = at;
+    o.local().rotation = glm::angleAxis(0.7f, glm::normalize(Vec3(1, 0.3f, 0.5f)));
+    switch (kind) {
+        case Piece::chunk:
+            o.addComponent<BoxCollider>(Vec3(0.09f, 0.06f, 0.09f));
+            break;
+        case Piece::hand:
+            o.addComponent<BoxCollider>(Vec3(0.09f, 0.16f, 0.07f));
+            break;
+        case Piece::head:
+            o.addComponent<SphereCollider>(0.125f);
+            break;
+        case Piece::forearm:
+            o.addComponent<CapsuleCollider>(0.055f, 0.30f);
+            break;
+    }
+    o.addComponent<RigidBody>().mass = 0.8f;
+    return o;
+}
+
+// How far the piece's lowest point is above the ground under it (negative: below it).
+float aboveGround(Object& o, const HeightFieldCollider& field) {
+    const Vec3 p = o.worldPosition();
+    return lowest(o, Vec3(0, 1, 0)) - engine::testing::surfaceHeight(field, p.x, p.z);
+}
+
+const char* nameOf(Piece kind) {
+    switch (kind) {
+        case Piece::chunk:
+            return "chunk";
+        case Piece::hand:
+            return "hand";
+        case Piece::head:
+            return "head";
+        case Piece::forearm:
+            return "forearm";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// Height-field ground is solid below its surface: a piece that starts through it or wholly
+// under it is pushed back up through it and comes to rest on it.
+TEST(TriangleContacts, PiecesUnderHeightFieldGroundComeBackUp) {
+    struct Case {
+        const char* ground;
+        float (*height)(float, float);
+        float centreDepth;  // of the piece's centre under the surface
+    };
+    const Case cases[] = {
+        {"flat, half through", flatGround, 0.02f},
+        {"flat, wholly under", flatGround, 0.25f},
+        {"bumpy, half through", bumpyGround, 0.02f},
+        {"bumpy, wholly under", bumpyGround, 0.25f},
+    };
+    for (const Case& k : cases)
+        for (Piece kind : {Piece::chunk, Piece::hand, Piece::head, Piece::forearm}) {
+            SCOPED_TRACE(std::string(k.ground) + ", " + nameOf(kind));
+            engine::testing::World world;
+            world.loadScene([&](Scene& s) { buildGround(s, {k.height}); });
+            auto* field = world.scene().findObject("Ground")->getComponent<HeightFieldCollider>();
+            const Vec3 at(2.3f, k.height(2.3f, 1.6f) - k.centreDepth, 1.6f);
+            Object& o = piece(world.scene(), kind, at);
+            world.advance(2.0);
+            EXPECT_GT(aboveGround(o, *field), -0.03f) << "out of the ground";
+            EXPECT_LT(aboveGround(o, *field), 0.03f) << "and resting on it";
+        }
+}
+
+// A blast's pieces reach 19 m/s: at 0.02 s a step, a 6 cm chunk would cross the surface
+// between two steps. Thrown straight down or at a slant, none passes through.
+TEST(TriangleContacts, FastSmallPiecesDoNotPassThroughHeightFieldGround) {
+    const Vec3 throws[] = {Vec3(0.0f, -19.0f, 0.0f), Vec3(9.0f, -16.0f, 4.0f), Vec3(-3.0f, -25.0f, -2.0f)};
+    for (float (*height)(float, float) : {flatGround, bumpyGround})
+        for (Piece kind : {Piece::chunk, Piece::hand, Piece::head, Piece::forearm})
+            for (const Vec3& v : throws) {
+                SCOPED_TRACE(std::string(height == flatGround ? "flat, " : "bumpy, ") + nameOf(kind) + ", " +
+                             std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z));
+                engine::testing::World world;
+                world.loadScene([&](Scene& s) { buildGround(s, {height}); });
+                auto* field = world.scene().findObject("Ground")->getComponent<HeightFieldCollider>();
+                Object& o = piece(world.scene(), kind, Vec3(-1.3f, 1.2f, 0.4f));
+                world.frame();
+                o.getComponent<RigidBody>()->setVelocity(v);
+                // It may dig in for a step where it lands, but its middle never passes the surface.
+                float deepest = 1.0f;
+                for (int i = 0; i < 150; ++i) {
+                    world.frame();
+                    const Vec3 p = o.worldPosition();
+                    deepest = std::min(deepest, p.y - engine::testing::surfaceHeight(*field, p.x, p.z));
+                }
+                EXPECT_GT(deepest, 0.0f) << "never through the surface";
+                EXPECT_GT(aboveGround(o, *field), -0.03f);
+                EXPECT_LT(aboveGround(o, *field), 0.03f) << "at rest on it";
+            }
 }

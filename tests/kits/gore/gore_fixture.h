@@ -1,6 +1,7 @@
 #pragma once
 // A small world for the gore tests: the gore templates registered, a flat floor, and one
 // character built with the kit's own builder, stepped frame by frame.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,15 +52,18 @@ struct GoreWorld {
     engine::testing::World world;
     engine::Object* character = nullptr;
 
-    explicit GoreWorld(gore::GoreCharacterOptions options = {}) {
+    explicit GoreWorld(gore::GoreCharacterOptions options = {}) : GoreWorld(boxFloor, options) {}
+    // On other ground (the demos' own height fields), built by `ground`.
+    GoreWorld(const std::function<void(engine::Scene&)>& ground, gore::GoreCharacterOptions options = {}) {
         gore::registerGoreTemplates(world.engine().resources());
-        world.loadScene([](engine::Scene& s) {
-            engine::Object& floor = s.createObject("Floor");
-            floor.local().position = engine::Vec3(0.0f, -0.5f, 0.0f);
-            floor.addComponent<engine::physics::BoxCollider>(engine::Vec3(60.0f, 1.0f, 60.0f));
-        });
+        world.loadScene(ground);
         character = &gore::buildGoreCharacter(scene(), options);
         world.frame();
+    }
+    static void boxFloor(engine::Scene& s) {
+        engine::Object& floor = s.createObject("Floor");
+        floor.local().position = engine::Vec3(0.0f, -0.5f, 0.0f);
+        floor.addComponent<engine::physics::BoxCollider>(engine::Vec3(60.0f, 1.0f, 60.0f));
     }
 
     engine::Scene& scene() { return world.scene(); }
