@@ -19,7 +19,6 @@
 #include "apps/ridgeline/profile_command.h"
 #include "apps/ridgeline/session.h"
 #include "engine/settings/settings.h"
-#include "engine/testing/scratch_files.h"
 
 TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     Options o;
@@ -206,7 +205,9 @@ TEST(PlaytestCommand, OutputsThatCannotBeWrittenAreAClearError) {
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_EQ(output.find("level 1 run 1"), std::string::npos) << "refused before playing: " << output;
     }
-    EXPECT_EQ(engine::testing::fileBytes(root / "plain"), "x");
+    std::string plain;
+    std::getline(std::ifstream(root / "plain"), plain);
+    EXPECT_EQ(plain, "x") << "the link's target was written through";
     fs::permissions(root / "locked", fs::perms::owner_all);
     fs::remove_all(root);
 }
