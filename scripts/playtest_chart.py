@@ -2,18 +2,66 @@
 """Draws the playtest chart: win rate, time to win and health lost by level.
 
 Usage: playtest_chart.py PLAYTEST.csv OUT.png
+       playtest_chart.py --readme [--build DIR] [--jobs J]
+
+--readme plays the README's playtest with the built game (every level, 3 runs each,
+campaign loadout; J worker processes, default $RIDGELINE_JOBS or 4) and replaces
+docs/playtest.png with its chart.
 """
 import csv
+import os
+import shutil
+import subprocess
 import sys
+import tempfile
 from collections import defaultdict
 
-import matplotlib
 
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+def regenerate_readme_chart(argv):
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = os.path.join(source, "build")
+    jobs = os.environ.get("RIDGELINE_JOBS", "4")
+    args = argv[2:]
+    while args:
+        if args[0] in ("--build", "--jobs") and len(args) > 1:
+            if args[0] == "--build":
+                build = args[1]
+            else:
+                jobs = args[1]
+            args = args[2:]
+        else:
+            print(__doc__.strip(), file=sys.stderr)
+            return 2
+    game = os.path.join(build, "ridgeline")
+    if not os.access(game, os.X_OK):
+        print("playtest_chart: no built game at " + game + " (build first, or give --build DIR)",
+              file=sys.stderr)
+        return 1
+    with tempfile.TemporaryDirectory(prefix="ridgeline-playtest-") as out:
+        command = [game, "playtest", "--runs", "3", "--loadout", "campaign", "--jobs", jobs,
+                   "--out", out]
+        print(" ".join(command), file=sys.stderr)
+        if subprocess.call(command) != 0:
+            return 1
+        chart = os.path.join(source, "docs", "playtest.png")
+        # A fresh file beside the target, renamed over it: the README never shows half a
+        # picture, and nothing planted under a fixed name is written through.
+        fd, staged = tempfile.mkstemp(dir=os.path.dirname(chart), prefix=".playtest.png.")
+        try:
+            with os.fdopen(fd, "wb") as f, open(os.path.join(out, "playtest.png"), "rb") as drawn:
+                shutil.copyfileobj(drawn, f)
+            os.chmod(staged, 0o644)
+            os.replace(staged, chart)
+        except BaseException:
+            os.unlink(staged)
+            raise
+        print("playtest_chart: wrote " + chart, file=sys.stderr)
+    return 0
 
 
 def main(argv):
+    if len(argv) >= 2 and argv[1] == "--readme":
+        return regenerate_readme_chart(argv)
     if len(argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
@@ -24,6 +72,12 @@ def main(argv):
     if not runs:
         print("playtest_chart: no runs in " + argv[1], file=sys.stderr)
         return 1
+    # Only drawing needs matplotlib; --readme runs with any Python.
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
     levels = sorted(runs)
     win_rate, win_time, health = [], [], []
     for level in levels:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/mixer/capture_backend.h"
+
 namespace {
 bool toDouble(const std::string& s, double& v) {
     try {
@@ -145,5 +147,13 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     if (o.seconds && o.frames) return std::string("give --seconds or --frames, not both");
     if (o.seconds && *o.seconds / o.fixedDt.value_or(1.0 / 60.0) > maxFrames)
         return std::string("--seconds at this --fixed-dt would run more than 10000000 frames");
+    const double planned = o.seconds  ? *o.seconds
+                           : o.frames ? static_cast<double>(*o.frames) * o.fixedDt.value_or(1.0 / 60.0)
+                                      : 0.0;
+    if (o.audioCapture && planned > engine::CaptureAudioBackend::maxSeconds)
+        return "--audio-capture holds at most " +
+               std::to_string(static_cast<long long>(engine::CaptureAudioBackend::maxSeconds)) +
+               " seconds (the size limit of a WAV file); this run would last " +
+               std::to_string(static_cast<long long>(planned)) + " seconds";
     return std::nullopt;
 }

@@ -1,11 +1,14 @@
 #include "apps/ridgeline/playtest_command.h"
 
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +17,7 @@
 #include "build_config.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/event_system.h"
@@ -37,7 +41,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double frameTime = 1.0 / 30.0;  // the battle's own frame rate
+constexpr double frameTime = 1.0 / 30.0;          // the battle's own frame rate
+constexpr std::size_t maxChartBytes = 64u << 20;  // a chart is well under a megabyte
 
 int goldFor(int level) {
     return 200 + 100 * ((std::max(level, 1) - 1) / 10);
@@ -98,10 +103,8 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     row.run = run;
     const fs::path dir = work / ("level" + std::to_string(level));
     fs::create_directories(dir);
-    {
-        std::ofstream f(dir / "Weapons.xml", std::ios::trunc);
-        f << arsenal::writeCatalogueXml(loadoutFor(level, o.campaign));
-    }
+    engine::writeFileAtomically(dir / "Weapons.xml",
+                                arsenal::writeCatalogueXml(loadoutFor(level, o.campaign)));
     auto platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
     auto settings = std::make_unique<engine::Settings>();  // in memory: nothing to clean up
     engine::Engine engine(std::move(platform), std::move(settings));
@@ -179,25 +182,20 @@ std::string csvLine(const Row& r) {
 
 constexpr const char* csvHeader = "level,run,outcome,kills,total,time,health_lost,shots,hit_rate";
 
-bool writeAtomically(const fs::path& path, const std::string& text) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::trunc | std::ios::binary);
-        if (!(f << text) || !f.flush()) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
-}
-
-fs::path chartScript(const char* argv0) {
+// Where the chart script is: installed beside the binary's share directory, or in the
+// source tree this binary was built from. Never the working directory: a script found
+// there would be whatever someone left in it.
+fs::path chartScript(const char* argv0, std::vector<fs::path>& looked) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
-    for (fs::path base : {exe.parent_path(), exe.parent_path().parent_path(), fs::current_path(ec)}) {
-        fs::path candidate = base / "scripts" / "playtest_chart.py";
-        if (fs::exists(candidate, ec)) return candidate;
+    const fs::path candidates[] = {
+        exe.parent_path().parent_path() / RIDGELINE_INSTALL_DATADIR / "playtest_chart.py",
+        fs::path(RIDGELINE_SOURCE_DIR) / "scripts" / "playtest_chart.py",
+    };
+    for (const fs::path& candidate : candidates) {
+        looked.push_back(candidate);
+        if (fs::is_regular_file(candidate, ec)) return candidate;
     }
     return {};
 }
@@ -281,43 +279,85 @@ int runPlaytestCommand(const std::vector<std::string>& args, const char* argv0, 
         return 2;
     }
     const fs::path outDir = o.out;
+    const fs::path csvPath = outDir / "playtest.csv";
+    const fs::path png = outDir / "playtest.png";
     std::error_code ec;
     fs::create_directories(outDir, ec);
     if (ec) {
         err << "ridgeline playtest: cannot create " << outDir << ": " << ec.message() << "\n";
         return 1;
     }
-    const fs::path work = outDir / ".playtest";
-    fs::create_directories(work, ec);
+    // Refused now rather than after hours of play: a directory that cannot be written, or
+    // outputs that are links, FIFOs or devices.
+    std::string pattern = (outDir / ".playtest.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        err << "ridgeline playtest: cannot write in " << outDir << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    const fs::path work = pattern;
+    struct RemoveWork {
+        fs::path dir;
+        pid_t owner = ::getpid();
+        ~RemoveWork() {
+            std::error_code ignored;
+            if (::getpid() == owner) fs::remove_all(dir, ignored);
+        }
+    } removeWork{work};
+    try {
+        engine::checkReplaceableTarget(csvPath);
+        engine::checkReplaceableTarget(png);
+    } catch (const engine::FileError& e) {
+        err << "ridgeline playtest: " << e.what() << "\n";
+        return 1;
+    }
 
     std::vector<int> levels;
     for (int l = o.firstLevel; l <= o.lastLevel; ++l) levels.push_back(l);
     const int jobs = std::max(1, std::min<int>(o.jobs, static_cast<int>(levels.size())));
-    // Each worker process plays every jobs-th level into its own part file.
-    std::vector<pid_t> workers;
-    for (int k = 0; k < jobs; ++k) {
-        out.flush();
-        pid_t pid = jobs > 1 ? fork() : 0;
-        if (pid < 0) {
-            err << "ridgeline playtest: cannot start a worker\n";
-            return 1;
-        }
-        if (pid == 0) {
-            std::ofstream part(work / ("part" + std::to_string(k) + ".csv"), std::ios::trunc);
+    auto partFile = [&](int k) { return work / ("part" + std::to_string(k) + ".csv"); };
+    // Plays every jobs-th level from k on into its own part file; false when a run could not.
+    auto playPart = [&](int k) {
+        std::string part;
+        try {
             for (std::size_t i = static_cast<std::size_t>(k); i < levels.size();
                  i += static_cast<std::size_t>(jobs))
                 for (int run = 1; run <= o.runs; ++run) {
                     Row r = playOnce(o, levels[i], run, work);
-                    part << csvLine(r) << "\n" << std::flush;
+                    part += csvLine(r) + "\n";
+                    // Rewritten after every run, so the runs done so far are kept whatever ends this.
+                    engine::writeFileAtomically(partFile(k), part);
                     std::fprintf(stderr, "level %d run %d: %s %d/%d in %.0f s\n", r.level, r.run,
                                  r.outcome.c_str(), r.kills, r.total, r.time);
                 }
-            if (jobs > 1) _exit(part ? 0 : 1);
-            break;
+            return true;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ridgeline playtest: %s\n", e.what());
+            return false;
+        }
+    };
+    bool ok = true;
+    if (jobs == 1) ok = playPart(0);
+    // Each worker process plays its share of the levels. A worker ends with the playtest:
+    // killed or stopped, it leaves no process behind playing on.
+    std::vector<pid_t> workers;
+    const pid_t parent = ::getpid();
+    for (int k = 0; jobs > 1 && k < jobs; ++k) {
+        out.flush();
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid < 0) {
+            err << "ridgeline playtest: cannot start a worker\n";
+            for (pid_t w : workers) ::kill(w, SIGTERM);
+            for (pid_t w : workers) ::waitpid(w, nullptr, 0);
+            return 1;
+        }
+        if (pid == 0) {
+            // The parent may have gone between the fork and this line; then nothing signals us.
+            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) _exit(1);
+            _exit(playPart(k) ? 0 : 1);
         }
         workers.push_back(pid);
     }
-    bool ok = true;
     for (pid_t pid : workers) {
         int status = 0;
         if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
@@ -334,12 +374,12 @@ int runPlaytestCommand(const std::vector<std::string>& args, const char* argv0, 
     }
     std::string csv = std::string(csvHeader) + "\n";
     for (auto& [key, line] : rows) csv += line + "\n";
-    const fs::path csvPath = outDir / "playtest.csv";
-    if (!writeAtomically(csvPath, csv)) {
-        err << "ridgeline playtest: cannot write " << csvPath << "\n";
+    try {
+        engine::writeFileAtomically(csvPath, csv);
+    } catch (const engine::FileError& e) {
+        err << "ridgeline playtest: " << e.what() << "\n";
         return 1;
     }
-    fs::remove_all(work, ec);
     const std::size_t expected = levels.size() * static_cast<std::size_t>(o.runs);
     if (!ok || rows.size() != expected) {
         err << "ridgeline playtest: " << rows.size() << " of " << expected << " runs finished\n";
@@ -350,16 +390,26 @@ int runPlaytestCommand(const std::vector<std::string>& args, const char* argv0, 
         if (line.find(",won,") != std::string::npos) ++won;
     out << "playtest: " << won << " of " << rows.size() << " runs won; " << csvPath.string() << "\n";
 
-    fs::path script = chartScript(argv0);
+    std::vector<fs::path> looked;
+    fs::path script = chartScript(argv0, looked);
     if (script.empty()) {
-        err << "ridgeline playtest: scripts/playtest_chart.py not found; no chart drawn\n";
+        err << "ridgeline playtest: the chart script playtest_chart.py is not installed; looked for";
+        for (const auto& p : looked) err << " " << p;
+        err << "; no chart drawn\n";
         return 1;
     }
-    const fs::path png = outDir / "playtest.png";
     // The system's Python carries the Debian matplotlib; a python3 earlier on PATH may not.
     const std::string python = fs::exists("/usr/bin/python3", ec) ? "/usr/bin/python3" : "python3";
-    if (runProcess({python, script.string(), csvPath.string(), png.string()}) != 0) {
+    // Drawn in the private work directory, then put in place like every other output.
+    const fs::path drawn = work / "playtest.png";
+    if (runProcess({python, script.string(), csvPath.string(), drawn.string()}) != 0) {
         err << "ridgeline playtest: the chart script failed (is python3-matplotlib installed?)\n";
+        return 1;
+    }
+    try {
+        engine::writeFileAtomically(png, engine::readRegularFile(drawn, maxChartBytes));
+    } catch (const engine::FileError& e) {
+        err << "ridgeline playtest: " << e.what() << "\n";
         return 1;
     }
     out << "playtest: chart " << png.string() << "\n";

@@ -7,10 +7,10 @@
 #include "apps/ridgeline/script_commands.h"
 #include "apps/ridgeline/windowed.h"
 #include "build_config.h"
-#include "engine/mixer/capture_backend.h"
 #include "engine/automation/script_runner.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/mixer/capture_backend.h"
 #include "engine/ui/event_system.h"
 #include "game/app/first_run_defaults.h"
 #include "game/game_setup.h"
@@ -97,11 +97,15 @@ int runSession(const Options& o) {
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
         auto backend = std::make_unique<engine::CaptureAudioBackend>();
+        if (!backend->streamTo(*o.audioCapture)) {
+            std::cerr << "ridgeline: cannot write " << *o.audioCapture << "\n";
+            return 1;
+        }
         capture = backend.get();
         engine->audio().setBackend(std::move(backend));
     }
     auto captureAtEnd = [&](int status) {
-        if (capture && !capture->writeWav(*o.audioCapture)) {
+        if (capture && !capture->finish()) {
             std::cerr << "ridgeline: could not write " << *o.audioCapture << "\n";
             return 1;
         }

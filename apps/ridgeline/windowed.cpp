@@ -48,6 +48,10 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         // the same on every run, so its device opens here and every clip is made when it
         // is first played.
         auto backend = std::make_unique<engine::CaptureAudioBackend>(engine::createSdlAudioBackend());
+        if (!backend->streamTo(*o.audioCapture)) {
+            std::cerr << "ridgeline: cannot write " << *o.audioCapture << "\n";
+            return 1;
+        }
         capture = backend.get();
         engine.audio().setBackend(std::move(backend));
     } else {
@@ -68,7 +72,7 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
             std::cerr << "ridgeline: could not write " << *o.screenshot << "\n";
             status = 1;
         }
-        if (capture && !capture->writeWav(*o.audioCapture)) {
+        if (capture && !capture->finish()) {
             std::cerr << "ridgeline: could not write " << *o.audioCapture << "\n";
             status = 1;
         }

@@ -79,8 +79,13 @@ std::string clockLine(Engine& engine, const std::vector<std::string>& t) {
     }
     if (t[1] == "advance") {
         double s;
-        if (!parseDouble(t[2], s)) return "clock advance needs a number of seconds, not '" + t[2] + "'";
-        engine.wallClock().advance(s);
+        if (!parseDouble(t[2], s) || std::fabs(s) > ScriptRunner::maxClockAdvanceSeconds)
+            return "clock advance needs a number of seconds from -" +
+                   std::to_string(static_cast<long long>(ScriptRunner::maxClockAdvanceSeconds)) + " to " +
+                   std::to_string(static_cast<long long>(ScriptRunner::maxClockAdvanceSeconds)) + ", not '" +
+                   t[2] + "'";
+        if (!engine.wallClock().advance(s))
+            return "clock advance " + t[2] + " would move the clock out of range";
         return "";
     }
     return usage;

@@ -41,6 +41,9 @@ public:
     // second, is a mistake: it would run for hours and prove nothing.
     static constexpr double maxWaitSeconds = 3600.0;
     static constexpr long long maxFrames = 216000;
+    // Ten years either way covers every rule measured in hours or days; much more and the
+    // clock's milliseconds no longer fit.
+    static constexpr double maxClockAdvanceSeconds = 10.0 * 365.0 * 86400.0;
 
     ScriptRunner(Engine& engine, ui::EventSystem& ui, double frameTime, FrameFn frame, std::ostream& out);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe replacement of a file.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,10 +23,48 @@ std::string readWholeFile(const std::filesystem::path& path);
 // nor make it read without end. Throws FileError.
 std::string readRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Writes a temporary file next to `path` (".NAME.XXXXXX"), flushes it to disk and renames it
-// over `path`, so a crash leaves either the old or the new content. On failure the old file
-// is untouched and the temporary file removed. Throws FileError.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view content);
+// Who may read a written file: everyone (the catalogue, captures, screenshots, reports) or
+// the owner alone.
+enum class FileMode { Shared, Private };
+
+// Throws FileError when `path` names something other than a regular file or nothing: a
+// symbolic link (wherever it points), a FIFO, a device, a directory or a socket. Replacing
+// such an entry would silently turn it into a plain file, so every writer refuses it.
+void checkReplaceableTarget(const std::filesystem::path& path);
+
+// The one way the game writes a file. Bytes go to a temporary file created exclusively next
+// to the target (".NAME.XXXXXX", never following a link planted under that name); commit()
+// flushes it to disk and renames it over the target, so a crash leaves either the old or the
+// new content and a reader never sees half a file. Destroyed uncommitted, or on any failure,
+// the temporary file is removed and the target untouched. Throws FileError.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::filesystem::path& target, FileMode mode = FileMode::Shared);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Appends to what is written so far.
+    void write(std::string_view bytes);
+    // Overwrites bytes already written (a header whose sizes are known only at the end).
+    void writeAt(std::uint64_t offset, std::string_view bytes);
+    std::uint64_t size() const { return size_; }
+    void commit();
+
+private:
+    void abandon(const std::string& what, int error);
+
+    std::string target_;
+    std::string directory_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    bool committed_ = false;
+};
+
+// Writes `content` through an AtomicFileWriter. Throws FileError.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         FileMode mode = FileMode::Shared);
 
 // Removes the temporary files a killed writeFileAtomically of `path` left behind. Returns how
 // many were removed.

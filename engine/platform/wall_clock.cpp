@@ -28,8 +28,14 @@ void WallClock::set(WallTime t) {
     offset_ = std::chrono::milliseconds(0);
 }
 
-void WallClock::advance(double seconds) {
-    if (std::isfinite(seconds)) offset_ += millis(seconds);
+bool WallClock::advance(double seconds) {
+    // Kept within ±2^62 ms: far beyond any date, and no sum with a real time can wrap.
+    constexpr double limit = 4.6e18;
+    if (!std::isfinite(seconds)) return false;
+    const double next = static_cast<double>(offset_.count()) + seconds * 1000.0;
+    if (std::fabs(seconds * 1000.0) > limit || std::fabs(next) > limit) return false;
+    offset_ += millis(seconds);
+    return true;
 }
 
 void WallClock::reset() {

@@ -18,8 +18,10 @@ public:
     WallTime now() const;
     // From now on the clock reads `t`, then runs on with simulated time.
     void set(WallTime t);
-    // Jumps forward (or back, with a negative number) by `seconds`.
-    void advance(double seconds);
+    // Jumps forward (or back, with a negative number) by `seconds`. Returns false, and
+    // changes nothing, when the jump is not a number or would take the clock beyond what
+    // its milliseconds can count.
+    bool advance(double seconds);
     // Back to the system's real time.
     void reset();
     bool controlled() const { return controlled_; }

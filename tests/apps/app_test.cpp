@@ -1,10 +1,18 @@
 // The command line and the profile tool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "apps/ridgeline/options.h"
 #include "apps/ridgeline/playtest_command.h"
@@ -39,6 +47,9 @@ TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
         {{"--fixed-dt", "1e-7"}, "between 0.001 and 1"},
         {{"--seconds", "80000", "--fixed-dt", "0.001"}, "more than 10000000 frames"},
         {{"--ad-delay", "1e300"}, "at most 3600"},
+        // Longer than a WAV's sizes can count: refused before the run, not after it.
+        {{"--audio-capture", "a.wav", "--seconds", "50000"}, "holds at most 48695 seconds"},
+        {{"--audio-capture", "a.wav", "--frames", "3000000"}, "holds at most 48695 seconds"},
     };
     for (const auto& [args, message] : bad) {
         Options x;
@@ -98,6 +109,143 @@ TEST(PlaytestCommand, WinsTheFirstLevelsAndWritesOneRowPerRun) {
     EXPECT_EQ(rows[0].rfind("1,1,won,1,1,", 0), 0u) << rows[0];
     EXPECT_EQ(rows[1].rfind("2,1,won,", 0), 0u) << rows[1];
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built binary run as a user would, from a directory that is neither the source nor the
+// build tree. Returns the exit status and what it printed.
+std::pair<int, std::string> runBuiltPlaytest(const std::string& args) {
+    const std::string command = "cd / && '" RIDGELINE_BINARY "' playtest " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    std::string output;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    // A zombie has ended; only its parent (now init) has yet to collect it.
+    return !(stat >> pidText >> name >> state) || state == "Z";
+}
+
+}  // namespace
+
+// Found wherever the binary is run from: the chart lands beside the CSV.
+TEST(PlaytestCommand, FindsItsChartScriptFromAnyDirectory) {
+    const fs::path dir = ::testing::TempDir() + "playtest-chart-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    auto [status, output] =
+        runBuiltPlaytest("--levels 1-1 --runs 1 --seconds 1 --out '" + dir.string() + "'");
+    EXPECT_EQ(status, 0) << output;
+    std::ifstream png(dir / "playtest.png", std::ios::binary);
+    std::string signature(4, '\0');
+    png.read(signature.data(), 4);
+    EXPECT_EQ(signature.substr(1), "PNG") << output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "work files left";
+    fs::remove_all(dir);
+}
+
+// Outputs that cannot be written end the playtest at once with a message and exit 1 (it
+// once died of an uncaught filesystem_error, exit 134, or replaced what it found).
+TEST(PlaytestCommand, OutputsThatCannotBeWrittenAreAClearError) {
+    const fs::path root = ::testing::TempDir() + "playtest-out-" + std::to_string(getpid());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;
+        const char* says;
+    } cases[] = {
+        {"read-only directory",
+         [&] {
+             fs::create_directory(root / "locked");
+             fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+             return root / "locked";
+         },
+         "cannot write in"},
+        // Not even root may create files here: the case that once ended in exit 134.
+        {"a directory no one may write", [] { return fs::path("/proc/1"); }, "cannot write in"},
+        {"a file for the directory",
+         [&] {
+             std::ofstream(root / "plain") << "x";
+             return root / "plain";
+         },
+         "cannot create"},
+        {"a FIFO for the CSV",
+         [&] {
+             fs::create_directory(root / "fifo");
+             ::mkfifo((root / "fifo" / "playtest.csv").c_str(), 0644);
+             return root / "fifo";
+         },
+         "is a FIFO"},
+        {"a link for the chart",
+         [&] {
+             fs::create_directory(root / "link");
+             fs::create_symlink(root / "plain", root / "link" / "playtest.png");
+             return root / "link";
+         },
+         "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = c.make();
+        if (std::string(c.name) == "read-only directory" && ::geteuid() == 0) {
+            std::printf("running as root: a read-only directory is still writable; not tested\n");
+            continue;
+        }
+        auto [status, output] =
+            runBuiltPlaytest("--levels 1-1 --runs 1 --seconds 1 --out '" + out.string() + "'");
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(output.find("level 1 run 1"), std::string::npos) << "refused before playing: " << output;
+    }
+    std::string plain;
+    std::getline(std::ifstream(root / "plain"), plain);
+    EXPECT_EQ(plain, "x") << "the link's target was written through";
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    fs::remove_all(root);
+}
+
+// SIGTERM to the playtest ends its workers too: none is left playing on.
+TEST(PlaytestCommand, WorkersEndWithTheirParent) {
+    const fs::path dir = ::testing::TempDir() + "playtest-term-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    const pid_t parent = ::fork();
+    ASSERT_GE(parent, 0);
+    if (parent == 0) {
+        const std::string out = dir.string();
+        ::execl(RIDGELINE_BINARY, RIDGELINE_BINARY, "playtest", "--levels", "1-2", "--runs", "1", "--seconds",
+                "300", "--jobs", "2", "--out", out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<pid_t> workers;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (workers.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        workers.clear();
+        std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                               "/children");
+        for (pid_t pid; children >> pid;) workers.push_back(pid);
+    }
+    ASSERT_EQ(workers.size(), 2u);
+    ::kill(parent, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(parent, &status, 0), parent);
+    const auto stopBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allGone = [&] { return std::all_of(workers.begin(), workers.end(), processGone); };
+    while (!allGone() && std::chrono::steady_clock::now() < stopBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(allGone()) << "a worker outlived the playtest";
+    for (pid_t w : workers)
+        if (!processGone(w)) ::kill(w, SIGKILL);
+    fs::remove_all(dir);
 }
 
 TEST(Session, AScriptThatIsNotAFileIsRefused) {

@@ -8,7 +8,8 @@ if(failed)
 endif()
 set(icon ${PREFIX}/share/icons/hicolor/256x256/apps/ridgeline.png)
 foreach(path bin/ridgeline share/applications/ridgeline.desktop
-             share/icons/hicolor/scalable/apps/ridgeline.svg share/icons/hicolor/256x256/apps/ridgeline.png)
+             share/icons/hicolor/scalable/apps/ridgeline.svg share/icons/hicolor/256x256/apps/ridgeline.png
+             share/ridgeline/playtest_chart.py)
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "${path} was not installed")
   endif()

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -98,5 +100,111 @@ TEST(Files, LeftoverTemporariesOfAKilledWriterAreRemoved) {
     EXPECT_EQ(engine::removeLeftoverTemporaries(file), 2);
     EXPECT_EQ(entriesIn(dir), 3);
     EXPECT_EQ(engine::testing::fileBytes(file), "kept");
+    fs::remove_all(dir);
+}
+
+// Replacing an entry that is not a plain file would turn a FIFO, a device or a link (and so
+// whatever it points at) into a plain file: only regular files and missing names are written.
+TEST(Files, OnlyRegularFilesOrMissingNamesAreReplaced) {
+    auto dir = engine::testing::scratchDirectory("platform-targets");
+    const fs::path elsewhere = fs::temp_directory_path() / ("ridgeline-link-aim-" + std::to_string(getpid()));
+    fs::remove(elsewhere);
+    std::ofstream(dir / "victim") << "victim";
+    struct Target {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here (not root)
+        const char* refusal;                        // nullptr: written
+    } targets[] = {
+        {"regular file", [](const fs::path& f) { return bool(std::ofstream(f) << "old"); }, nullptr},
+        {"missing", [](const fs::path&) { return true; }, nullptr},
+        {"symlink to a file",
+         [&](const fs::path& f) {
+             fs::create_symlink(dir / "victim", f);
+             return true;
+         },
+         "symbolic link"},
+        {"symlink into /tmp",
+         [&](const fs::path& f) {
+             fs::create_symlink(elsewhere, f);
+             return true;
+         },
+         "symbolic link"},
+        {"FIFO", [](const fs::path& f) { return ::mkfifo(f.c_str(), 0644) == 0; }, "a FIFO"},
+        {"directory", [](const fs::path& f) { return fs::create_directory(f); }, "a directory"},
+        {"device", [](const fs::path& f) { return ::mknod(f.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         "a device"},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        const fs::path file = dir / "out.wav";
+        fs::remove_all(file);
+        if (!t.make(file)) {
+            std::printf("%s: cannot be made without privileges; not tested\n", t.name);
+            continue;
+        }
+        const auto before = fs::symlink_status(file).type();
+        try {
+            engine::writeFileAtomically(file, "new");
+            EXPECT_EQ(t.refusal, nullptr) << "written";
+            EXPECT_EQ(engine::testing::fileBytes(file), "new");
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        } catch (const engine::FileError& e) {
+            ASSERT_NE(t.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(t.refusal), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_EQ(fs::symlink_status(file).type(), before);
+        }
+        EXPECT_EQ(engine::testing::fileBytes(dir / "victim"), "victim");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
+        EXPECT_EQ(entriesIn(dir), fs::exists(fs::symlink_status(file)) ? 2 : 1)
+            << "a temporary file was left";
+    }
+    fs::remove_all(dir);
+}
+
+// A link planted under a name the writer might use (the old fixed "F.tmp", or the hidden
+// temporary names) is never followed, and the mode is the one asked for whatever the umask.
+TEST(Files, PlantedTemporaryLinksAreNeverFollowed) {
+    auto dir = engine::testing::scratchDirectory("platform-planted");
+    std::ofstream(dir / "victim") << "victim";
+    const fs::path file = dir / "shot.png";
+    fs::create_symlink(dir / "victim", dir / "shot.png.tmp");
+    for (const char* suffix : {"AAAAAA", "aaaaaa", "000000"})
+        fs::create_symlink(dir / "victim", dir / (".shot.png." + std::string(suffix)));
+    const mode_t oldMask = ::umask(077);
+    engine::writeFileAtomically(file, "picture");
+    ::umask(oldMask);
+    EXPECT_EQ(engine::testing::fileBytes(file), "picture");
+    EXPECT_EQ(engine::testing::fileBytes(dir / "victim"), "victim");
+    EXPECT_TRUE(fs::is_symlink(dir / "shot.png.tmp"));
+    EXPECT_EQ(
+        fs::status(file).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    engine::writeFileAtomically(dir / "secret", "x", engine::FileMode::Private);
+    EXPECT_EQ(fs::status(dir / "secret").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(dir);
+}
+
+// A stream written in pieces, its header patched at the end, appears only when committed;
+// dropped before that, nothing of it is left.
+TEST(Files, AStreamAppearsOnlyWhenCommitted) {
+    auto dir = engine::testing::scratchDirectory("platform-stream");
+    const fs::path file = dir / "capture.wav";
+    {
+        engine::AtomicFileWriter out(file);
+        out.write("HEAD");
+        out.write("body");
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(entriesIn(dir), 0);
+    engine::AtomicFileWriter out(file);
+    out.write("....body");
+    out.writeAt(0, "HEAD");
+    EXPECT_EQ(out.size(), 8u);
+    out.commit();
+    EXPECT_EQ(engine::testing::fileBytes(file), "HEADbody");
+    EXPECT_THROW(out.write("more"), engine::FileError);
+    EXPECT_EQ(entriesIn(dir), 1);
     fs::remove_all(dir);
 }

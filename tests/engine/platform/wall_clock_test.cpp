@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "engine/automation/script_runner.h"
@@ -35,6 +36,15 @@ TEST(WallClock, RealTimeUntilSetThenSimulatedTime) {
     wall.advance(-3600);
     EXPECT_EQ(secondsOf(wall.now()) - secondsOf(t0), 39602);
 
+    // Jumps whose milliseconds would overflow are refused whole, alone or summed.
+    EXPECT_FALSE(wall.advance(9.2e15));
+    EXPECT_FALSE(wall.advance(-9.2e15));
+    EXPECT_FALSE(wall.advance(std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(wall.advance(4e15));
+    EXPECT_FALSE(wall.advance(4e15));
+    EXPECT_TRUE(wall.advance(-4e15));
+    EXPECT_EQ(secondsOf(wall.now()) - secondsOf(t0), 39602);
+
     wall.reset();
     EXPECT_FALSE(wall.controlled());
     EXPECT_LE(std::abs(secondsOf(wall.now()) - secondsOf(WallClock::systemNow())), 1);
@@ -60,6 +70,9 @@ TEST(WallClock, ScriptLinesSetAndAdvanceIt) {
     } bad[] = {{"clock set tomorrow", "2026-12-23T10:00:00"},
                {"clock set", "usage"},
                {"clock advance soon", "number of seconds"},
+               {"clock advance 9.2e15", "from -315360000 to 315360000"},
+               {"clock advance -9.2e15", "from -315360000 to 315360000"},
+               {"clock advance 315360001", "from -315360000"},
                {"clock stop now", "usage"}};
     for (const Bad& b : bad) {
         const std::string message = runner.execute(b.line);
