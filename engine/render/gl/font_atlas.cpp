@@ -59,12 +59,16 @@ FontAtlas::FontAtlas(Api& gl, std::string regularPath, std::string boldPath) : g
         log().error(std::string("SDL_ttf: ") + TTF_GetError());
         return;
     }
+    pixels_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(size_) * size_, 1)));
+    if (!pixels_) {
+        log().error("font atlas: out of memory");
+        return;
+    }
     ok_ = true;
-    pixels_.assign(static_cast<std::size_t>(size_ * size_), 0);
     gl_.glGenTextures(1, &texture_);
     gl_.glBindTexture(GL_TEXTURE_2D, texture_);
     gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.get());
     // Glyphs are drawn at their rasterised size, so nearest sampling keeps them crisp.
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -123,7 +127,9 @@ bool FontAtlas::reserve(int w, int h, int& x, int& y) {
 
 void FontAtlas::clear() {
     for (auto& [key, f] : faces_) f.glyphs.clear();
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    // Rows below the last shelf were never written and are still zero.
+    const int used = std::min(size_, shelfY_ + shelfH_ + 1);
+    std::fill_n(pixels_.get(), static_cast<std::size_t>(used) * size_, std::uint8_t{0});
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
     dirtyTop_ = 0;
@@ -173,7 +179,7 @@ const Glyph* FontAtlas::glyph(FontFace& face, char32_t ch) {
                 }
                 for (int py = 0; py < h; ++py)
                     for (int px = 0; px < w; ++px)
-                        pixels_[static_cast<std::size_t>((ay + py) * size_ + ax + px)] =
+                        pixels_.get()[static_cast<std::size_t>((ay + py) * size_ + ax + px)] =
                             alphaAt(x0 + px, y0 + py);
                 dirtyTop_ = std::min(dirtyTop_, ay);
                 dirtyBottom_ = std::max(dirtyBottom_, ay + h);
@@ -282,7 +288,7 @@ void FontAtlas::bind() {
     if (dirtyBottom_ > dirtyTop_) {
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl_.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, size_, dirtyBottom_ - dirtyTop_, GL_RED,
-                            GL_UNSIGNED_BYTE, pixels_.data() + static_cast<std::size_t>(dirtyTop_ * size_));
+                            GL_UNSIGNED_BYTE, pixels_.get() + static_cast<std::size_t>(dirtyTop_) * size_);
         dirtyTop_ = size_;
         dirtyBottom_ = 0;
     }

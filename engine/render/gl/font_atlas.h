@@ -2,6 +2,8 @@
 // Glyphs rendered by SDL2_ttf into one single-channel atlas shared by every font size, so
 // all text on screen draws from one texture.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,7 +71,12 @@ private:
     bool warned_[2] = {false, false};
     std::unordered_map<int, FontFace> faces_;
     int size_ = 1024;
-    std::vector<std::uint8_t> pixels_;
+    struct FreePixels {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    // From calloc, not a vector: a large calloc comes as fresh zero pages that cost no
+    // memory until a glyph is written there, and most of the atlas is never written.
+    std::unique_ptr<std::uint8_t, FreePixels> pixels_;
     unsigned texture_ = 0;
     int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows to upload
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;

@@ -13,7 +13,6 @@ enum Uniform {
     uMainTexST,
     uColor,
     uMainTex,
-    uHasMainTex,
     uCameraPosition,
     uLightDirection,
     uLightColor,
@@ -53,6 +52,7 @@ constexpr int particleStride = static_cast<int>(particleFloats * sizeof(float));
 struct GlRenderer::Program {
     unsigned id = 0;  // 0: it failed to compile or link
     ProgramKind kind = ProgramKind::lit;
+    bool textured = false;  // a surface variant that samples the main texture
     int loc[uCount];
     const CameraFrame* frameApplied = nullptr;
     std::uint64_t frameNumber = 0;

@@ -34,7 +34,9 @@ struct GlFrameStats {
 };
 
 // The renderer's shader programs. Each is compiled the first time a frame needs it, so a
-// start-up frame pays only for what it draws. The *Lamps variants add the point lights.
+// start-up frame pays only for what it draws. The *Lamps variants add the point lights;
+// each surface kind also has a variant that samples the main texture, used only by
+// materials that have one.
 enum class ProgramKind { lit, litLamps, unlit, dissolve, dissolveLamps, sky, shadow, particle, ui, count };
 
 class GlRenderer : public RenderBackend {
@@ -46,7 +48,7 @@ public:
 
     // False when the context lacked what the renderer needs (logged); render() then only clears.
     bool ok() const { return ok_; }
-    // Whether a program has been compiled (and linked) yet.
+    // Whether a program has been compiled (and linked) yet, in either texture variant.
     bool compiled(ProgramKind kind) const;
     void render(Scene& scene) override;
     const GlFrameStats& stats() const { return stats_; }
@@ -108,8 +110,8 @@ private:
     MergedBatch& mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices);
     void evictUnused();
     // Compiles the program on first use; nullptr when it failed (logged once).
-    Program* program(ProgramKind kind);
-    Program* programFor(const std::string& shader, bool lamps);
+    Program* program(ProgramKind kind, bool textured = false);
+    Program* programFor(const Material& material, bool lamps);
 
     // The scene pass (gl_scene_pass.cpp): a camera's frame, one function per phase.
     void drawCamera(const CameraFrame& frame, const CameraFrame* skyFrom, int targetW, int targetH);
@@ -143,7 +145,7 @@ private:
     RenderList list_;
     GlFrameStats stats_;
 
-    std::unique_ptr<Program> programs_[static_cast<std::size_t>(ProgramKind::count)];
+    std::unique_ptr<Program> programs_[static_cast<std::size_t>(ProgramKind::count)][2];  // [kind][textured]
     std::unique_ptr<FontAtlas> fonts_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

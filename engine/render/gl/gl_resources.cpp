@@ -62,7 +62,6 @@ const char* const uniformNames[uCount] = {
     "uMainTexST",
     "uColor",
     "uMainTex",
-    "uHasMainTex",
     "uCameraPosition",
     "uLightDirection",
     "uLightColor",
@@ -137,8 +136,9 @@ GlRenderer::~GlRenderer() {
         gl_.glDeleteBuffers(1, &m.vbo);
         gl_.glDeleteBuffers(1, &m.ibo);
     }
-    for (auto& p : programs_)
-        if (p && p->id) gl_.glDeleteProgram(p->id);
+    for (auto& variants : programs_)
+        for (auto& p : variants)
+            if (p && p->id) gl_.glDeleteProgram(p->id);
     unsigned buffers[] = {instanceVbo_, shadowVbo_, particleVbo_, quadVbo_, uiVbo_, uiIbo_};
     gl_.glDeleteBuffers(6, buffers);
     unsigned vaos[] = {emptyVao_, quadVao_, shadowVao_, particleVao_, uiVao_};
@@ -180,20 +180,37 @@ static_assert(PointLight::maxPerFrame == 8, "the lamp variants' POINT_LIGHTS mus
 
 bool GlRenderer::compiled(ProgramKind kind) const {
     const auto i = static_cast<std::size_t>(kind);
-    return i < std::size(programs_) && programs_[i] && programs_[i]->id != 0;
+    if (i >= std::size(programs_)) return false;
+    for (const auto& p : programs_[i])
+        if (p && p->id != 0) return true;
+    return false;
 }
 
-GlRenderer::Program* GlRenderer::program(ProgramKind kind) {
+namespace {
+
+bool isSurface(ProgramKind kind) {
+    return kind == ProgramKind::lit || kind == ProgramKind::litLamps || kind == ProgramKind::unlit ||
+           kind == ProgramKind::dissolve || kind == ProgramKind::dissolveLamps;
+}
+
+}  // namespace
+
+GlRenderer::Program* GlRenderer::program(ProgramKind kind, bool textured) {
     const auto i = static_cast<std::size_t>(kind);
     if (i >= std::size(programs_)) return nullptr;
-    if (programs_[i]) return programs_[i]->id ? programs_[i].get() : nullptr;
+    // Only surfaces sample a main texture; the others keep one program.
+    textured = textured && isSurface(kind);
+    std::unique_ptr<Program>& slot = programs_[i][textured ? 1 : 0];
+    if (slot) return slot->id ? slot.get() : nullptr;
     // A program that fails stays in the table with id 0, so the error is logged once.
-    programs_[i] = std::make_unique<Program>();
-    Program& p = *programs_[i];
+    slot = std::make_unique<Program>();
+    Program& p = *slot;
     p.kind = kind;
+    p.textured = textured;
     const ProgramSource& src = programSources[i];
-    unsigned v = compile(gl_, GL_VERTEX_SHADER, header(src.defines) + src.vertex, src.name);
-    unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(src.defines) + src.fragment, src.name);
+    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + src.defines;
+    unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines.c_str()) + src.vertex, src.name);
+    unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines.c_str()) + src.fragment, src.name);
     if (!v || !f) {
         if (v) gl_.glDeleteShader(v);
         if (f) gl_.glDeleteShader(f);
@@ -408,10 +425,15 @@ void GlRenderer::bindInstanceAttributes(std::size_t offset) {
                                   reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
 }
 
-GlRenderer::Program* GlRenderer::programFor(const std::string& shader, bool lamps) {
-    if (shader == "unlit") return program(ProgramKind::unlit);
-    if (shader == "dissolve") return program(lamps ? ProgramKind::dissolveLamps : ProgramKind::dissolve);
-    return program(lamps ? ProgramKind::litLamps : ProgramKind::lit);
+GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps) {
+    const auto& textures = material.textures();
+    const auto main = textures.find("_MainTex");
+    const bool textured = main != textures.end() && main->second.texture;
+    const std::string& shader = material.shader();
+    if (shader == "unlit") return program(ProgramKind::unlit, textured);
+    if (shader == "dissolve")
+        return program(lamps ? ProgramKind::dissolveLamps : ProgramKind::dissolve, textured);
+    return program(lamps ? ProgramKind::litLamps : ProgramKind::lit, textured);
 }
 
 void GlRenderer::evictUnused() {

@@ -189,7 +189,7 @@ void GlRenderer::uploadInstances(const CameraFrame& f) {
 
 void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mesh, const Material& mat,
                           std::size_t first, std::size_t count, const Batch* merge, bool lamps) {
-    Program* program = programFor(mat.shader(), lamps);
+    Program* program = programFor(mat, lamps);
     if (!program) return;
     Program& p = *program;
     if (&p != pass.program) {
@@ -339,14 +339,13 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
     gl_.glUniform4f(p.loc[uColor], c.x, c.y, c.z, c.w);
     const auto& textures = m.textures();
     auto main = textures.find("_MainTex");
-    if (main != textures.end() && main->second.texture) {
+    // The program was chosen by the same test, so a textured program always finds its texture.
+    if (p.textured && main != textures.end() && main->second.texture) {
         gl_.glActiveTexture(GL_TEXTURE0);
         gl_.glBindTexture(GL_TEXTURE_2D, gpuTexture(*main->second.texture));
-        gl_.glUniform1f(p.loc[uHasMainTex], 1.0f);
         gl_.glUniform4f(p.loc[uMainTexST], main->second.scale.x, main->second.scale.y, main->second.offset.x,
                         main->second.offset.y);
     } else {
-        gl_.glUniform1f(p.loc[uHasMainTex], 0.0f);
         gl_.glUniform4f(p.loc[uMainTexST], 1.0f, 1.0f, 0.0f, 0.0f);
     }
     if (p.kind == ProgramKind::dissolve || p.kind == ProgramKind::dissolveLamps) {

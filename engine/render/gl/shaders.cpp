@@ -33,8 +33,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
+#ifdef TEXTURED
 uniform sampler2D uMainTex;
-uniform float uHasMainTex;
+#endif
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -56,7 +57,11 @@ uniform float uDissolveThickness;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
-    if (uHasMainTex > 0.5) base *= texture(uMainTex, vUv);
+#ifdef TEXTURED
+    // A variant of its own rather than a branch: a software rasteriser runs both sides of
+    // a branch on a uniform and would fetch the texel for every untextured pixel too.
+    base *= texture(uMainTex, vUv);
+#endif
     vec3 color = base.rgb;
 #ifdef DISSOLVE
     // 0.65 shows the whole surface, 0.2 none of it; the pattern decides what goes first.

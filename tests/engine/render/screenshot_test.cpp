@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/style.h"
 #include "engine/window/sdl_window.h"
@@ -278,6 +280,44 @@ TEST_F(ExampleWindow, OnlySurfacesWithinALampsReachAreShadedForLamps) {
     window_->frame(1.0 / 60.0);
     EXPECT_EQ(renderer.stats().lampDraws, 0);
     EXPECT_NEAR(luminance(shot("example_unlamped_again.png").at(below.x, below.y)), before, 0.01f);
+}
+
+// Untextured surfaces draw with a program that never samples a texture. A material that
+// gains or loses its texture must switch programs without the picture noticing: a white
+// texture shows exactly what no texture shows, a grey one darkens, and taking it away
+// gives the first picture back.
+TEST_F(ExampleWindow, AMaterialGainingOrLosingItsTextureSwitchesProgramsInvisibly) {
+    using engine::render::gl::ProgramKind;
+    auto& renderer = window_->renderer();
+    EXPECT_TRUE(renderer.compiled(ProgramKind::lit));
+    engine::Object* ground = engine_->scenes().current()->findObject("Ground");
+    ASSERT_NE(ground, nullptr);
+    auto* groundRenderer = ground->getComponent<engine::render::MeshRenderer>();
+    ASSERT_NE(groundRenderer, nullptr);
+    ASSERT_TRUE(groundRenderer->sharedMaterial);
+    engine::render::Material& grass = *groundRenderer->sharedMaterial;
+    const Image bare = shot("example_untextured.png");
+
+    grass.setTexture("_MainTex", engine::render::Texture::solid("White", Color(1.0f)));
+    window_->frame(1.0 / 60.0);
+    const Image white = shot("example_white_texture.png");
+    ASSERT_EQ(white.rgba.size(), bare.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < bare.rgba.size(); ++i) differing += bare.rgba[i] != white.rgba[i];
+    EXPECT_EQ(differing, 0u) << "a white texture changed the picture";
+
+    grass.setTexture("_MainTex", engine::render::Texture::solid("Grey", Color(0.5f, 0.5f, 0.5f, 1.0f)));
+    window_->frame(1.0 / 60.0);
+    const Color grey = shot("example_grey_texture.png").at(0.5f, 0.93f);
+    const Color plain = bare.at(0.5f, 0.93f);
+    EXPECT_NEAR(grey.y, plain.y * 0.5f, 0.03f) << "the ground is not drawn with its texture";
+
+    grass.setTexture("_MainTex", nullptr);
+    window_->frame(1.0 / 60.0);
+    const Image again = shot("example_untextured_again.png");
+    differing = 0;
+    for (std::size_t i = 0; i < bare.rgba.size(); ++i) differing += bare.rgba[i] != again.rgba[i];
+    EXPECT_EQ(differing, 0u) << "the texture stayed after it was taken away";
 }
 
 }  // namespace
