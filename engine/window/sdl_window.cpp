@@ -105,9 +105,40 @@ void SdlWindow::removeEventListener(int id) {
         listeners_.end());
 }
 
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+    if (fullscreen != isFullscreen() &&
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log().warning(sdlError(fullscreen ? "cannot go full screen" : "cannot leave full screen"));
+    if (display_) display_->fullscreenChanged(isFullscreen());
+    followDrawableSize();
+}
+
+void SdlWindow::followDrawableSize() {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (!display_ || dw <= 0 || dh <= 0) return;
+    if (dw != display_->nativeWidth() || dh != display_->nativeHeight()) display_->windowResized(dw, dh);
+}
+
+bool SdlWindow::isFullscreenToggle(const SDL_Event& e) const {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
 bool SdlWindow::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // The window's own key: the game never sees it.
+        if (isFullscreenToggle(e)) {
+            setFullscreen(!isFullscreen());
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 engine_.platform().quit();
@@ -147,6 +178,7 @@ bool SdlWindow::pumpEvents() {
             }
         }
     }
+    followDrawableSize();
     return !engine_.platform().quitRequested();
 }
 

@@ -16,6 +16,10 @@ bool WindowDisplay::saveScreenshot(const std::string& path) {
     return window_ && window_->saveScreenshot(path);
 }
 
+void WindowDisplay::fullscreenChanged(bool fullscreen) {
+    Display::setResolution(width(), height(), fullscreen);
+}
+
 void WindowDisplay::windowResized(int width, int height) {
     setNativeSize(width, height);
     if (!chosen_) Display::setResolution(width, height, fullscreen());
