@@ -110,6 +110,7 @@ private:
     std::chrono::steady_clock::time_point nextDeadline_;
     double lastFrameSeconds_ = 0.0;
     bool firstFrame_ = true;
+    SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
 };
 
 // Creates the window and loops until the game quits or perFrame returns false. Returns 0,
