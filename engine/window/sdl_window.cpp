@@ -51,7 +51,6 @@ std::unique_ptr<SdlWindow> SdlWindow::create(Engine& engine, const WindowOptions
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(options.width, 1), std::max(options.height, 1), flags);
@@ -72,6 +71,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(Engine& engine, const WindowOptions
     engine.setDisplay(std::move(display));
     engine.setRenderBackend(w->renderer_.get());
     w->input_ = std::make_unique<SdlInput>(engine);
+    // Opened as a window first, so leaving full screen has a size to go back to.
+    if (options.fullscreen) w->setFullscreen(true);
     w->applySwapInterval();
     // A desktop has no share dialog: shared texts go on the clipboard.
     engine.platform().setClipboardWriter(
@@ -105,9 +106,58 @@ void SdlWindow::removeEventListener(int id) {
         listeners_.end());
 }
 
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+    if (fullscreen != isFullscreen()) {
+        if (fullscreen) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            // Cover the screen ourselves first: without a window manager (or with one that
+            // ignores the request) nobody else resizes the window, and SDL would report
+            // the screen's size for a window that still has its old one.
+            SDL_Rect screen;
+            const int index = SDL_GetWindowDisplayIndex(window_);
+            if (index >= 0 && SDL_GetDisplayBounds(index, &screen) == 0) {
+                SDL_SetWindowPosition(window_, screen.x, screen.y);
+                SDL_SetWindowSize(window_, screen.w, screen.h);
+            }
+        }
+        if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            log().warning(sdlError(fullscreen ? "cannot go full screen" : "cannot leave full screen"));
+        else if (!fullscreen && windowed_.w > 0 && windowed_.h > 0) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+    if (display_) display_->fullscreenChanged(isFullscreen());
+    followDrawableSize();
+}
+
+void SdlWindow::followDrawableSize() {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (!display_ || dw <= 0 || dh <= 0) return;
+    if (dw != display_->nativeWidth() || dh != display_->nativeHeight()) display_->windowResized(dw, dh);
+}
+
+bool SdlWindow::isFullscreenToggle(const SDL_Event& e) const {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
+
 bool SdlWindow::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // The window's own key: the game never sees it.
+        if (isFullscreenToggle(e)) {
+            setFullscreen(!isFullscreen());
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 engine_.platform().quit();
@@ -147,6 +197,7 @@ bool SdlWindow::pumpEvents() {
             }
         }
     }
+    followDrawableSize();
     return !engine_.platform().quitRequested();
 }
 

@@ -76,6 +76,11 @@ public:
     int addEventListener(EventListener listener);
     void removeEventListener(int id);
 
+    // Between a window and desktop full screen (F11 or Alt+Enter do it too). The picture
+    // and the interface follow the new drawable size at once.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+
     SDL_Window* sdlWindow() const { return window_; }
     render::gl::GlRenderer& renderer() { return *renderer_; }
     Engine& engine() { return engine_; }
@@ -85,6 +90,10 @@ private:
     SdlWindow(Engine& engine, const WindowOptions& options);
     void applySwapInterval();
     void pace();
+    // Hands the drawable size to the display when it differs from what the display has:
+    // a window manager does not always report a full-screen switch as a resize.
+    void followDrawableSize();
+    bool isFullscreenToggle(const SDL_Event& e) const;
 
     Engine& engine_;
     WindowOptions options_;
@@ -101,6 +110,7 @@ private:
     std::chrono::steady_clock::time_point nextDeadline_;
     double lastFrameSeconds_ = 0.0;
     bool firstFrame_ = true;
+    SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
 };
 
 // Creates the window and loops until the game quits or perFrame returns false. Returns 0,

@@ -8,12 +8,15 @@ void WindowDisplay::setResolution(int width, int height, bool fullscreen) {
     chosen_ = true;
     const bool wasFullscreen = this->fullscreen();
     Display::setResolution(width, height, fullscreen);
-    if (window_ && fullscreen != wasFullscreen)
-        SDL_SetWindowFullscreen(window_->sdlWindow(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window_ && fullscreen != wasFullscreen) window_->setFullscreen(fullscreen);
 }
 
 bool WindowDisplay::saveScreenshot(const std::string& path) {
     return window_ && window_->saveScreenshot(path);
+}
+
+void WindowDisplay::fullscreenChanged(bool fullscreen) {
+    Display::setResolution(width(), height(), fullscreen);
 }
 
 void WindowDisplay::windowResized(int width, int height) {

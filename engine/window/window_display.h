@@ -18,6 +18,9 @@ public:
 
     // Called by the window when its drawable size changes.
     void windowResized(int width, int height);
+    // Called by the window when the player switches full screen: the flag follows, the
+    // render resolution stays the game's choice.
+    void fullscreenChanged(bool fullscreen);
     // The window is going away; the display keeps its last sizes.
     void detach() { window_ = nullptr; }
     bool resolutionChosen() const { return chosen_; }

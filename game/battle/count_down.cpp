@@ -37,7 +37,18 @@ void CountDown::startTimer(float from) {
     run().missionClockStopped = false;
     run().missionTimeLeft = from;
     step();
-    startRoutine(display());
+    displaying_ = true;
+    display();
+}
+
+void CountDown::enabled() {
+    // Shown again after being hidden: the time left at once, not whatever was last drawn.
+    if (displaying_) display();
+}
+
+void CountDown::update() {
+    step();
+    if (displaying_ && clock().time() >= nextDisplay_) display();
 }
 
 void CountDown::step() {
@@ -52,16 +63,16 @@ void CountDown::step() {
     }
 }
 
-engine::Routine CountDown::display() {
-    for (;;) {
-        if (run().missionClockStopped) {
-            // The last step set zero: show it rather than leave the clock one tick behind.
-            if (auto* t = text.get(); t && minutes == 0.0f && seconds == 0.0f) t->text = format(0.0f, 0.0f);
-            co_return;
-        }
-        if (auto* t = text.get()) t->text = format(minutes, seconds);
-        co_await engine::WaitSeconds{0.2f};
+void CountDown::display() {
+    if (run().missionClockStopped) {
+        displaying_ = false;
+        // The last step set zero: show it rather than leave the clock one tick behind.
+        if (auto* t = text.get(); t && minutes == 0.0f && seconds == 0.0f) t->text = format(0.0f, 0.0f);
+        return;
     }
+    if (auto* t = text.get()) t->text = format(minutes, seconds);
+    // Every 0.2 s of game time, so the clock freezes while the battle is paused.
+    nextDisplay_ = clock().time() + 0.2;
 }
 
 void CountDown::describe(engine::Describer& d) {

@@ -16,7 +16,8 @@ public:
     engine::Ref<engine::ui::Text> text;
 
     void start() override;
-    void update() override { step(); }
+    void enabled() override;
+    void update() override;
     void startTimer(float from);
     void describe(engine::Describer& d) override;
 
@@ -30,7 +31,11 @@ private:
     // whole run of the app, across scene loads: they live in the run state.
     RunState& run() const { return runState(engine()); }
     void step();
-    engine::Routine display();
+    // The text is refreshed from update rather than by a waiting routine: hiding the HUD
+    // (the level-1 cut scene does) ends routines, and the clock would freeze on screen.
+    void display();
+    bool displaying_ = false;
+    double nextDisplay_ = 0.0;
 };
 
 }  // namespace ridgeline

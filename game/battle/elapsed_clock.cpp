@@ -8,24 +8,23 @@
 namespace ridgeline {
 
 void ElapsedClock::start() {
+    started_ = true;
     show();
-    startRoutine(display());
+}
+
+void ElapsedClock::enabled() {
+    if (started_) show();
 }
 
 void ElapsedClock::update() {
     elapsed += clock().deltaTime();
+    if (started_ && clock().time() >= nextDisplay_) show();
 }
 
 void ElapsedClock::show() {
     const float whole = std::floor(elapsed);
     if (auto* t = text.get()) t->text = CountDown::format(std::floor(whole / 60.0f), std::fmod(whole, 60.0f));
-}
-
-engine::Routine ElapsedClock::display() {
-    for (;;) {
-        co_await engine::WaitSeconds{0.2f};
-        show();
-    }
+    nextDisplay_ = clock().time() + 0.2;
 }
 
 }  // namespace ridgeline

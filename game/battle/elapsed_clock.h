@@ -13,12 +13,15 @@ public:
     float elapsed = 0.0f;
 
     void start() override;
+    void enabled() override;
     void update() override;
     void describe(engine::Describer& d) override { d.field(ENGINE_NAMED(text)).field(ENGINE_NAMED(elapsed)); }
 
 private:
+    // Refreshed from update, not by a waiting routine that hiding the HUD would end.
     void show();
-    engine::Routine display();
+    bool started_ = false;
+    double nextDisplay_ = 0.0;
 };
 
 }  // namespace ridgeline

@@ -9,6 +9,7 @@
 #include "game/data/credit.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
+#include "game/presentation/far_clip_hold.h"
 #include "services/analytics/analytics.h"
 
 using namespace engine;
@@ -130,7 +131,7 @@ Routine GameplayControl::RateChance() {
     engine().audio().setListenerVolume(0.0f);
     showInterstitial();
     engine::setActive(winPanel, true);
-    setFarClip(10.0f);
+    setFarClip(10.0f, true);
 }
 
 Routine GameplayControl::waitFail() {
@@ -138,7 +139,7 @@ Routine GameplayControl::waitFail() {
     settings().setInt(keys::death, settings().getInt(keys::death) + 1);
     showInterstitial();
     engine::setActive(losePanel, true);
-    setFarClip(10.0f);
+    setFarClip(10.0f, true);
     engine().audio().setListenerVolume(0.0f);
     clock().setTimeScale(0.0f);
 }
@@ -147,8 +148,15 @@ void GameplayControl::showInterstitial() {
     if (auto* ads = adManager.get()) ads->LoadIntestellarAds();
 }
 
-void GameplayControl::setFarClip(float distance) {
-    if (auto* cam = mainCamera.get()) cam->farClip = distance;
+void GameplayControl::setFarClip(float distance, bool held) {
+    auto* cam = mainCamera.get();
+    if (!cam) return;
+    // A panel's clip must outlast the far-plane scan, which would otherwise push the
+    // battlefield back into view behind the panel within a few frames.
+    if (held)
+        FarClipHold::hold(*cam, distance);
+    else
+        FarClipHold::release(*cam, distance);
 }
 
 void GameplayControl::OnPause() {
@@ -161,7 +169,7 @@ void GameplayControl::OnPauseOut() {
     clock().setTimeScale(0.0f);
     engine().audio().setListenerVolume(0.0f);
     engine::setActive(pausePanel, true);
-    setFarClip(10.0f);
+    setFarClip(10.0f, true);
 }
 
 void GameplayControl::focusChanged(bool hasFocus) {
@@ -175,7 +183,7 @@ void GameplayControl::OnResume() {
     clock().setTimeScale(1.0f);
     engine::setActive(pausePanel, false);
     AdjustSound();
-    setFarClip(1000.0f);
+    setFarClip(1000.0f, false);
 }
 
 void GameplayControl::AdjustSound() {

@@ -67,7 +67,7 @@ public:
 private:
     void SwitchControls(int number);
     void AdjustSound();
-    void setFarClip(float distance);
+    void setFarClip(float distance, bool held);
     void showInterstitial();
     engine::Routine waitCamera();
     engine::Routine waitLevelStart();

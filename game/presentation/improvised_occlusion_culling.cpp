@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/data/layers.h"
+#include "game/presentation/far_clip_hold.h"
 
 namespace ridgeline {
 
@@ -81,6 +82,10 @@ int ImprovisedOcclusionCulling::CastOcclusionRay(float graphX, float graphY) {
 
 engine::Routine ImprovisedOcclusionCulling::AdjustFarPlane() {
     for (;;) {
+        if (FarClipHold::holds(object())) {
+            co_await engine::NextFrame{};
+            continue;
+        }
         auto* camera = camera_.get();
         if (!camera) co_return;
         const int threshold = farPlaneBuffer + static_cast<int>(camera->farClip);
@@ -102,6 +107,7 @@ engine::Routine ImprovisedOcclusionCulling::AdjustFarPlane() {
         if (rayGridY.empty()) co_await engine::NextFrame{};
         camera = camera_.get();
         if (!camera) co_return;
+        if (FarClipHold::holds(object())) continue;  // a panel came up during the scan
         if (extend) {
             setFarPlane(*camera, static_cast<float>(distance));
         } else {

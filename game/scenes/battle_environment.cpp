@@ -28,6 +28,12 @@ namespace {
 
 constexpr float terrainSize = 170.0f;
 constexpr int terrainResolution = 86;
+// The ground beyond the terrain, drawn only: wide enough that a camera anywhere over the
+// terrain sees fog, not the world's edge, before it sees past the ground (the level-1
+// fly-over starts outside the arena, 45 m beyond the terrain's edge).
+constexpr float outerGroundSize = 5.0f * terrainSize;
+constexpr int outerGroundResolution = 80;  // 10.6 m quads, a vertex line on the terrain's edge
+constexpr int outerGroundTiles = 4;
 
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
@@ -244,6 +250,38 @@ void buildGround(Scene& scene, const std::string& environment, const Palette& pa
     field.heights = std::move(heights);
 }
 
+// The outer ground follows the same heights but is coarse, so inside the terrain's edge it
+// sinks out of sight under the terrain instead of showing through it; the sunk quads lean
+// down from the edge, so the seam never opens onto the sky. Normals come from the real
+// heights, so the light shows no seam either. No collider: nobody can go there.
+void buildOuterGround(Scene& scene, const std::string& environment, const Palette& palette) {
+    Object& outer = scene.createObject("OuterGround");
+    outer.setLayer(layers::ground);
+    const float edge = terrainSize * 0.5f - 0.01f;
+    auto sunk = [&](float x, float z) {
+        const float h = groundHeight(environment, x, z);
+        return std::max(std::fabs(x), std::fabs(z)) < edge ? h - 20.0f : h;
+    };
+    const float step = 0.5f;
+    for (auto& tile :
+         Mesh::terrainTiles(sunk, Vec2(outerGroundSize), outerGroundResolution, outerGroundTiles)) {
+        for (Vertex& v : tile.mesh->vertices) {
+            const float x = v.position.x + tile.center.x, z = v.position.z + tile.center.z;
+            const float sx =
+                (groundHeight(environment, x + step, z) - groundHeight(environment, x - step, z)) /
+                (2.0f * step);
+            const float sz =
+                (groundHeight(environment, x, z + step) - groundHeight(environment, x, z - step)) /
+                (2.0f * step);
+            v.normal = glm::normalize(Vec3(-sx, 1.0f, -sz));
+        }
+        Object& piece = scene.createObject("OuterGroundTile", &outer);
+        piece.setLayer(layers::ground);
+        piece.local().position = tile.center;
+        piece.addComponent<MeshRenderer>(tile.mesh, palette.ground);
+    }
+}
+
 // Each house: a roof slab with an overhang, a door and a row of dark windows on the long
 // sides (lit on the back at night).
 void buildBuildings(const Site& site) {
@@ -378,6 +416,23 @@ void buildBounds(Scene& scene) {
 
 }  // namespace
 
+float terrainHalfSize() {
+    return terrainSize * 0.5f;
+}
+
+float drawnGroundHalfSize() {
+    return outerGroundSize * 0.5f;
+}
+
+bool onTerrain(float x, float z, float margin) {
+    const float limit = terrainHalfSize() - margin;
+    return std::fabs(x) <= limit && std::fabs(z) <= limit;
+}
+
+float sightDistance(const std::string& environment, bool night) {
+    return lookFor(environment, night).fogEnd;
+}
+
 float groundHeight(const std::string& env, float x, float z) {
     const float hill = lookFor(env, false).hillHeight;
     // Rolling ground: a few low sine waves, kept small inside the arena.
@@ -408,6 +463,7 @@ void buildBattleEnvironment(Scene& scene, const level_data::Environment& env, bo
     buildSun(scene, look, night);
     const Palette palette = paletteFor(look);
     buildGround(scene, env.name, palette);
+    buildOuterGround(scene, env.name, palette);
     const Shapes shapes{Mesh::box(), Mesh::cylinder(0.5f, 1.0f, 10), Mesh::cone(0.5f, 1.0f, 10),
                         Mesh::sphere(0.5f, 12, 8)};
     const Site site{scene, env, night, palette, shapes};

@@ -17,6 +17,15 @@ namespace ridgeline::scenes {
 // Height of the ground at (x, z); the arena inside the level data's bounds is gently
 // rolling, the rim rises into hills that close the view.
 float groundHeight(const std::string& environment, float x, float z);
+// Half the side of the terrain, the ground that can be stood on and that scenery stands on.
+float terrainHalfSize();
+// Half the side of all the ground that is drawn: the terrain and the coarse ground round
+// it that only the eye reaches.
+float drawnGroundHalfSize();
+// Whether (x, z) lies on the terrain, `margin` inside its edge.
+bool onTerrain(float x, float z, float margin = 0.0f);
+// How far a camera sees before everything is fog.
+float sightDistance(const std::string& environment, bool night);
 void buildBattleEnvironment(engine::Scene& scene, const level_data::Environment& environment, bool night);
 // Sky and far plane of a camera that looks at this environment.
 void applyBattleSky(engine::render::Camera& camera, const std::string& environment, bool night);

@@ -66,8 +66,9 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
         const float r = 6.0f + 104.0f * std::sqrt(static_cast<float>(i) / count);
         const float a = static_cast<float>(i) * 2.39996f;
         const float x = r * std::cos(a), z = r * std::sin(a);
-        // Nothing right at the player's feet, where it would fill the first view.
-        if (glm::length(Vec2(x, z) - keepClear) < 6.0f) continue;
+        // Nothing right at the player's feet, where it would fill the first view, and
+        // nothing beyond the terrain, where the ground below is only a coarse backdrop.
+        if (glm::length(Vec2(x, z) - keepClear) < 6.0f || !scenes::onTerrain(x, z, 1.0f)) continue;
         const bool isStone = i % 4 == 0;
         Object& o = scene.createObject(isStone ? "Stone" : "Tuft", &root);
         o.setLayer(layers::smallScenery);
@@ -197,15 +198,17 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
                st::ButtonKind::Accent, st::font::large)
         .bind(gs, ENGINE_HANDLER(GeneralScript, OnStartClick));
 
-    // The forest's far edge, only dressed for the fly-over.
+    // The forest's far edge on the crest of the hills behind the player, only dressed for the
+    // fly-over, which passes over it on its way in.
     Object& extras = scene.createObject("ForestEdge");
     auto trunk = render::Material::lit(Color(0.33f, 0.24f, 0.16f, 1.0f));
     auto leaves = render::Material::lit(Color(0.16f, 0.32f, 0.15f, 1.0f));
     auto cone = render::Mesh::cone(2.2f, 7.0f, 10);
     auto stem = render::Mesh::cylinder(0.3f, 2.0f, 8);
     for (int i = 0; i < 60; ++i) {
-        const float x = -90.0f + 3.1f * static_cast<float>(i) + 4.0f * std::sin(static_cast<float>(i) * 1.7f);
-        const float z = 112.0f + 6.0f * std::sin(static_cast<float>(i) * 0.9f);
+        const float x =
+            -78.0f + 2.64f * static_cast<float>(i) + 3.0f * std::sin(static_cast<float>(i) * 1.7f);
+        const float z = 76.0f + 4.0f * std::sin(static_cast<float>(i) * 0.9f);
         Object& t = scene.createObject("EdgeTree", &extras);
         t.local().position = ground(env, x, z);
         Object& s = scene.createObject("Trunk", &t);
@@ -231,14 +234,19 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
     control.gameplay = &gameplayCanvas;
     control.env = &extras;
 
-    // The player's HUD stays hidden through the fly-over; two seconds into play the kit's
-    // re-configuration brings it back with the view levelled.
+    // The player's HUD stays hidden through the fly-over and comes back with START, like
+    // the rest of the battle screen; two seconds into play the kit's re-configuration
+    // levels the view.
     if (player) {
         player->addComponent<shooter::PlayerReconfiguration>().setEnabled(false);
         player->addComponent<CamWait>();
         auto& hide = cutscene.addComponent<TurnOffEnv>();
-        if (auto* hud = player->getComponentInChildren<shooter::ShooterHud>(true))
+        if (auto* hud = player->getComponentInChildren<shooter::ShooterHud>(true)) {
             hide.env = {&hud->object()};
+            auto& hideHud = manager.addComponent<HideWhile>();
+            hideHud.source = &start;
+            hideHud.target = &hud->object();
+        }
     }
     auto& hideMap = manager.addComponent<HideWhile>();
     hideMap.source = &start;

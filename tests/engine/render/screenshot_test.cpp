@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -198,6 +199,45 @@ TEST_F(ExampleWindow, AResizedWindowKeepsTheUiInProportion) {
                       engine::ui::style::Theme{}.primary.normal, 0.03f))
         << "just below the button";
     EXPECT_TRUE(isSky(img.at(0.5f, 0.02f)));
+}
+
+// Full screen covers the whole screen (the virtual one has no window manager to do it for
+// us), and the picture and the interface follow; F11 and Alt+Enter switch both ways.
+TEST_F(ExampleWindow, FullScreenFillsTheScreenAndF11OrAltEnterSwitchIt) {
+    SDL_SetWindowSize(window_->sdlWindow(), 640, 360);
+    for (int i = 0; i < 3; ++i) window_->frame(1.0 / 60.0);
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_->sdlWindow()), &screen), 0);
+    auto press = [](SDL_Keycode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    struct Step {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 mod;
+        bool fullscreen;
+    };
+    for (const Step& step :
+         {Step{"F11", SDLK_F11, KMOD_NONE, true}, Step{"Alt+Enter", SDLK_RETURN, KMOD_LALT, false},
+          Step{"Alt+Enter", SDLK_RETURN, KMOD_LALT, true}, Step{"F11", SDLK_F11, KMOD_NONE, false}}) {
+        SCOPED_TRACE(std::string(step.name) + (step.fullscreen ? " into" : " out of") + " full screen");
+        press(step.key, step.mod);
+        for (int i = 0; i < 5; ++i) window_->frame(1.0 / 60.0);
+        EXPECT_EQ(window_->isFullscreen(), step.fullscreen);
+        EXPECT_EQ(engine_->display().fullscreen(), step.fullscreen);
+        Image img = shot(step.fullscreen ? "example_fullscreen.png" : "example_windowed_again.png");
+        ASSERT_EQ(img.w, step.fullscreen ? screen.w : 640);
+        ASSERT_EQ(img.h, step.fullscreen ? screen.h : 360);
+        EXPECT_EQ(engine_->display().nativeWidth(), img.w);
+        // The picture reaches every edge: nothing is left black beside or above it.
+        for (float x : {0.01f, 0.5f, 0.99f}) EXPECT_TRUE(isSky(img.at(x, 0.01f))) << "top at " << x;
+        EXPECT_TRUE(isGround(img.at(0.5f, 0.99f))) << "bottom";
+        EXPECT_TRUE(isGround(img.at(0.99f, 0.6f))) << "right edge";
+    }
 }
 
 // A sky camera that draws nothing under a depth-only camera on the same viewport: the sky

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/testing/world.h"
 #include "game/data/profile_keys.h"
 #include "game/data/run_state.h"
@@ -11,13 +13,16 @@ using namespace ridgeline;
 using namespace engine;
 
 namespace {
+// The clock sits on the HUD, which the level-1 cut scene hides and START shows again.
 struct ClockScene {
     engine::testing::World world;
     CountDown* cd = nullptr;
+    Object* hud = nullptr;
     explicit ClockScene(int level) {
         world.engine().settings().setInt(keys::LevelCount, level);
         world.loadScene([this](Scene& s) {
-            Object& o = s.createObject("clock");
+            hud = &s.createObject("hud");
+            Object& o = s.createObject("clock", hud);
             auto& t = o.addComponent<ui::Text>();
             t.text = "--:--";
             cd = &o.addComponent<CountDown>();
@@ -57,6 +62,27 @@ TEST(CountDown, FreezesWhilePausedAndStopsAtZero) {
     EXPECT_EQ(c.shown(), "0:00");
     EXPECT_TRUE(c.stopped());
     EXPECT_FLOAT_EQ(c.cd->minutes, 0.0f);
+}
+
+// Hiding the HUD ends its objects' waiting routines; the text must still follow the time
+// left once the HUD is back, whether it was hidden while the game stood still (the
+// fly-over) or while it ran.
+TEST(CountDown, AfterTheHudIsHiddenAndShownTheTextFollowsTheTimeLeft) {
+    for (float scaleWhileHidden : {0.0f, 1.0f}) {
+        SCOPED_TRACE(scaleWhileHidden);
+        ClockScene c(1);
+        c.world.frame();
+        c.world.engine().clock().setTimeScale(scaleWhileHidden);
+        c.hud->setActive(false);
+        c.world.advance(5.0);
+        c.world.engine().clock().setTimeScale(1.0f);
+        c.hud->setActive(true);
+        c.world.frame();
+        auto left = [&] { return runState(c.world.engine()).missionTimeLeft; };
+        c.world.advance(10.0);
+        EXPECT_EQ(c.shown(), "2:50") << "counting on screen after the HUD came back";
+        EXPECT_NEAR(left(), 170.0f, 0.1f) << "a hidden clock neither counts nor jumps";
+    }
 }
 
 TEST(CountDown, FormatCapsAndRounds) {

@@ -28,3 +28,23 @@ TEST(ElapsedClock, CountsTheFightingTimeUpAndHoldsWhilePaused) {
     world.advance(59.0);
     EXPECT_EQ(clock->text->text, "2:00");
 }
+
+// Hiding the HUD ends its waiting routines; the count must still show once it is back.
+TEST(ElapsedClock, KeepsShowingTheTimeAfterTheHudIsHiddenAndShown) {
+    engine::testing::World world;
+    ElapsedClock* clock = nullptr;
+    engine::Object* hud = nullptr;
+    world.loadScene([&](engine::Scene& s) {
+        hud = &s.createObject("hud");
+        engine::Object& o = s.createObject("clock", hud);
+        auto& t = o.addComponent<engine::ui::Text>();
+        clock = &o.addComponent<ElapsedClock>();
+        clock->text = &t;
+    });
+    world.advance(2.0);
+    hud->setActive(false);
+    world.advance(5.0);
+    hud->setActive(true);
+    world.advance(10.3);
+    EXPECT_EQ(clock->text->text, "0:12") << "a hidden clock does not count";
+}

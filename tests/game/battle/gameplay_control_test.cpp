@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/base/log.h"
+#include "engine/render/camera.h"
 #include "engine/testing/world.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
+#include "game/presentation/improvised_occlusion_culling.h"
 #include "services/analytics/analytics.h"
 #include "tests/game/support/battle_world.h"
 
@@ -125,6 +130,54 @@ TEST(GameplayControl, PauseStopsTheVictoryWaitAndFocusLossPausesOnlyDuringPlay) 
     b.world.engine().notifyFocus(false);
     b.world.frame();
     EXPECT_FALSE(b.active(b.gc->pausePanel)) << "no pause panel over the victory panel";
+}
+
+// The panels pull the player's camera in to 10 so the battlefield does not show behind
+// them; the far-plane scan on the same camera (an open view, where it would jump to 200
+// within a frame) must leave that clip alone for as long as the panel is up.
+TEST(GameplayControl, APanelsFarClipHoldsAgainstTheFarPlaneScanUntilPlayResumes) {
+    struct Case {
+        const char* panel;
+        std::function<void(support::BattleWorld&)> show;
+    };
+    const Case cases[] = {
+        {"pause", [](support::BattleWorld& b) { b.gc->OnPause(); }},
+        {"victory",
+         [](support::BattleWorld& b) {
+             b.kill(3);
+             b.world.frame();
+             b.world.advance(4.1);
+         }},
+        {"defeat",
+         [](support::BattleWorld& b) {
+             b.settings().setInt(keys::PlayerKill, 1);
+             b.world.advance(5.1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        support::BattleWorld b(1);
+        render::Camera* camera = nullptr;
+        b.load({3, 8}, [&](Scene& sc) {
+            Object& o = sc.createObject("PlayerCamera");
+            o.setTag("MainCamera");
+            camera = &o.addComponent<render::Camera>();
+            o.addComponent<ImprovisedOcclusionCulling>();
+        });
+        b.world.advance(2.1);  // the controller finds the camera after 2 s
+        ASSERT_EQ(b.gc->mainCamera.get(), camera);
+        EXPECT_EQ(camera->farClip, 200.0f) << "the scan runs during play";
+        c.show(b);
+        for (int frame = 0; frame < 100; ++frame) {
+            b.world.frame();
+            ASSERT_EQ(camera->farClip, 10.0f) << "frame " << frame << " with the panel up";
+        }
+        if (std::string(c.panel) != "pause") continue;
+        b.gc->OnResume();
+        EXPECT_EQ(camera->farClip, 1000.0f);
+        b.world.frames(30);
+        EXPECT_LT(camera->farClip, 1000.0f) << "the scan takes the plane over again";
+    }
 }
 
 TEST(GameplayControl, NextAfterLevelSixtyStoresSixtyOneAndGoesToTheMenu) {
