@@ -5,6 +5,7 @@
 #include "game/app/main_menu_ui.h"
 #include "game/app/main_ui_controller.h"
 #include "game/app/menu_build.h"
+#include "game/app/slider_readout.h"
 #include "game/arsenal/update_gold.h"
 #include "game/presentation/house_style.h"
 #include "game/presentation/menu_widgets.h"
@@ -120,71 +121,95 @@ void buildMainMenu(MenuBuild& b) {
 namespace {
 
 Text& rowLabel(Scene& scene, Object& box, const std::string& label, float y) {
-    Text& t = style::text(scene, box, label, topLeft({56, y}, {300, 56}), style::font::body, palette::text,
-                          Align::Start, true);
+    Text& t = style::text(scene, box, label, topLeft({56, y}, {300, rowHeight}), style::font::body,
+                          palette::text, Align::Start, true);
     t.wrap = false;
     return t;
 }
+
+}  // namespace
+
+Object& settingsBox(Scene& scene, Object& root, const std::string& name, const std::string& title,
+                    engine::Vec2 size) {
+    Object& box = dialog(scene, root, name, size);
+    style::title(scene, box, title, at({0.5f, 0.0f}, {0, 52}, {size.x - 120.0f, 56}));
+    shape(scene, box, at({0.5f, 0.0f}, {0, 96}, {size.x - 132.0f, 2}), palette::khakiDark, 0.0f, "Rule");
+    return box;
+}
+
+SwitchRow switchRow(Scene& scene, Object& box, const std::string& label, const std::string& name, float y) {
+    rowLabel(scene, box, label, y);
+    const Place place = at({1.0f, 0.0f}, {-56, y}, {150, rowHeight}, {1.0f, 0.0f});
+    return {&switchPicture(scene, box, place, true, name + "On"),
+            &switchPicture(scene, box, place, false, name + "Off")};
+}
+
+SensitivityRow sensitivityRow(Scene& scene, Object& box, float y) {
+    rowLabel(scene, box, "LOOK SENSITIVITY", y);
+    auto& slider = style::slider(scene, box, at({1.0f, 0.0f}, {-140, y + 20.0f}, {240, 16}, {1.0f, 0.0f}),
+                                 MainMenuUI::sensitivityMin, MainMenuUI::sensitivityMax, 0.4f);
+    Text& value = style::text(scene, box, "0.40", at({1.0f, 0.0f}, {-56, y}, {70, rowHeight}, {1.0f, 0.0f}),
+                              style::font::body, palette::accentLight, Align::End, true);
+    value.wrap = false;
+    SliderReadout& readout = value.object().addComponent<SliderReadout>();
+    readout.slider = &slider;
+    readout.text = &value;
+    return {&slider, &value};
+}
+
+FireModeRow fireModeRow(Scene& scene, Object& box, float y) {
+    rowLabel(scene, box, "FIRE MODE", y);
+    auto& group = style::toggleGroup(scene, box, at({1.0f, 0.0f}, {-56, y}, {380, rowHeight}, {1.0f, 0.0f}));
+    auto& automatic = style::toggle(scene, group.object(), "AUTOMATIC",
+                                    at({0.0f, 0.5f}, {0, 0}, {200, 44}, {0.0f, 0.5f}), &group);
+    auto& manual = style::toggle(scene, group.object(), "MANUAL",
+                                 at({1.0f, 0.5f}, {0, 0}, {160, 44}, {1.0f, 0.5f}), &group, true);
+    return {&automatic, &manual};
+}
+
+namespace {
 
 void buildSettings(MenuBuild& b) {
     Scene& scene = b.scene;
     MainMenuUI& menu = *b.menu;
     Object& root = style::node(scene, b.canvas, "SettingPanel", Place::filling());
-    Object& box = dialog(scene, root, "Settings", {720, 640});
-    style::title(scene, box, "SETTINGS", at({0.5f, 0.0f}, {0, 52}, {600, 56}));
-    shape(scene, box, at({0.5f, 0.0f}, {0, 96}, {588, 2}), palette::khakiDark, 0.0f, "Rule");
+    Object& box = settingsBox(scene, root, "Settings", "SETTINGS", {720, 640});
 
-    const Place switchPlace = at({1.0f, 0.0f}, {-56, 124}, {150, 56}, {1.0f, 0.0f});
-    rowLabel(scene, box, "SOUND", 124);
-    Button& soundOn = switchPicture(scene, box, switchPlace, true, "SoundOn");
-    soundOn.bind(menu, ENGINE_HANDLER(MainMenuUI, OnSoundOn));
-    Button& soundOff = switchPicture(scene, box, switchPlace, false, "SoundOff");
-    soundOff.bind(menu, ENGINE_HANDLER(MainMenuUI, OnSoundOff));
-    menu.soundOnImage = &soundOn.object();
-    menu.soundOffImage = &soundOff.object();
+    const float step = rowHeight + 20.0f;
+    const SwitchRow sound = switchRow(scene, box, "SOUND", "Sound", firstRowY);
+    sound.on->bind(menu, ENGINE_HANDLER(MainMenuUI, OnSoundOn));
+    sound.off->bind(menu, ENGINE_HANDLER(MainMenuUI, OnSoundOff));
+    menu.soundOnImage = &sound.on->object();
+    menu.soundOffImage = &sound.off->object();
 
-    Place musicPlace = switchPlace;
-    musicPlace.position.y = 200;
-    rowLabel(scene, box, "MUSIC", 200);
-    Button& musicOn = switchPicture(scene, box, musicPlace, true, "MusicOn");
-    musicOn.bind(menu, ENGINE_HANDLER(MainMenuUI, OnMusicOn));
-    Button& musicOff = switchPicture(scene, box, musicPlace, false, "MusicOff");
-    musicOff.bind(menu, ENGINE_HANDLER(MainMenuUI, OnMusicOff));
-    menu.musicOnImage = &musicOn.object();
-    menu.musicOffImage = &musicOff.object();
+    const SwitchRow music = switchRow(scene, box, "MUSIC", "Music", firstRowY + step);
+    music.on->bind(menu, ENGINE_HANDLER(MainMenuUI, OnMusicOn));
+    music.off->bind(menu, ENGINE_HANDLER(MainMenuUI, OnMusicOff));
+    menu.musicOnImage = &music.on->object();
+    menu.musicOffImage = &music.off->object();
 
-    rowLabel(scene, box, "LOOK SENSITIVITY", 276);
-    auto& slider = style::slider(scene, box, at({1.0f, 0.0f}, {-140, 296}, {240, 16}, {1.0f, 0.0f}),
-                                 MainMenuUI::sensitivityMin, MainMenuUI::sensitivityMax, 0.4f);
-    slider.bind(menu, ENGINE_HANDLER(MainMenuUI, OnMouseSens));
-    menu.slider = &slider;
-    Text& value = style::text(scene, box, "0.40", at({1.0f, 0.0f}, {-56, 276}, {70, 56}, {1.0f, 0.0f}),
-                              style::font::body, palette::accentLight, Align::End, true);
-    value.wrap = false;
-    menu.sensitivityValue = &value;
+    const SensitivityRow look = sensitivityRow(scene, box, firstRowY + 2 * step);
+    look.slider->bind(menu, ENGINE_HANDLER(MainMenuUI, OnMouseSens));
+    menu.slider = look.slider;
+    menu.sensitivityValue = look.value;
 
-    rowLabel(scene, box, "FIRE MODE", 352);
-    auto& group = style::toggleGroup(scene, box, at({1.0f, 0.0f}, {-56, 352}, {380, 56}, {1.0f, 0.0f}));
+    const FireModeRow fire = fireModeRow(scene, box, firstRowY + 3 * step);
     Ref<MainMenuUI> target(&menu);
-    auto bindToggle = [&](engine::ui::Toggle& t) {
-        t.handler = "MainMenuUI._ToggleAutoFire";
-        t.onValueChanged = [target](bool on) {
+    for (engine::ui::Toggle* t : {fire.automatic, fire.manual}) {
+        t->handler = "MainMenuUI._ToggleAutoFire";
+        t->onValueChanged = [target](bool on) {
             if (MainMenuUI* m = target.get()) m->fireModeToggleChanged(on);
         };
-    };
-    auto& automatic = style::toggle(scene, group.object(), "AUTOMATIC",
-                                    at({0.0f, 0.5f}, {0, 0}, {200, 44}, {0.0f, 0.5f}), &group);
-    auto& manual = style::toggle(scene, group.object(), "MANUAL",
-                                 at({1.0f, 0.5f}, {0, 0}, {160, 44}, {1.0f, 0.5f}), &group, true);
-    bindToggle(automatic);
-    bindToggle(manual);
-    menu.autoShootOn = &automatic;
-    menu.autoShootOff = &manual;
+    }
+    menu.autoShootOn = fire.automatic;
+    menu.autoShootOff = fire.manual;
 
     // Auto hands the quality to the auto-chooser; a level of the player's own stops it.
-    rowLabel(scene, box, "GRAPHICS", 428);
+    const float graphicsY = firstRowY + 4 * step;
+    rowLabel(scene, box, "GRAPHICS", graphicsY);
     auto& graphics = menu.object().addComponent<GraphicsChoice>();
-    auto& choices = style::toggleGroup(scene, box, at({1.0f, 0.0f}, {-40, 428}, {460, 56}, {1.0f, 0.0f}));
+    auto& choices =
+        style::toggleGroup(scene, box, at({1.0f, 0.0f}, {-40, graphicsY}, {460, 56}, {1.0f, 0.0f}));
     Ref<GraphicsChoice> chooser(&graphics);
     struct Option {
         const char* label;

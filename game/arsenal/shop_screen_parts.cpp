@@ -29,6 +29,28 @@ engine::ui::Image& part(engine::Scene& scene, Object& parent, float x0, float y0
 const Color cashGreen{0.333f, 0.600f, 0.353f, 1.0f};
 const Color cashLight{0.545f, 0.780f, 0.541f, 1.0f};
 const Color energyBlue{0.353f, 0.706f, 0.894f, 1.0f};
+const Color grenadeGreen{0.290f, 0.373f, 0.200f, 1.0f};
+const Color grenadeDark{0.169f, 0.208f, 0.118f, 1.0f};
+const Color kitRed{0.780f, 0.200f, 0.173f, 1.0f};
+const Color kitWhite{0.937f, 0.918f, 0.859f, 1.0f};
+
+void stockIcon(engine::Scene& scene, Object& parent, const Place& place, Stock stock) {
+    Object& icon =
+        style::node(scene, parent, stock == Stock::Grenades ? "GrenadeIcon" : "HealthKitIcon", place);
+    const float s = place.size.y;
+    if (stock == Stock::Grenades) {  // a round body with its lever and pin ring on top
+        part(scene, icon, 0.38f, 0.0f, 0.62f, 0.26f, palette::khakiDark, s * 0.04f);
+        part(scene, icon, 0.58f, 0.04f, 0.86f, 0.28f, palette::khakiDark, s * 0.12f);
+        part(scene, icon, 0.12f, 0.20f, 0.88f, 1.0f, grenadeDark, s * 0.38f);
+        part(scene, icon, 0.18f, 0.26f, 0.82f, 0.94f, grenadeGreen, s * 0.32f);
+        part(scene, icon, 0.26f, 0.56f, 0.74f, 0.62f, grenadeDark, 0.0f);
+    } else {  // a white case with a red cross
+        part(scene, icon, 0.0f, 0.12f, 1.0f, 0.92f, kitRed, s * 0.12f);
+        part(scene, icon, 0.06f, 0.18f, 0.94f, 0.86f, kitWhite, s * 0.09f);
+        part(scene, icon, 0.42f, 0.26f, 0.58f, 0.78f, kitRed, 0.0f);
+        part(scene, icon, 0.26f, 0.44f, 0.74f, 0.60f, kitRed, 0.0f);
+    }
+}
 
 }  // namespace
 
@@ -85,6 +107,39 @@ Counter counter(engine::Scene& scene, Object& parent, const Place& place, Money 
         scene, pill, "+", presentation::at({1.0f, 0.5f}, {-6.0f, 0.0f}, {plus, plus}, {1.0f, 0.5f}),
         style::ButtonKind::Accent, style::font::large);
     return {&t, &more};
+}
+
+engine::ui::Text& stockCounter(engine::Scene& scene, Object& parent, const Place& place, Stock stock) {
+    Object& pill = style::node(scene, parent, stock == Stock::Grenades ? "Grenades" : "HealthKits", place);
+    auto& back = pill.addComponent<engine::ui::Image>();
+    back.color = palette::slateLight;
+    back.cornerRadius = place.size.y * 0.5f;
+    back.raycastTarget = false;
+    const float c = place.size.y - 18.0f;
+    stockIcon(scene, pill, presentation::at({0.0f, 0.5f}, {14.0f, 0.0f}, {c, c}, {0.0f, 0.5f}), stock);
+    engine::ui::Text& t = style::text(scene, pill, "0", Place::filling(), style::font::body * 1.1f,
+                                      palette::text, Align::Center, true);
+    auto* r = t.object().getComponent<engine::ui::Rect>();
+    r->offsetMin.x = c + 20.0f;
+    r->offsetMax.x = -14.0f;
+    t.wrap = false;
+    t.object().setName("Value");
+    FitText& fit = t.object().addComponent<FitText>();
+    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
+    fit.maxSize = t.fontSize;
+    return t;
+}
+
+void showAvailable(engine::ui::Button& button, bool available, style::ButtonKind kind) {
+    const engine::ui::style::Theme& th = engine::ui::style::theme(button.scene());
+    engine::ui::ControlColors colors = engine::ui::style::buttonColors(th, kind);
+    if (!available) colors.normal = colors.hover = colors.pressed = th.disabled;
+    button.colors = colors;
+    if (Object* label = button.object().findChild("Label"))
+        if (auto* t = label->getComponent<engine::ui::Text>())
+            t->color = !available                          ? palette::textMuted
+                       : kind == style::ButtonKind::Accent ? th.textOnAccent
+                                                           : th.text;
 }
 
 Object& price(engine::Scene& scene, Object& parent, const Place& place, Money money, int amount,

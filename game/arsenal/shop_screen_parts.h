@@ -36,6 +36,16 @@ struct ShopOffers {
     std::vector<Offer> cash, gold, energy;
 };
 
+// What the player carries into battle, bought in packages and won on the wheel.
+enum class Stock { Grenades, HealthKits };
+// A counter pill without a "+": nothing sells these one at a time.
+engine::ui::Text& stockCounter(engine::Scene& scene, engine::Object& parent,
+                               const engine::ui::style::Place& place, Stock stock);
+
+// A button that does nothing when pressed (too little money, a turn still resting) looks it:
+// greyed with a muted label. It stays pressable, so the press still gives its click.
+void showAvailable(engine::ui::Button& button, bool available, engine::ui::style::ButtonKind kind);
+
 // The heading of a shop screen with its BACK button at the left, for the caller to bind.
 engine::ui::Button& backHeader(engine::Scene& scene, engine::Object& panel, const std::string& title);
 

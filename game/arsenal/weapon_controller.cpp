@@ -43,6 +43,8 @@ void WeaponController::showBalances() {
     presentation::setText(cash, std::to_string(settings().getInt(keys::cash)));
     presentation::setText(gold, std::to_string(settings().getInt(keys::gold)));
     presentation::setText(energyCount, std::to_string(settings().getInt(keys::energy)));
+    presentation::setText(grenadeCount, std::to_string(settings().getInt(keys::gernade)));
+    presentation::setText(healthCount, std::to_string(settings().getInt(keys::health)));
 }
 
 void WeaponController::setEquipped(const arsenal::ShopWeapon& w, bool equipped) {
@@ -227,6 +229,8 @@ void WeaponController::describe(engine::Describer& d) {
         .field(ENGINE_NAMED(cash))
         .field(ENGINE_NAMED(gold))
         .field(ENGINE_NAMED(energyCount))
+        .field(ENGINE_NAMED(grenadeCount))
+        .field(ENGINE_NAMED(healthCount))
         .field(ENGINE_NAMED(weaponBuyPanel))
         .field(ENGINE_NAMED(RupgradePanel))
         .field(ENGINE_NAMED(weaponUpgrade))

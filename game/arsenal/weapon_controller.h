@@ -28,6 +28,8 @@ public:
     engine::ObjectRef rewardedPanel, fresher, elite, particles;
     engine::Ref<engine::ui::Text> cash, gold;
     engine::Ref<engine::ui::Text> energyCount;  // the energy balance beside its "+" button
+    // What packages and the wheel add to the player's kit, shown beside the balances.
+    engine::Ref<engine::ui::Text> grenadeCount, healthCount;
     engine::ObjectRef weaponBuyPanel, RupgradePanel, weaponUpgrade;
     engine::ObjectRef main1, main2, mainS, missionSelection;
     std::string clickSound = "click";

@@ -188,6 +188,11 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     const arsenal::Counter& gold = money.gold;
     gold.more->bind(shop, ENGINE_HANDLER(WeaponController, OnGoldBuy));
     shop.gold = gold.value;
+    // Beside the tabs, under the balances: the kit a package has just added.
+    shop.grenadeCount = &arsenal::stockCounter(
+        scene, panel, at({1.0f, 0.0f}, {-212, 130}, {160, 56}, {1.0f, 0.0f}), arsenal::Stock::Grenades);
+    shop.healthCount = &arsenal::stockCounter(
+        scene, panel, at({1.0f, 0.0f}, {-40, 130}, {160, 56}, {1.0f, 0.0f}), arsenal::Stock::HealthKits);
 
     shop.rifles2 =
         tab(scene, panel, "ASSAULT RIFLES", 40, shop, ENGINE_HANDLER(WeaponController, OnRifle)).highlight;

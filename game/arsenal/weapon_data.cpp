@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
 #include "game/arsenal/catalogue_store.h"
+#include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/update_gold.h"
 #include "game/data/profile_keys.h"
 #include "game/presentation/menu_click.h"
@@ -88,7 +89,14 @@ Weapons* WeaponData::selectedRecord() {
 }
 
 void WeaponData::update() {
-    setText(goldCount.get(), std::to_string(settings().getInt(keys::gold)));
+    const int gold = settings().getInt(keys::gold);
+    setText(goldCount.get(), std::to_string(gold));
+    // BUY with too little gold does nothing at all, so it must not look like an offer.
+    if (Object* o = buy.get())
+        if (auto* button = o->getComponent<engine::ui::Button>()) {
+            const Weapons* record = selectedRecord();
+            arsenal::showAvailable(*button, record && gold >= record->price, style::ButtonKind::Accent);
+        }
 }
 
 void WeaponData::UpdateWeaponStore() {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/core/scene.h"
+#include "game/app/main_menu_ui_screen.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/battle_hud_screen.h"
 #include "game/battle/gameplay_control.h"
@@ -17,12 +18,6 @@ namespace st = ridgeline::style;
 namespace ridgeline {
 
 namespace {
-
-// The label at the left of one of the pause panel's setting rows.
-void rowLabel(Scene& scene, Object& panel, const char* label, float y) {
-    st::text(scene, panel, label, {.anchor = {0.5f, 0.0f}, .position = {-150, y}, .size = {220, 50}},
-             st::font::body, st::palette::text, Align::Start);
-}
 
 // One of the buttons along the bottom of a panel.
 struct PanelButton {
@@ -42,7 +37,7 @@ void addButtons(Scene& scene, Object& panel, GameplayControl& gc, std::span<cons
 }
 
 constexpr PanelButton pauseButtons[] = {
-    {"RESUME", {0, -200}, {300, 64}, st::ButtonKind::Accent, ENGINE_HANDLER(GameplayControl, OnResume)},
+    {"RESUME", {0, -180}, {300, 64}, st::ButtonKind::Accent, ENGINE_HANDLER(GameplayControl, OnResume)},
     {"RESTART",
      {-150, -110},
      {270, 60},
@@ -76,52 +71,33 @@ constexpr PanelButton loseButtons[] = {
      ENGINE_HANDLER(GameplayControl, OnMainMenu)},
 };
 
-// Sound and music switches: the "on" picture turns the setting off and the other way round.
-void switchPair(Scene& scene, Object& parent, const char* label, float y, ObjectRef& onImage,
-                ObjectRef& offImage, GameplayControl& gc, void (GameplayControl::*onHandler)(),
-                void (GameplayControl::*offHandler)(), const char* onName, const char* offName) {
-    rowLabel(scene, parent, label, y);
-    Button& on =
-        st::button(scene, parent, "ON", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}});
-    on.bind(gc, onHandler, onName);
-    Button& off =
-        st::button(scene, parent, "OFF", {.anchor = {0.5f, 0.0f}, .position = {130, y}, .size = {150, 50}},
-                   st::ButtonKind::Secondary);
-    off.bind(gc, offHandler, offName);
-    onImage = &on.object();
-    offImage = &off.object();
-}
-
+// The settings rows are the menu's own, so both panels read alike; only the bullet camera
+// is the battle's.
 void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
     Object& pause = st::node(scene, root, "PausePanel", st::Place::filling());
-    st::backdrop(scene, pause, 0.55f);
-    Image& box = st::panel(scene, pause, {.size = {640, 660}});
-    Object& p = box.object();
-    st::title(scene, p, "PAUSED", {.anchor = {0.5f, 0}, .position = {0, 50}, .size = {500, 60}});
-    switchPair(scene, p, "Sound", 120, gc.soundOn, gc.soundOff, gc, &GameplayControl::SoundOn,
-               &GameplayControl::SoundOff, "GameplayControl.SoundOn", "GameplayControl.SoundOff");
-    switchPair(scene, p, "Music", 180, gc.musicOn, gc.musicOff, gc, &GameplayControl::MusicOn,
-               &GameplayControl::MusicOff, "GameplayControl.MusicOn", "GameplayControl.MusicOff");
-    rowLabel(scene, p, "Look speed", 240);
-    Slider& slider = st::slider(scene, p, {.anchor = {0.5f, 0}, .position = {110, 240}, .size = {230, 22}},
-                                0.0f, 1.0f, 0.4f);
-    slider.bind(gc, ENGINE_HANDLER(GameplayControl, OnMouseSensitivity));
-    gc.mouseSlider = &slider;
-    rowLabel(scene, p, "Fire", 300);
-    ToggleGroup& group =
-        st::toggleGroup(scene, p, {.anchor = {0.5f, 0}, .position = {110, 300}, .size = {240, 50}});
-    Toggle& automatic =
-        st::toggle(scene, group.object(), "Auto",
-                   {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {110, 44}, .pivot = {0, 0.5f}}, &group);
-    Toggle& manual = st::toggle(
-        scene, group.object(), "Manual",
-        {.anchor = {1, 0.5f}, .position = {0, 0}, .size = {120, 44}, .pivot = {1, 0.5f}}, &group, true);
-    automatic.bind(gc, ENGINE_HANDLER(GameplayControl, _ToggleAutoFire));
-    manual.bind(gc, ENGINE_HANDLER(GameplayControl, _ToggleAutoFire));
-    gc.autoShootOn = &automatic;
-    gc.autoShootOff = &manual;
-    Toggle& bulletCam = st::toggle(scene, p, "Bullet camera on the last kill",
-                                   {.anchor = {0.5f, 0}, .position = {0, 360}, .size = {420, 44}});
+    Object& p = app::settingsBox(scene, pause, "Pause", "PAUSED", {720, 690});
+    const float step = app::rowHeight + 8.0f;
+    const app::SwitchRow sound = app::switchRow(scene, p, "SOUND", "Sound", app::firstRowY);
+    sound.on->bind(gc, ENGINE_HANDLER(GameplayControl, SoundOn));
+    sound.off->bind(gc, ENGINE_HANDLER(GameplayControl, SoundOff));
+    gc.soundOn = &sound.on->object();
+    gc.soundOff = &sound.off->object();
+    const app::SwitchRow music = app::switchRow(scene, p, "MUSIC", "Music", app::firstRowY + step);
+    music.on->bind(gc, ENGINE_HANDLER(GameplayControl, MusicOn));
+    music.off->bind(gc, ENGINE_HANDLER(GameplayControl, MusicOff));
+    gc.musicOn = &music.on->object();
+    gc.musicOff = &music.off->object();
+    const app::SensitivityRow look = app::sensitivityRow(scene, p, app::firstRowY + 2 * step);
+    look.slider->bind(gc, ENGINE_HANDLER(GameplayControl, OnMouseSensitivity));
+    gc.mouseSlider = look.slider;
+    const app::FireModeRow fire = app::fireModeRow(scene, p, app::firstRowY + 3 * step);
+    fire.automatic->bind(gc, ENGINE_HANDLER(GameplayControl, _ToggleAutoFire));
+    fire.manual->bind(gc, ENGINE_HANDLER(GameplayControl, _ToggleAutoFire));
+    gc.autoShootOn = fire.automatic;
+    gc.autoShootOff = fire.manual;
+    Toggle& bulletCam = st::toggle(
+        scene, p, "BULLET CAMERA ON THE LAST KILL",
+        {.anchor = {0.5f, 0}, .position = {0, app::firstRowY + 4 * step + 28.0f}, .size = {520, 44}});
     auto& oneShot = bulletCam.object().addComponent<OneShotSwitch>();
     bulletCam.bind(oneShot, ENGINE_HANDLER(OneShotSwitch, OnToggle));
     addButtons(scene, p, gc, pauseButtons);

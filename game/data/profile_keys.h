@@ -54,7 +54,11 @@ inline std::string sniperOwned(int k) {
 // Upgrade level: letter 'R' (assault rifle) or 'S' (sniper rifle), k = 1 to 5, and the stat
 // "D" damage, "Bu" bullets, "R" range or "B" burst; for example "R3Bu", "S5R".
 inline std::string upgrade(char letter, int k, const char* stat) {
-    return std::string(1, letter) + std::to_string(k) + stat;
+    // Appended, not added: GCC 12 misreads `string + string` of short keys as an overlapping copy.
+    std::string key(1, letter);
+    key += std::to_string(k);
+    key += stat;
+    return key;
 }
 
 // Timers.

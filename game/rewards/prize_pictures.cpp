@@ -117,7 +117,10 @@ PrizeLook lookForCode(int code) {
 
 std::string amountLabel(int code) {
     const SpinWheel::Payout p = SpinWheel::payout(code);
-    return p.key ? "+" + std::to_string(p.amount) : "";
+    if (!p.key) return "";
+    std::string label = "+";
+    label += std::to_string(p.amount);
+    return label;
 }
 
 }  // namespace ridgeline::rewards

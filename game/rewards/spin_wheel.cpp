@@ -50,7 +50,10 @@ void SpinWheel::writeOwed() {
         return;
     }
     std::string text;
-    for (const Turn& turn : owed_) text += (text.empty() ? "" : " ") + std::to_string(turn.code);
+    for (const Turn& turn : owed_) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(turn.code);
+    }
     s.setString(keys::PendingSpin, text);
 }
 

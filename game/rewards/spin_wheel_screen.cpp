@@ -8,6 +8,7 @@
 #include "game/presentation/menu_widgets.h"
 #include "game/rewards/balance_counter.h"
 #include "game/rewards/confetti.h"
+#include "game/rewards/free_spin_look.h"
 #include "game/rewards/prize_pictures.h"
 #include "game/rewards/spin_wheel.h"
 #include "game/rewards/wheel_face.h"
@@ -209,9 +210,13 @@ void wheelCard(Scene& scene, Object& panel, SpinWheel& wheel) {
                              style::font::heading * 1.2f, palette::accentLight, Align::Center, true);
     time.wrap = false;
     wheel.time = &time;
-    style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 274}, {480, 72}, {0.5f, 0.0f}),
-                  ButtonKind::Accent, style::font::heading)
-        .bind(wheel, ENGINE_HANDLER(SpinWheel, Spin));
+    Button& free = style::button(scene, c, "FREE SPIN", at({0.5f, 0.0f}, {0, 274}, {480, 72}, {0.5f, 0.0f}),
+                                 ButtonKind::Accent, style::font::heading);
+    free.bind(wheel, ENGINE_HANDLER(SpinWheel, Spin));
+    FreeSpinLook& look = free.object().addComponent<FreeSpinLook>();
+    look.wheel = &wheel;
+    look.button = &free;
+    if (Object* label = free.object().findChild("Label")) look.label = label->getComponent<Text>();
     Button& bought =
         style::button(scene, c, "SPIN FOR 10", at({0.5f, 0.0f}, {0, 358}, {480, 64}, {0.5f, 0.0f}),
                       ButtonKind::Primary, style::font::large);

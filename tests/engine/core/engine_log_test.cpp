@@ -26,6 +26,7 @@ struct LogTest : ::testing::Test {
 // Logs a line naming its engine every frame, and an error once.
 class Chatter : public engine::Component {
 public:
+    explicit Chatter(std::string n) : name(std::move(n)) {}
     std::string name;
     void update() override {
         engine::log().info(name + " frame");
@@ -39,8 +40,8 @@ private:
 
 TEST_F(LogTest, TwoEnginesInOneProcessKeepTheirLogsApart) {
     engine::testing::World a, b;
-    a.loadScene([](engine::Scene& s) { s.createObject("A").addComponent<Chatter>().name = "a"; });
-    b.loadScene([](engine::Scene& s) { s.createObject("B").addComponent<Chatter>().name = "b"; });
+    a.loadScene([](engine::Scene& s) { s.createObject("A").addComponent<Chatter>("a"); });
+    b.loadScene([](engine::Scene& s) { s.createObject("B").addComponent<Chatter>("b"); });
     for (int i = 0; i < 2; ++i) {
         a.frame();
         b.frame();

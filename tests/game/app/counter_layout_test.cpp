@@ -80,6 +80,8 @@ TEST(CounterLayout, MenuBalancesFitTheirPlatesAtEveryValue) {
         m.settings().setInt(keys::gold, value);
         m.settings().setInt(keys::cash, value);
         m.settings().setInt(keys::energy, 125);
+        m.settings().setInt(keys::gernade, value);
+        m.settings().setInt(keys::health, value);
         m.settings().setInt(keys::rifleOwned(3), 1);
         m.open();
         m.world.frames(2);
@@ -104,6 +106,8 @@ TEST(CounterLayout, MenuBalancesFitTheirPlatesAtEveryValue) {
         expectFits(shop.cash.get(), v, "shop cash");
         expectFits(shop.gold.get(), v, "shop gold");
         expectFits(shop.energyCount.get(), "125", "shop energy");
+        expectFits(shop.grenadeCount.get(), v, "shop grenades");
+        expectFits(shop.healthCount.get(), v, "shop health kits");
         m.click("WeaponController.Rifle3Upgrade");
         m.world.frames(2);
         auto& up = m.get<WeaponUpgradation>();

@@ -8,6 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/settings/settings.h"
 #include "engine/testing/world.h"
+#include "game/data/profile_keys.h"
+#include "game/rewards/spin_wheel.h"
+#include "tests/game/app/menu_world.h"
 
 using ridgeline::WeaponController;
 
@@ -337,4 +340,39 @@ TEST(WeaponController, WaysOutOfTheShop) {
         s.shop->OnEnergy();
         EXPECT_TRUE(shown(s.shop->energyPanel));
     }
+}
+
+// What packages and the wheel add to the kit is shown beside the balances, from the profile
+// every frame: after a package in the same frame as the reward panel, after a prize as the
+// shop opens.
+TEST(WeaponController, TheShopShowsTheGrenadesAndHealthKitsItAndTheWheelAdd) {
+    namespace keys = ridgeline::keys;
+    menu_test::MenuWorld m;
+    m.settings().setInt(keys::gold, 420);
+    m.settings().setInt(keys::gernade, 3);
+    m.open();
+    m.click("MainUIController.OnShop");
+    WeaponController& shop = m.get<WeaponController>();
+    auto shownCounts = [&] { return std::pair{shop.grenadeCount->text, shop.healthCount->text}; };
+    EXPECT_EQ(shownCounts(), (std::pair<std::string, std::string>{"3", "0"}));
+    m.click("WeaponController.OnPackages");
+    m.click("WeaponController.FresherPackage");
+    ASSERT_TRUE(menu_test::MenuWorld::active(shop.rewardedPanel));
+    EXPECT_EQ(shownCounts(), (std::pair<std::string, std::string>{"13", "10"}));
+    m.click("WeaponController.BigCollection");
+    m.world.advance(1.1);  // the celebration covers the screen for a second
+    m.click("WeaponController.OnBackBuy");
+
+    // A grenade won on the wheel, then back to the shop.
+    m.click("MainUIController.OnSpinWheel");
+    ridgeline::SpinWheel& wheel = m.get<ridgeline::SpinWheel>();
+    wheel.prize.assign(8, 5);
+    m.click("SpinWheel.Spin");
+    m.world.advance(2.1);
+    m.click("SpinWheel.OnCollect");
+    ASSERT_EQ(m.settings().getInt(keys::gernade), 14);
+    m.world.advance(1.1);
+    m.click("MainUIController.OnCloseSpinWheel");
+    m.click("MainUIController.OnShop");
+    EXPECT_EQ(shownCounts(), (std::pair<std::string, std::string>{"14", "10"}));
 }

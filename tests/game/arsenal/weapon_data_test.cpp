@@ -11,6 +11,7 @@
 #include "game/arsenal/catalogue_store.h"
 #include "game/data/profile_keys.h"
 #include "game/data/weapon_text.h"
+#include "game/presentation/house_style.h"
 #include "tests/game/app/menu_world.h"
 
 using namespace ridgeline;
@@ -305,4 +306,36 @@ TEST(ArsenalScreen, BackReturnsToWhoeverOpenedIt) {
     EXPECT_TRUE(MenuWorld::active(a.get<MissionController>().missionPanel));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().weaponBuy));
     EXPECT_FALSE(MenuWorld::active(a.get<WeaponData>().backMain));
+}
+
+// BUY does nothing without the whole price, so it looks unavailable until the balance holds
+// it; the look follows the gold and the chosen weapon frame by frame.
+TEST(ArsenalScreen, BuyLooksUnavailableWithoutTheWholePrice) {
+    Arsenal a(0);
+    WeaponData& d = a.data();
+    auto looksAvailable = [&] {
+        const auto* b = d.buy->getComponent<engine::ui::Button>();
+        return b->colors.normal != engine::ui::style::theme(a.world.scene()).disabled;
+    };
+    const struct {
+        const char* weapon;
+        int gold;
+        bool available;
+    } steps[] = {{"WeaponData.OnRifle2", 399, false}, {"WeaponData.OnRifle2", 400, true},
+                 {"WeaponData.OnRifle3", 400, false}, {"WeaponData.OnRifle3", 1200, true},
+                 {"WeaponData.OnRifle2", 1200, true}, {"WeaponData.OnRifle2", 0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.weapon) + " with " + std::to_string(step.gold) + " gold");
+        a.settings().setInt(keys::gold, step.gold);  // earned or spent elsewhere, as on the wheel
+        a.click(step.weapon);
+        ASSERT_TRUE(MenuWorld::active(d.buy));
+        EXPECT_EQ(looksAvailable(), step.available);
+        const auto* label = d.buy->findChild("Label")->getComponent<engine::ui::Text>();
+        EXPECT_EQ(label->color == style::palette::textMuted, !step.available);
+    }
+    // Unavailable is a look only: the press still clicks, and still opens nothing.
+    const int clicks = a.clicks();
+    a.click("WeaponData.OnBuyWeapon");
+    EXPECT_EQ(a.clicks(), clicks + 1);
+    EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
 }

@@ -1,8 +1,9 @@
+#include "game/arsenal/weapon_selection.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/settings/settings.h"
 #include "engine/testing/world.h"
-#include "game/arsenal/weapon_selection.h"
 
 using ridgeline::WeaponSelection;
 
