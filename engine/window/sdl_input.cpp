@@ -82,10 +82,12 @@ std::string SdlInput::keyName(SDL_Scancode sc) {
         return std::string(1, static_cast<char>('A' + (sc - SDL_SCANCODE_A)));
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
         return std::string(1, static_cast<char>('1' + (sc - SDL_SCANCODE_1)));
+    // Appending to the prefix, not adding to a literal: GCC 12 misreads "F" + string as an
+    // overlapping copy in Release builds.
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
-        return "F" + std::to_string(1 + (sc - SDL_SCANCODE_F1));
+        return std::string("F").append(std::to_string(1 + (sc - SDL_SCANCODE_F1)));
     if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
-        return "Keypad" + std::to_string(1 + (sc - SDL_SCANCODE_KP_1));
+        return std::string("Keypad").append(std::to_string(1 + (sc - SDL_SCANCODE_KP_1)));
     switch (sc) {
         case SDL_SCANCODE_0:
             return "0";
