@@ -1,0 +1,315 @@
+// How well a soldier reads in each place: his height on screen and his lightness against
+// what stands behind him, at 20, 40 and 60 m, by day and by night, at 1280x720.
+// Run under Xvfb when there is no display:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/readability_bench [--shots DIR]
+// Each place is the battle's own environment with the kit's soldier dressed as the battle
+// dresses him, seen from where the player starts its first level there, looking along the
+// first direction in which nothing stands between them. His pixels are found by drawing the
+// view once with him and once without (his shadow switched off for that pair, so it is not
+// taken for him); the background is the ring of pixels round his silhouette in the view
+// without him. --shots writes the 40 m view of each place for the screenshot sheet.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/testing/scratch_files.h"
+#include "engine/window/sdl_window.h"
+#include "game/data/level_data.h"
+#include "game/game_setup.h"
+#include "game/scenes/battle_environment.h"
+#include "game/scenes/soldier_uniforms.h"
+#include "kits/shooter/builders.h"
+#include "kits/shooter/character_motor.h"
+#include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/enemy_attack.h"
+#include "kits/shooter/enemy_damage_receiver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Vec3;
+
+constexpr int width = 1280;
+constexpr int height = 720;
+constexpr double frameTime = 1.0 / 30.0;
+constexpr float fieldOfView = 65.0f;      // the player's camera
+constexpr float eyeHeight = 1.0f + 0.8f;  // capsule centre over the ground, eye over the centre
+constexpr float soldierHeight = 1.88f;    // boots to helmet
+constexpr std::array<float, 3> distances{20.0f, 40.0f, 60.0f};
+constexpr int ringWidth = 3;  // px round the silhouette taken as what is behind him
+// A view in which he shows less than this share of his height is blocked: try another.
+constexpr float visibleShare = 0.85f;
+
+struct DataDirectory {
+    std::filesystem::path path = engine::testing::scratchDirectory("readability-bench");
+    ~DataDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// What the scene below is built from; set before each load.
+struct Place {
+    std::string environment;
+    bool night = false;
+    engine::Vec2 eye;
+    float yaw = 0.0f;
+};
+Place place;
+
+float lightness(const std::uint8_t* px) {
+    auto linear = [](std::uint8_t c) {
+        const float s = static_cast<float>(c) / 255.0f;
+        return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+    };
+    const float y = 0.2126f * linear(px[0]) + 0.7152f * linear(px[1]) + 0.0722f * linear(px[2]);
+    return y > 0.008856f ? 116.0f * std::cbrt(y) - 16.0f : 903.3f * y;
+}
+
+struct Measure {
+    int heightPx = 0;
+    int pixels = 0;
+    float soldierL = 0.0f;
+    float backgroundL = 0.0f;
+};
+
+// His pixels are where the two views differ; he is as tall as the rows they span.
+Measure measure(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& withoutShadow,
+                const std::vector<std::uint8_t>& without) {
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width * height), 0);
+    int top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x);
+            int diff = 0;
+            for (int c = 0; c < 3; ++c)
+                diff = std::max(diff, std::abs(int(withoutShadow[i * 4 + c]) - int(without[i * 4 + c])));
+            if (diff > 6) {
+                mask[i] = 1;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    Measure m;
+    if (bottom < 0) return m;
+    m.heightPx = bottom - top + 1;
+    double soldier = 0.0, ring = 0.0;
+    int ringPixels = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x);
+            if (mask[i]) {
+                soldier += lightness(&with[i * 4]);
+                ++m.pixels;
+                continue;
+            }
+            bool near = false;
+            for (int dy = -ringWidth; dy <= ringWidth && !near; ++dy)
+                for (int dx = -ringWidth; dx <= ringWidth && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                           mask[static_cast<std::size_t>(ny * width + nx)];
+                }
+            if (near) {
+                ring += lightness(&without[i * 4]);
+                ++ringPixels;
+            }
+        }
+    m.soldierL = static_cast<float>(soldier / m.pixels);
+    m.backgroundL = ringPixels ? static_cast<float>(ring / ringPixels) : 0.0f;
+    return m;
+}
+
+float expectedHeightPx(float distance) {
+    return soldierHeight / distance * (height * 0.5f) / std::tan(glm::radians(fieldOfView * 0.5f));
+}
+
+void buildReadabilityScene(engine::Scene& scene) {
+    const auto& campaign = ridgeline::level_data::campaign();
+    const auto* env = campaign.environment(place.environment);
+    if (!env) return;
+    ridgeline::scenes::buildBattleEnvironment(scene, *env, place.night);
+
+    engine::Object& camera = scene.createObject("Camera");
+    camera.setTag("MainCamera");
+    const float ground = ridgeline::scenes::groundHeight(place.environment, place.eye.x, place.eye.y);
+    camera.local().position = {place.eye.x, ground + eyeHeight, place.eye.y};
+    camera.local().rotation = engine::eulerDegrees(0.0f, place.yaw, 0.0f);
+    auto& cam = camera.addComponent<engine::render::Camera>();
+    cam.fieldOfView = fieldOfView;
+    cam.nearClip = 0.05f;
+    ridgeline::scenes::applyBattleSky(cam, place.environment, place.night);
+
+    shooter::SoldierSetup setup;
+    setup.name = "Soldier";
+    setup.position = {0.0f, -100.0f, 0.0f};
+    auto& receiver = shooter::buildSoldier(scene, setup);
+    engine::Object& soldier = receiver.object();
+    ridgeline::dress(soldier, ridgeline::uniformsFor(scene.engine(), place.environment, place.night));
+    // He stands where he is put, facing the camera, in his idle pose.
+    if (auto* ai = soldier.getComponent<shooter::EnemyAI>()) ai->setEnabled(false);
+    if (auto* attack = soldier.getComponent<shooter::EnemyAttack>()) attack->setEnabled(false);
+    if (auto* motor = soldier.getComponent<shooter::CharacterMotor>()) motor->setEnabled(false);
+}
+
+class Bench {
+public:
+    explicit Bench(const std::filesystem::path& data)
+        : engine_(std::make_unique<engine::HeadlessPlatform>("ridgeline", data), nullptr) {
+        ridgeline::GameOptions options;
+        options.adLoadDelay = -1.0;
+        ridgeline::installGame(engine_, options);
+        engine_.settings().setInt("Sound", 0);
+        auto list = engine_.scenes().buildList();
+        list.push_back({"Readability", buildReadabilityScene});
+        engine_.scenes().setBuildList(std::move(list));
+        engine::window::WindowOptions wo;
+        wo.fixedFrameTime = frameTime;
+        wo.pace = false;
+        wo.width = width;
+        wo.height = height;
+        wo.resizable = false;
+        std::string error;
+        window_ = engine::window::SdlWindow::create(engine_, wo, &error);
+        if (!window_) std::fprintf(stderr, "readability_bench: no window: %s\n", error.c_str());
+    }
+    bool windowed() const { return window_ != nullptr; }
+
+    void load() {
+        engine_.scenes().loadNow(engine_.scenes().indexOf("Readability"));
+        for (int i = 0; i < 3; ++i) window_->frame(frameTime);
+    }
+    engine::Object* soldier() {
+        auto* scene = engine_.scenes().current();
+        auto found = scene ? scene->findAll<shooter::EnemyDamageReceiver>(true)
+                           : std::vector<shooter::EnemyDamageReceiver*>{};
+        return found.empty() ? nullptr : &found.front()->object();
+    }
+    // The three views at `distance` along the camera's look, and what they show of him.
+    Measure look(float distance, const std::filesystem::path& shot = {}) {
+        engine::Object* s = soldier();
+        if (!s) return {};
+        const float r = glm::radians(place.yaw);
+        const engine::Vec2 at = place.eye + engine::Vec2(-std::sin(r), -std::cos(r)) * distance;
+        s->local().position = {at.x, ridgeline::scenes::groundHeight(place.environment, at.x, at.y), at.y};
+        s->local().rotation = engine::eulerDegrees(0.0f, place.yaw + 180.0f, 0.0f);
+        s->setActive(true);
+        window_->frame(frameTime);  // the pose and the transforms follow the move
+        std::vector<std::uint8_t> with, withoutShadow, without;
+        int w = 0, h = 0;
+        window_->capture(with, w, h);
+        if (!shot.empty()) engine::window::writePng(shot, with, w, h);
+        std::vector<engine::render::MeshRenderer*> parts;
+        s->getComponentsInChildren(parts, true);
+        std::vector<bool> shadows;
+        for (auto* p : parts) shadows.push_back(p->castShadows), p->castShadows = false;
+        window_->capture(withoutShadow, w, h);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->castShadows = shadows[i];
+        s->setActive(false);
+        window_->capture(without, w, h);
+        if (w != width || h != height) return {};
+        return measure(with, withoutShadow, without);
+    }
+
+private:
+    engine::Engine engine_;
+    std::unique_ptr<engine::window::SdlWindow> window_;
+};
+
+struct Row {
+    std::string environment;
+    bool night = false;
+    float yaw = 0.0f;
+    std::array<Measure, distances.size()> at;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path shots;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
+    if (!shots.empty()) std::filesystem::create_directories(shots);
+    const DataDirectory data;
+    Bench bench(data.path);
+    if (!bench.windowed()) {
+        std::printf("the figures need a display: run under xvfb-run\n");
+        return 0;
+    }
+    const auto t0 = Clock::now();
+    const auto& campaign = ridgeline::level_data::campaign();
+    std::vector<Row> rows;
+    int views = 0;
+    for (const auto& [name, env] : campaign.environments)
+        for (bool night : {false, true}) {
+            // Only the times of day the campaign plays there.
+            const ridgeline::level_data::Level* first = nullptr;
+            for (const auto& l : campaign.levels)
+                if (l.environment == name && l.night == night) {
+                    first = &l;
+                    break;
+                }
+            if (!first) continue;
+            place = {name, night, first->playerPosition, first->playerYaw};
+            Row row{name, night, 0.0f, {}};
+            bool clear = false;
+            for (int turn = 0; turn < 12 && !clear; ++turn) {
+                place.yaw = first->playerYaw + 30.0f * static_cast<float>(turn);
+                bench.load();
+                clear = true;
+                for (std::size_t d = 0; d < distances.size(); ++d) {
+                    const bool shoot = !shots.empty() && distances[d] == 40.0f;
+                    row.at[d] =
+                        bench.look(distances[d], shoot ? shots / (name + (night ? "_night" : "_day") + ".png")
+                                                       : std::filesystem::path{});
+                    ++views;
+                    if (row.at[d].heightPx < visibleShare * expectedHeightPx(distances[d])) clear = false;
+                }
+            }
+            row.yaw = place.yaw;
+            if (!clear)
+                std::printf("%s %s: no clear view found, the last one is reported\n", name.c_str(),
+                            night ? "night" : "day");
+            rows.push_back(row);
+        }
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+
+    // One figure a line, "name: value unit", so that scripts/bench can compare revisions.
+    std::printf("a soldier at 1280x720, vertical field of view %.0f degrees\n", fieldOfView);
+    for (std::size_t d = 0; d < distances.size(); ++d)
+        std::printf("  expected height at %.0f m: %.1f px\n", distances[d], expectedHeightPx(distances[d]));
+    for (const Row& r : rows)
+        for (std::size_t d = 0; d < distances.size(); ++d) {
+            const Measure& m = r.at[d];
+            const std::string what = r.environment + (r.night ? " night " : " day ") +
+                                     std::to_string(static_cast<int>(distances[d])) + " m";
+            std::printf("  %s height: %d px\n", what.c_str(), m.heightPx);
+            std::printf("  %s contrast: %.1f dL\n", what.c_str(), std::fabs(m.soldierL - m.backgroundL));
+        }
+    std::printf("  views drawn: %d\n", views * 3);
+    std::printf("  run time: %.1f s\n", seconds);
+
+    // The same as a table; dL is the difference of CIE lightness (0 black, 100 white),
+    // negative where he is darker than what is behind him.
+    std::printf("\n| place | time | look | distance | height px | soldier L | background L | dL |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const Row& r : rows)
+        for (std::size_t d = 0; d < distances.size(); ++d) {
+            const Measure& m = r.at[d];
+            std::printf("| %s | %s | %.0f | %.0f m | %d | %.1f | %.1f | %+.1f |\n", r.environment.c_str(),
+                        r.night ? "night" : "day", std::fmod(r.yaw + 360.0f, 360.0f), distances[d],
+                        m.heightPx, m.soldierL, m.backgroundL, m.soldierL - m.backgroundL);
+        }
+    return 0;
+}
