@@ -140,7 +140,7 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
                 r->onDamaged.connect([&hits](shooter::EnemyDamageReceiver&, const shooter::DamageInfo& info) {
                     if (info.fromPlayer) ++hits;
                 });
-            shooter::setAutoplay(*scene, true);
+            shooter::setAutoplay(*scene, true, o.skill);
             if (auto* p = shooter::Squad::of(*scene).player())
                 if (auto* a = p->object().getComponent<shooter::Autoplay>())
                     a->seed(static_cast<unsigned>(level * 7919 + run * 104729));
@@ -215,7 +215,7 @@ int runProcess(const std::vector<std::string>& args) {
 
 std::string playtestUsage() {
     return "ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
-           "                   [--jobs J] --out DIR\n"
+           "                   [--skill novice|average|expert] [--jobs J] --out DIR\n"
            "  plays each level headless with autoplay; writes DIR/playtest.csv and DIR/playtest.png\n";
 }
 
@@ -258,6 +258,11 @@ std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& 
             auto v = value();
             if (!v || (*v != "start" && *v != "campaign")) return "--loadout takes start or campaign";
             o.campaign = *v == "campaign";
+        } else if (a == "--skill") {
+            auto v = value();
+            auto skill = v ? shooter::parseAutoplaySkill(*v) : std::nullopt;
+            if (!skill) return "--skill takes novice, average or expert";
+            o.skill = *skill;
         } else if (a == "--out") {
             auto v = value();
             if (!v || v->empty()) return "--out takes a directory";

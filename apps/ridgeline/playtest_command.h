@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kits/shooter/autoplay.h"
+
 namespace ridgeline {
 
 struct PlaytestOptions {
@@ -12,6 +14,7 @@ struct PlaytestOptions {
     int runs = 1;
     double seconds = 300.0;
     bool campaign = false;  // loadout: the start pair, or what earlier victories bought
+    shooter::AutoplaySkill skill = shooter::AutoplaySkill::average;
     int jobs = 1;
     std::string out;
 };

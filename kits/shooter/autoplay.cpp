@@ -7,6 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
@@ -31,7 +33,166 @@ Vec3 flat(Vec3 v) {
 float yawTowards(const Vec3& to) {
     return glm::degrees(std::atan2(-to.x, -to.z));
 }
+
+// What a phone player sees: a 720p screen in landscape, a standing man's height.
+constexpr float screenHeight = 720.0f;
+constexpr float screenAspect = 1280.0f / 720.0f;
+constexpr float figureHeight = 1.8f;
+// The brightness (as the lit shader sums it) below which a figure is lost against the
+// ground, and above which he stands out fully; a body faces the sun with about this much
+// of its surface on average, and the sky light reaches its sides at this share.
+constexpr float darkLight = 0.18f;
+constexpr float fullLight = 0.60f;
+constexpr float bodyFacing = 0.5f;
+constexpr float skyOnSides = 0.75f;
+
+float luminance(const engine::Color& c) {
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
+
+struct SkillNumbers {
+    float reactionTime, turnSpeed, turnGain, aimError, aimErrorPerMetre, noticePixels, scanAngle, scanPeriod,
+        searchDelay;
+};
+// Keep in step with the table in docs/playtest.md.
+SkillNumbers numbersFor(AutoplaySkill skill) {
+    switch (skill) {
+        case AutoplaySkill::novice:
+            return {0.45f, 160.0f, 6.0f, 0.10f, 0.007f, 16.0f, 35.0f, 4.5f, 5.0f};
+        case AutoplaySkill::expert:
+            return {0.18f, 340.0f, 14.0f, 0.035f, 0.0025f, 10.0f, 80.0f, 2.5f, 2.5f};
+        case AutoplaySkill::average:
+            break;
+    }
+    return {0.25f, 260.0f, 10.0f, 0.06f, 0.004f, 12.0f, 60.0f, 3.0f, 3.5f};
+}
 }  // namespace
+
+std::optional<AutoplaySkill> parseAutoplaySkill(std::string_view name) {
+    for (AutoplaySkill s : {AutoplaySkill::novice, AutoplaySkill::average, AutoplaySkill::expert})
+        if (name == autoplaySkillName(s)) return s;
+    return std::nullopt;
+}
+
+const char* autoplaySkillName(AutoplaySkill skill) {
+    switch (skill) {
+        case AutoplaySkill::novice:
+            return "novice";
+        case AutoplaySkill::expert:
+            return "expert";
+        case AutoplaySkill::average:
+            break;
+    }
+    return "average";
+}
+
+void Autoplay::applySkill(AutoplaySkill skill) {
+    const SkillNumbers n = numbersFor(skill);
+    skill_ = skill;
+    reactionTime = n.reactionTime;
+    turnSpeed = n.turnSpeed;
+    turnGain = n.turnGain;
+    aimError = n.aimError;
+    aimErrorPerMetre = n.aimErrorPerMetre;
+    noticePixels = n.noticePixels;
+    scanAngle = n.scanAngle;
+    scanPeriod = n.scanPeriod;
+    searchDelay = n.searchDelay;
+}
+
+float Autoplay::visibilityAt(const engine::Scene& scene, const Vec3& eye, const Vec3& at) {
+    using engine::render::Light;
+    using engine::render::PointLight;
+    const Light* light = Light::find(scene);
+    // No light in the scene: the renderer's own default sun and sky, no fog.
+    const Vec3 sunDir = light ? light->direction() : glm::normalize(Vec3(-0.4f, -1.0f, -0.3f));
+    const float sun = light ? luminance(light->color) * light->intensity : 1.0f;
+    const float sky = light ? luminance(light->ambient) : luminance(engine::Color(0.4f, 0.42f, 0.46f, 1.0f));
+    // A standing body catches the sun on its sides: the higher the sun, the less.
+    const float sideways = glm::length(glm::vec2(sunDir.x, sunDir.z));
+    float brightness = sky * skyOnSides + sun * sideways * bodyFacing;
+    for (const PointLight* lamp : scene.findAll<PointLight>()) {
+        const float d = glm::distance(lamp->object().worldPosition(), at);
+        const float fade = std::clamp(1.0f - d / std::max(lamp->range, 1e-3f), 0.0f, 1.0f);
+        brightness += luminance(lamp->color) * lamp->intensity * fade * fade * bodyFacing;
+    }
+    float lit = std::clamp((brightness - darkLight) / (fullLight - darkLight), 0.0f, 1.0f);
+    if (light && light->fog) {
+        const float d = glm::distance(eye, at);
+        lit *= 1.0f - std::clamp((d - light->fogStart) / std::max(light->fogEnd - light->fogStart, 1e-3f),
+                                 0.0f, 1.0f);
+    }
+    return lit;
+}
+
+void Autoplay::listenForShots() {
+    std::erase_if(listening_, [](const engine::Ref<EnemyAttack>& r) { return !r; });
+    for (EnemyAttack* attack : scene().findAll<EnemyAttack>()) {
+        bool known = false;
+        for (const auto& r : listening_) known = known || r.get() == attack;
+        if (known) continue;
+        listening_.emplace_back(attack);
+        // The soldier may outlive the autoplay (switched off, player gone): a weak handle.
+        attack->onShot.connect([self = engine::Ref<Autoplay>(this)](EnemyAttack& a) {
+            if (Autoplay* me = self.get(); me && me->isEnabled()) me->heardShot(a);
+        });
+    }
+}
+
+void Autoplay::heardShot(EnemyAttack& attack) {
+    const Vec3 from = attack.object().worldPosition();
+    if (glm::distance(from, object().worldPosition()) > hearingRange) return;
+    const double now = clock().time();
+    for (Heard& h : heard_)
+        if (h.soldier.get() == &attack.object()) {
+            h.from = from;
+            h.time = now;
+            return;
+        }
+    heard_.push_back({&attack.object(), from, now});
+}
+
+double Autoplay::lastShotOf(const engine::Object& soldier) const {
+    for (const Heard& h : heard_)
+        if (h.soldier.get() == &soldier) return h.time;
+    return -1e9;
+}
+
+bool Autoplay::recentSound(double now, Vec3& from) const {
+    // Turning to a shot takes the same moment as reacting to a man showing.
+    double latest = -1e9;
+    for (const Heard& h : heard_)
+        if (h.time > latest && now - h.time >= reactionTime && now - h.time < hearingMemory) {
+            latest = h.time;
+            from = h.from;
+        }
+    return latest > -1e9;
+}
+
+bool Autoplay::noticeable(EnemyDamageReceiver& enemy, bool tracked, double now) const {
+    auto* controller = object().getComponent<FirstPersonController>();
+    engine::Object* camObject = controller ? controller->cameraObject.get() : nullptr;
+    if (!camObject) return false;
+    auto* camera = camObject->getComponent<engine::render::Camera>();
+    const float fov = camera ? camera->fieldOfView : 60.0f;
+    const float nearClip = camera ? camera->nearClip : 0.3f;
+    const glm::quat view = camObject->worldRotation();
+    const Vec3 eye = camObject->worldPosition();
+    const Vec3 chest = enemy.object().worldPosition() + Vec3(0.0f, figureHeight * 0.6f, 0.0f);
+    // In the camera's frame: x right, y up, z ahead.
+    const Vec3 rel = glm::inverse(view) * (chest - eye);
+    const float ahead = -rel.z;
+    if (ahead < nearClip) return false;
+    const float halfHeight = ahead * std::tan(glm::radians(fov * 0.5f));
+    // Part of him on screen is enough to catch the eye: half a body past the edge still shows.
+    if (std::fabs(rel.y) > halfHeight + figureHeight * 0.5f) return false;
+    if (std::fabs(rel.x) > halfHeight * screenAspect + 0.3f) return false;
+    if (now - lastShotOf(enemy.object()) < flashTime) return true;
+    const float pixels = figureHeight / (2.0f * halfHeight) * screenHeight;
+    const float needed = noticePixels * (tracked ? keepShare : 1.0f);
+    if (pixels < needed) return false;  // too small whatever the light
+    return pixels * visibilityAt(scene(), eye, chest) >= needed;
+}
 
 engine::Object* Autoplay::target() const {
     return target_.get();
@@ -39,6 +200,8 @@ engine::Object* Autoplay::target() const {
 
 void Autoplay::start() {
     lastPosition_ = object().worldPosition();
+    scanStart_ = lastCue_ = clock().time();
+    if (auto* look = object().getComponent<LookControl>()) scanCentre_ = look->yaw();
 }
 
 void Autoplay::release() {
@@ -124,6 +287,7 @@ void Autoplay::chooseTarget(WeaponManager* weapons) {
             nearest = e;
         }
         if (d > reach) continue;
+        if (!noticeable(*e, &e->object() == previous && tracked_.get() == previous, clock().time())) continue;
         Vec3 aim;
         if (!visibleFromEye(*e, aim)) continue;
         float score = d;
@@ -287,6 +451,8 @@ void Autoplay::update() {
 
     if (now >= nextCheck_) {
         nextCheck_ = now + checkInterval;
+        listenForShots();
+        std::erase_if(heard_, [&](const Heard& h) { return !h.soldier || now - h.time > hearingMemory; });
         chooseTarget(weapons);
     }
     if (takeCover(now, dt)) return;
@@ -298,6 +464,8 @@ void Autoplay::update() {
     bool wantSwitch = false;
 
     if (t && visible_) {
+        lastCue_ = scanStart_ = now;
+        scanCentre_ = look->yaw();
         // A target in sight: after the reaction time, track it with the thumb's error.
         Vec3 tp = t->worldPosition();
         targetVelocity_ = glm::mix(targetVelocity_, (tp - lastTargetPos_) / dt, std::min(1.0f, dt * 5.0f));
@@ -337,16 +505,35 @@ void Autoplay::update() {
             pull = false;
         }
     } else {
+        Vec3 heardFrom(0.0f);
         if (controller->timeSinceDamage() < 1.5f) {
             // Shot at by someone unseen: turn to where it came from.
-            Vec3 to = controller->lastDamageFrom() - eye;
-            turnTowards(yawTowards(to), 0.0f, dt);
-        } else if (t) {
-            // No one in sight: walk to the nearest along the mesh.
-            float yaw = walkAlongPath(t->worldPosition(), strafe_);
-            engine::Vec2 err = turnTowards(yaw, 0.0f, dt);
-            walk = std::fabs(err.x) < 45.0f ? 1.0f : 0.3f;
-            side = strafe_;
+            scanCentre_ = yawTowards(controller->lastDamageFrom() - eye);
+            turnTowards(scanCentre_, 0.0f, dt);
+            lastCue_ = scanStart_ = now;
+        } else if (recentSound(now, heardFrom)) {
+            // A shot heard: look that way and hold still until the eye finds him.
+            scanCentre_ = yawTowards(heardFrom - eye);
+            turnTowards(scanCentre_, 0.0f, dt);
+            lastCue_ = scanStart_ = now;
+        } else {
+            // Nothing in sight: sweep the view either side of where the last contact was.
+            const float phase = static_cast<float>(now - scanStart_) / std::max(scanPeriod, 0.1f);
+            const float sweep = scanAngle * std::sin(phase * 2.0f * glm::pi<float>());
+            if (t && now - lastCue_ >= searchDelay) {
+                // Still nothing: head for the fight (the nearest soldier stands for what a
+                // player knows of the map), the stick keeping the path while the eyes sweep.
+                float yaw = walkAlongPath(t->worldPosition(), strafe_);
+                turnTowards(yaw + sweep, 0.0f, dt);
+                const float off = glm::radians(std::remainder(yaw - look->yaw(), 360.0f));
+                // Far off the path (just turned round): turn first, walk after.
+                const float pace = std::fabs(off) < glm::radians(100.0f) ? 1.0f : 0.3f;
+                walk = std::cos(off) * pace;
+                side = std::clamp(-std::sin(off) * pace + strafe_, -1.0f, 1.0f);
+                scanCentre_ = yaw;
+            } else {
+                turnTowards(scanCentre_ + sweep, 0.0f, dt);
+            }
         }
     }
     // Out of sight is the time to fill the magazine; an empty one is filled anywhere.
@@ -382,19 +569,19 @@ void Autoplay::describe(engine::Describer& d) {
         .field("targetVisible", visible_)
         .field("tracking", tracked_.get() != nullptr)
         .field("aimError", aimErrorNow_)
+        .field("skill", std::string(autoplaySkillName(skill_)))
         .field("firing", firing_);
 }
 
-bool setAutoplay(engine::Scene& scene, bool on) {
+bool setAutoplay(engine::Scene& scene, bool on, AutoplaySkill skill) {
     FirstPersonController* player = Squad::of(scene).player();
     if (!player) player = scene.findFirst<FirstPersonController>();
     if (!player) return false;
     auto* autoplay = player->object().getComponent<Autoplay>();
     if (on) {
-        if (!autoplay)
-            player->object().addComponent<Autoplay>();
-        else
-            autoplay->setEnabled(true);
+        if (!autoplay) autoplay = &player->object().addComponent<Autoplay>();
+        autoplay->applySkill(skill);
+        autoplay->setEnabled(true);
     } else if (autoplay) {
         autoplay->setEnabled(false);
     }
