@@ -38,7 +38,7 @@ const char* usageText() {
            "       ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete "
            "KEY\n"
            "       ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
-           "                          [--jobs J] --out DIR\n"
+           "                          [--jobs J] [--keep-replays] --out DIR\n"
            "commands (each takes --help):\n"
            "  profile              read and change the stored profile\n"
            "  playtest             play the levels headless with autoplay and chart the results\n"
@@ -61,6 +61,9 @@ const char* usageText() {
            "  --locale NAME        culture of dates and times (de_DE, ja_JP, ...); default from\n"
            "                       LC_ALL, LC_TIME or LANG\n"
            "  --audio-capture FILE write what the player would hear to FILE (WAV), in simulated time\n"
+           "  --record FILE        keep the run's profile, seed and every frame's input in FILE\n"
+           "  --replay FILE        play a recorded run back frame for frame (in a window, or with\n"
+           "                       --headless); a file from another version is refused\n"
            "  --version            the game's version\n"
            "  --help               this text\n";
 }
@@ -101,7 +104,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--data-dir" || a == "--script" || a == "--screenshot" || a == "--scene" ||
-                   a == "--audio-capture") {
+                   a == "--audio-capture" || a == "--record" || a == "--replay") {
             auto s = value(a.c_str());
             if (!s || s->empty()) return a + " needs a value";
             if (a == "--data-dir")
@@ -112,6 +115,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
                 o.screenshot = *s;
             else if (a == "--audio-capture")
                 o.audioCapture = *s;
+            else if (a == "--record")
+                o.record = *s;
+            else if (a == "--replay")
+                o.replay = *s;
             else
                 o.scene = *s;
         } else if (a == "--locale") {
@@ -145,6 +152,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
         }
     }
     if (o.seconds && o.frames) return std::string("give --seconds or --frames, not both");
+    // A replay carries its own start, profile and input; nothing else may steer it.
+    if (o.replay && (o.record || o.script || o.scene || o.dataDir))
+        return std::string(
+            "--replay plays a recorded run as it was: not with --record, --script, --scene or --data-dir");
     if (o.seconds && *o.seconds / o.fixedDt.value_or(1.0 / 60.0) > maxFrames)
         return std::string("--seconds at this --fixed-dt would run more than 10000000 frames");
     const double planned = o.seconds  ? *o.seconds

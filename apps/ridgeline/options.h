@@ -18,6 +18,8 @@ struct Options {
     std::optional<double> adDelay;
     std::optional<std::string> locale;        // culture of dates and times; default from the environment
     std::optional<std::string> audioCapture;  // write what the listener hears to this WAV file
+    std::optional<std::string> record;        // keep the run's inputs in this replay file
+    std::optional<std::string> replay;        // play a recorded run back, frame for frame
     bool help = false;
     bool version = false;
 };

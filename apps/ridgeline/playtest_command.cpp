@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -97,14 +98,48 @@ struct Row {
     int shots = 0, hits = 0;
 };
 
-Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work) {
+std::string floatBits(float v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", std::bit_cast<std::uint32_t>(v));
+    return text;
+}
+
+std::string endState(engine::Engine& engine) {
+    auto& s = engine.settings();
+    std::string state = "kills " + std::to_string(s.getInt(keys::EnemyKilled)) + " dead " +
+                        std::to_string(s.getInt(keys::PlayerKill));
+    engine::Scene* scene = engine.scenes().current();
+    if (!scene) return state + " no scene";
+    auto where = [&state](const char* what, engine::Object& o) {
+        const engine::Vec3 p = o.worldPosition();
+        state +=
+            std::string(" ") + what + " " + o.name() + " " + floatBits(p.x) + floatBits(p.y) + floatBits(p.z);
+    };
+    if (auto* p = scene->findFirst<shooter::FirstPersonController>(true)) {
+        state += " health " + floatBits(p->hitPoints);
+        where("player", p->object());
+    }
+    for (auto* r : scene->findAll<shooter::EnemyDamageReceiver>(true)) where("soldier", r->object());
+    return state;
+}
+
+constexpr const char* catalogueName = "Weapons.xml";
+
+// One battle: autoplay's when `play` is empty, else the replay's frames.
+Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill skill, double seconds,
+              const fs::path& dir, engine::automation::Replay* record, const engine::automation::Replay* play,
+              std::string* state) {
+    namespace replay = engine::automation;
     Row row;
     row.level = level;
-    row.run = run;
-    const fs::path dir = work / ("level" + std::to_string(level));
     fs::create_directories(dir);
-    engine::writeFileAtomically(dir / "Weapons.xml",
-                                arsenal::writeCatalogueXml(loadoutFor(level, o.campaign)));
+    if (play) {
+        for (const auto& [name, content] : play->files)
+            if (name == catalogueName) engine::writeFileAtomically(dir / catalogueName, content);
+    } else {
+        engine::writeFileAtomically(dir / catalogueName,
+                                    arsenal::writeCatalogueXml(loadoutFor(level, campaign)));
+    }
     auto platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
     auto settings = std::make_unique<engine::Settings>();  // in memory: nothing to clean up
     engine::Engine engine(std::move(platform), std::move(settings));
@@ -113,12 +148,42 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     game.adLoadDelay = -1.0;
     installGame(engine, game);
     auto& s = engine.settings();
-    s.setInt(keys::LevelCount, level);
-    s.setInt(keys::Sound, 0);
-    s.setInt(keys::Music, 0);
-    s.setInt(keys::FireMode, 2);  // the autoplay pulls the trigger itself
+    if (play) {
+        for (const auto& [key, value] : play->settings) {
+            if (auto* i = std::get_if<std::int32_t>(&value))
+                s.setInt(key, *i);
+            else if (auto* f = std::get_if<float>(&value))
+                s.setFloat(key, *f);
+            else
+                s.setString(key, std::get<std::string>(value));
+        }
+        engine.wallClock().set(engine::WallTime(std::chrono::milliseconds(play->wallClockMs)));
+    } else {
+        s.setInt(keys::LevelCount, level);
+        s.setInt(keys::Sound, 0);
+        s.setInt(keys::Music, 0);
+        s.setInt(keys::FireMode, 2);  // the autoplay pulls the trigger itself
+        engine.wallClock().set(engine.wallClock().now());
+    }
     s.setString(keys::persistent, dir.string());
-    engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
+    std::unique_ptr<replay::ReplayRecorder> recorder;
+    std::unique_ptr<replay::ReplayPlayer> player;
+    const int battleScene = engine.scenes().indexOf("Battle");
+    if (record) {
+        replay::Replay header;
+        header.gameVersion = build_config::version;
+        header.description = "level " + std::to_string(level) + ", " + (campaign ? "campaign" : "start") +
+                             " loadout, " + shooter::autoplaySkillName(skill) + " autoplay, seed " +
+                             std::to_string(seed);
+        header.startScene = static_cast<std::uint32_t>(battleScene);
+        header.seed = seed;
+        header.wallClockMs = engine.wallClock().now().time_since_epoch().count();
+        header.settings = replay::settingsSnapshot(s);
+        header.files = {{catalogueName, engine::readRegularFile(dir / catalogueName, 1u << 20)}};
+        recorder = std::make_unique<replay::ReplayRecorder>(engine, std::move(header));
+    }
+    if (play) player = std::make_unique<replay::ReplayPlayer>(engine, *play);
+    engine.scenes().loadNow(battleScene);
     // The player's own hand on the screen: presses START once a cut scene offers it.
     engine::ui::EventSystem ui(engine);
     engine.addInputHandler(&ui);
@@ -127,32 +192,38 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     bool hooked = false;
     double t = 0.0;
     const int battle = engine.scenes().currentIndex();
-    while (t < o.seconds && engine.scenes().currentIndex() == battle) {
-        engine.frame(frameTime);
-        t += frameTime;
+    while ((player ? !player->done() : t < seconds) && engine.scenes().currentIndex() == battle) {
+        const double dt = player ? player->nextFrameTime() : frameTime;
+        if (player)
+            player->step();
+        else
+            engine.frame(dt);
+        t += dt;
         engine::Scene* scene = engine.scenes().current();
         if (!scene) break;
-        for (auto* start : ui.controlsFor(*scene, "GeneralScript.OnStartClick"))
-            if (ui.click(*scene, *start)) break;
+        if (!player)
+            for (auto* start : ui.controlsFor(*scene, "GeneralScript.OnStartClick"))
+                if (ui.click(*scene, *start)) break;
         if (!hooked && t > 0.5) {
             hooked = true;
             for (auto* r : scene->findAll<shooter::EnemyDamageReceiver>(true))
                 r->onDamaged.connect([&hits](shooter::EnemyDamageReceiver&, const shooter::DamageInfo& info) {
                     if (info.fromPlayer) ++hits;
                 });
-            shooter::setAutoplay(*scene, true, o.skill);
-            if (auto* p = shooter::Squad::of(*scene).player())
-                if (auto* a = p->object().getComponent<shooter::Autoplay>())
-                    a->seed(static_cast<unsigned>(level * 7919 + run * 104729));
+            if (!player) {
+                shooter::setAutoplay(*scene, true, skill);
+                if (auto* p = shooter::Squad::of(*scene).player())
+                    if (auto* a = p->object().getComponent<shooter::Autoplay>()) a->seed(seed);
+            }
         }
         const int total = s.getInt(keys::TotalEnemies);
         if (total > 0 && s.getInt(keys::EnemyKilled) >= total) {
             row.outcome = "won";
-            break;
+            if (!player) break;
         }
         if (s.getInt(keys::PlayerKill) == 1) {
             row.outcome = "died";
-            break;
+            if (!player) break;
         }
     }
     // A level with a mission clock is won only within it; the clock ending ends nothing
@@ -169,8 +240,63 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
         for (auto* w : scene->findAll<shooter::Weapon>(true)) row.shots += w->shotsFired();
     }
     row.hits = hits;
+    if (state) *state = endState(engine);
+    if (recorder) *record = recorder->finish();
     return row;
 }
+
+unsigned seedFor(int level, int run) {
+    return static_cast<unsigned>(level * 7919 + run * 104729);
+}
+
+Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work) {
+    engine::automation::Replay replay;
+    const fs::path dir = work / ("level" + std::to_string(level));
+    Row row = runBattle(level, o.campaign, seedFor(level, run), o.skill, o.seconds, dir,
+                        o.keepReplays ? &replay : nullptr, nullptr, nullptr);
+    row.run = run;
+    if (o.keepReplays && row.outcome != "won") {
+        const fs::path replays = fs::path(o.out) / "replays";
+        fs::create_directories(replays);
+        engine::automation::saveReplay(
+            replays / ("level" + std::to_string(level) + "-run" + std::to_string(run) + ".replay"), replay);
+    }
+    return row;
+}
+
+}  // namespace
+
+BattleEnd playBattle(int level, bool campaignLoadout, unsigned seed, double seconds, const fs::path& work,
+                     engine::automation::Replay* record) {
+    BattleEnd end;
+    Row row = runBattle(level, campaignLoadout, seed, shooter::AutoplaySkill::average, seconds, work, record,
+                        nullptr, &end.state);
+    end.outcome = row.outcome;
+    end.kills = row.kills;
+    end.total = row.total;
+    end.time = row.time;
+    return end;
+}
+
+BattleEnd replayBattle(const engine::automation::Replay& replay, const fs::path& work) {
+    BattleEnd end;
+    const int level = [&] {
+        for (const auto& [key, value] : replay.settings)
+            if (key == keys::LevelCount)
+                if (auto* i = std::get_if<std::int32_t>(&value)) return *i;
+        return 0;
+    }();
+    // Autoplay does not play a replay: its recorded input does, so the skill is never asked.
+    Row row = runBattle(level, false, replay.seed, shooter::AutoplaySkill::average, 0.0, work, nullptr,
+                        &replay, &end.state);
+    end.outcome = row.outcome;
+    end.kills = row.kills;
+    end.total = row.total;
+    end.time = row.time;
+    return end;
+}
+
+namespace {
 
 std::string csvLine(const Row& r) {
     char line[200];
@@ -215,8 +341,10 @@ int runProcess(const std::vector<std::string>& args) {
 
 std::string playtestUsage() {
     return "ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
-           "                   [--skill novice|average|expert] [--jobs J] --out DIR\n"
-           "  plays each level headless with autoplay; writes DIR/playtest.csv and DIR/playtest.png\n";
+           "                   [--skill novice|average|expert] [--jobs J] [--keep-replays] --out DIR\n"
+           "  plays each level headless with autoplay; writes DIR/playtest.csv and DIR/playtest.png\n"
+           "  --keep-replays keeps every lost run (died or unfinished) as DIR/replays/levelL-runR.replay,\n"
+           "  for `ridgeline --replay FILE`\n";
 }
 
 std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& args, PlaytestOptions& o) {
@@ -263,6 +391,8 @@ std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& 
             auto skill = v ? shooter::parseAutoplaySkill(*v) : std::nullopt;
             if (!skill) return "--skill takes novice, average or expert";
             o.skill = *skill;
+        } else if (a == "--keep-replays") {
+            o.keepReplays = true;
         } else if (a == "--out") {
             auto v = value();
             if (!v || v->empty()) return "--out takes a directory";

@@ -1,9 +1,11 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/automation/replay.h"
 #include "kits/shooter/autoplay.h"
 
 namespace ridgeline {
@@ -16,8 +18,26 @@ struct PlaytestOptions {
     bool campaign = false;  // loadout: the start pair, or what earlier victories bought
     shooter::AutoplaySkill skill = shooter::AutoplaySkill::average;
     int jobs = 1;
+    bool keepReplays = false;  // DIR/replays/levelL-runR.replay for every run not won
     std::string out;
 };
+
+// The end of one headless battle, exact: kills, the player's health and where every
+// soldier and the player stand, as the bits of their floats. Two runs that end alike give
+// the same text.
+struct BattleEnd {
+    std::string outcome;  // won, died or unfinished
+    int kills = 0, total = 0;
+    double time = 0.0;
+    std::string state;
+};
+
+// Plays `level` headless with autoplay as the playtest does, for at most `seconds`,
+// recording it into `record` when given. `work` holds the run's files.
+BattleEnd playBattle(int level, bool campaignLoadout, unsigned seed, double seconds,
+                     const std::filesystem::path& work, engine::automation::Replay* record);
+// Plays a replay made by playBattle back, headless, to its last frame.
+BattleEnd replayBattle(const engine::automation::Replay& replay, const std::filesystem::path& work);
 
 // Reads the playtest's options; the message says what is wrong.
 std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& args, PlaytestOptions& o);

@@ -5,14 +5,18 @@
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
+#include "apps/ridgeline/script_setup.h"
 #include "apps/ridgeline/windowed.h"
 #include "build_config.h"
+#include "engine/automation/replay.h"
 #include "engine/automation/script_runner.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/mixer/capture_backend.h"
+#include "engine/platform/files.h"
 #include "engine/ui/event_system.h"
 #include "game/app/first_run_defaults.h"
+#include "game/data/profile_keys.h"
 #include "game/game_setup.h"
 
 using namespace ridgeline;
@@ -21,16 +25,24 @@ namespace {
 
 constexpr double kDefaultFrameTime = 1.0 / 60.0;
 
-std::unique_ptr<engine::Engine> makeEngine(const Options& o) {
-    auto dir = o.dataDir ? std::filesystem::path(*o.dataDir)
-                         : engine::Platform::defaultDataDirectory(build_config::appId);
+namespace replay = engine::automation;
+
+// The one file besides the profile that a battle reads.
+constexpr const char* catalogueName = "Weapons.xml";
+constexpr std::size_t maxCatalogueBytes = 1u << 20;
+
+std::unique_ptr<engine::Engine> makeEngine(const Options& o, const std::filesystem::path* scratch) {
+    auto dir = scratch     ? *scratch
+               : o.dataDir ? std::filesystem::path(*o.dataDir)
+                           : engine::Platform::defaultDataDirectory(build_config::appId);
     std::unique_ptr<engine::Platform> platform;
     if (o.headless)
         platform = std::make_unique<engine::HeadlessPlatform>(build_config::appId, dir);
     else
         platform = std::make_unique<engine::Platform>(build_config::appId, dir);
     platform->setTouchControlsForced(o.touch);
-    auto settings = std::make_unique<engine::Settings>(dir);
+    // A replay's profile is its own: it must never reach the player's.
+    auto settings = scratch ? std::make_unique<engine::Settings>() : std::make_unique<engine::Settings>(dir);
     return std::make_unique<engine::Engine>(std::move(platform), std::move(settings));
 }
 
@@ -40,12 +52,72 @@ bool limitReached(const Options& o, long frames) {
     return false;
 }
 
+// The catalogue the run will read, where "persistent" points or else in the data directory.
+std::vector<std::pair<std::string, std::string>> filesToRecord(engine::Engine& engine, const Options& o) {
+    std::vector<std::filesystem::path> places;
+    if (auto p = engine.settings().getString(ridgeline::keys::persistent); !p.empty()) places.emplace_back(p);
+    places.push_back(o.dataDir ? std::filesystem::path(*o.dataDir)
+                               : engine::Platform::defaultDataDirectory(build_config::appId));
+    for (const auto& dir : places) {
+        try {
+            return {{catalogueName, engine::readRegularFile(dir / catalogueName, maxCatalogueBytes)}};
+        } catch (const engine::FileError&) {
+        }
+    }
+    return {};  // the game makes it from the built-in text, and will again on replay
+}
+
+// Puts the recorded profile and files in place in the replay's own directory.
+std::optional<std::string> setUpReplay(engine::Engine& engine, const replay::Replay& r,
+                                       const std::filesystem::path& dir) {
+    if (r.startScene >= engine.scenes().buildList().size())
+        return "the replay starts in scene " + std::to_string(r.startScene) +
+               ", which this game does not have";
+    for (const auto& [key, value] : r.settings) {
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            engine.settings().setInt(key, *i);
+        else if (auto* f = std::get_if<float>(&value))
+            engine.settings().setFloat(key, *f);
+        else
+            engine.settings().setString(key, std::get<std::string>(value));
+    }
+    // Recorded paths pointed at the recording machine; the files now live here.
+    engine.settings().setString(ridgeline::keys::persistent, dir.string());
+    for (const auto& [name, content] : r.files) {
+        if (name != catalogueName) return "the replay carries a file '" + name + "' that no run reads";
+        engine::writeFileAtomically(dir / name, content);
+    }
+    engine.wallClock().set(engine::WallTime(std::chrono::milliseconds(r.wallClockMs)));
+    return std::nullopt;
+}
+
 }  // namespace
 
-int runSession(const Options& o) {
+int runSession(const Options& options) {
+    Options o = options;
+    std::optional<replay::Replay> recorded;
+    ScratchDataDirectory replayScratch;
+    std::filesystem::path replayDir;
+    if (o.replay) {
+        try {
+            recorded = replay::loadReplay(*o.replay);
+            replay::checkReplayVersion(*recorded, build_config::version);
+        } catch (const replay::ReplayError& e) {
+            std::cerr << "ridgeline: " << e.what() << "\n";
+            return 2;
+        }
+        replayDir = replayScratch.make();
+        if (replayDir.empty()) {
+            std::cerr << "ridgeline: cannot make a directory to play the replay in\n";
+            return 1;
+        }
+        // The window plays it on fixed frames, as long as it was recorded.
+        if (!o.frames && !o.seconds) o.frames = static_cast<long>(recorded->frames.size());
+        if (!o.fixedDt && !recorded->frames.empty()) o.fixedDt = recorded->frames.front().frameTime;
+    }
     std::unique_ptr<engine::Engine> engine;
     try {
-        engine = makeEngine(o);
+        engine = makeEngine(o, recorded ? &replayDir : nullptr);
     } catch (const std::exception& e) {
         std::cerr << "ridgeline: " << e.what() << "\n";
         return 1;
@@ -91,8 +163,53 @@ int runSession(const Options& o) {
         }
     }
 
+    std::unique_ptr<replay::ReplayPlayer> player;
+    std::unique_ptr<replay::ReplayRecorder> recorder;
+    if (recorded) {
+        try {
+            if (auto error = setUpReplay(*engine, *recorded, replayDir)) {
+                std::cerr << "ridgeline: " << *o.replay << ": " << *error << "\n";
+                return 2;
+            }
+        } catch (const engine::FileError& e) {
+            std::cerr << "ridgeline: " << e.what() << "\n";
+            return 1;
+        }
+        start = static_cast<int>(recorded->startScene);
+        player = std::make_unique<replay::ReplayPlayer>(*engine, std::move(*recorded));
+    } else if (o.record) {
+        try {
+            engine::checkReplaceableTarget(*o.record);
+        } catch (const engine::FileError& e) {
+            std::cerr << "ridgeline: " << e.what() << "\n";
+            return 2;
+        }
+        replay::Replay header;
+        header.gameVersion = build_config::version;
+        header.description = "scene " + std::to_string(start);
+        header.startScene = static_cast<std::uint32_t>(start);
+        header.wallClockMs = engine->wallClock().now().time_since_epoch().count();
+        // From here on both the run and its replay read the same simulated date and time.
+        engine->wallClock().set(engine->wallClock().now());
+        header.settings = replay::settingsSnapshot(engine->settings());
+        header.files = filesToRecord(*engine, o);
+        recorder = std::make_unique<replay::ReplayRecorder>(*engine, std::move(header));
+    }
+    // Kept whatever ends the run: a lost run is the one worth watching.
+    auto saveRecording = [&](int status) {
+        if (!recorder) return status;
+        try {
+            replay::saveReplay(*o.record, recorder->finish());
+        } catch (const replay::ReplayError& e) {
+            std::cerr << "ridgeline: " << e.what() << "\n";
+            return 1;
+        }
+        return status;
+    };
+
     const double dt = o.fixedDt.value_or(kDefaultFrameTime);
-    if (!o.headless) return runWindowedSession(*engine, ui, o, start, o.script ? &scriptFile : nullptr, dt);
+    if (!o.headless)
+        return saveRecording(runWindowedSession(*engine, ui, o, start, o.script ? &scriptFile : nullptr, dt));
 
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
@@ -105,6 +222,7 @@ int runSession(const Options& o) {
         engine->audio().setBackend(std::move(backend));
     }
     auto captureAtEnd = [&](int status) {
+        status = saveRecording(status);
         if (capture && !capture->finish()) {
             std::cerr << "ridgeline: could not write " << *o.audioCapture << "\n";
             return 1;
@@ -122,7 +240,11 @@ int runSession(const Options& o) {
     }
     long frames = 0;
     while (!engine->platform().quitRequested() && !limitReached(o, frames)) {
-        engine->frame(dt);
+        if (player) {
+            if (!player->step()) break;
+        } else {
+            engine->frame(dt);
+        }
         ++frames;
     }
     return captureAtEnd(0);

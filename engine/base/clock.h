@@ -8,6 +8,7 @@ class Clock {
 public:
     float deltaTime() const { return static_cast<float>(unscaledDelta_ * timeScale_); }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    double unscaledDeltaExact() const { return unscaledDelta_; }  // as handed to the frame, for replays
     double time() const { return time_; }
     double realTime() const { return realTime_; }
     std::uint64_t frameCount() const { return frameCount_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace engine {
 
@@ -190,7 +191,52 @@ void Input::applyTouchEvents() {
     touchEvents_.insert(touchEvents_.begin(), deferred.begin(), deferred.end());
 }
 
+PendingInput Input::pending() const {
+    PendingInput p;
+    for (const auto& [name, sources] : axes_)
+        for (const auto& s : sources) p.axes.push_back({name, s.source, s.value});
+    for (const auto& [name, value] : axisDeltas_)
+        if (value != 0.0f) p.deltas.push_back({name, value});
+    for (const auto& [name, b] : buttons_)
+        if (!b.holders.empty() || b.pressQueued) p.buttons.push_back({name, b.holders, b.pressQueued});
+    std::sort(p.axes.begin(), p.axes.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.name, a.source) < std::tie(b.name, b.source);
+    });
+    std::sort(p.deltas.begin(), p.deltas.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::sort(p.buttons.begin(), p.buttons.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    p.touchEvents = touchEvents_;
+    p.pointer = pointer_;
+    p.pointerHeld = pointerHeldNext_;
+    p.pointerPressQueued = pointerPressQueued_;
+    p.keyboardMouse = keyboardMouseNext_;
+    return p;
+}
+
+void Input::replacePending(const PendingInput& state) {
+    for (auto& [name, sources] : axes_) sources.clear();
+    for (const auto& a : state.axes) setAxisFrom(a.source, a.name, a.value);
+    axisDeltas_.clear();
+    for (const auto& d : state.deltas)
+        if (std::isfinite(d.value)) axisDeltas_[d.name] += d.value;
+    for (auto& [name, b] : buttons_) {
+        b.holders.clear();
+        b.pressQueued = false;
+    }
+    for (const auto& r : state.buttons) {
+        auto& b = buttons_[r.name];
+        for (const auto& h : r.holders) addHolder(b, h);
+        b.pressQueued = r.pressQueued;
+    }
+    touchEvents_ = state.touchEvents;
+    pointer_ = state.pointer;
+    pointerHeldNext_ = state.pointerHeld;
+    pointerPressQueued_ = state.pointerPressQueued;
+    keyboardMouseNext_ = state.keyboardMouse;
+}
+
 void Input::beginFrame() {
+    if (frameHook_) frameHook_(*this);
     for (auto& [name, b] : buttons_) {
         b.wasHeld = b.held;
         // A queued press keeps the button held for this frame even if released since.

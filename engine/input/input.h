@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,45 @@ struct Touch {
     Vec2 delta{0.0f, 0.0f};          // moved since the previous frame
     TouchPhase phase = TouchPhase::Began;
     bool ended() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+};
+
+// What the devices, scripts and autoplay have written for the next frame, before it turns
+// into that frame's state: exactly what a replay must give back to play the frame again.
+struct PendingInput {
+    struct Axis {
+        std::string name;
+        std::string source;
+        float value = 0.0f;
+        bool operator==(const Axis&) const = default;
+    };
+    struct Delta {
+        std::string name;
+        float value = 0.0f;
+        bool operator==(const Delta&) const = default;
+    };
+    struct Button {
+        std::string name;
+        std::vector<std::string> holders;
+        bool pressQueued = false;
+        bool operator==(const Button&) const = default;
+    };
+    enum class TouchKind : std::uint8_t { Down, Move, Up, Cancel, CancelAll };
+    struct TouchEvent {
+        TouchKind kind = TouchKind::Down;
+        std::int64_t id = 0;
+        Vec2 position{0.0f, 0.0f};
+        bool operator==(const TouchEvent&) const = default;
+    };
+    // Sorted by name (then source), so two captures of the same state compare equal.
+    std::vector<Axis> axes;
+    std::vector<Delta> deltas;
+    std::vector<Button> buttons;
+    std::vector<TouchEvent> touchEvents;
+    Vec2 pointer{0.5f, 0.5f};
+    bool pointerHeld = false;
+    bool pointerPressQueued = false;
+    bool keyboardMouse = false;
+    bool operator==(const PendingInput&) const = default;
 };
 
 // Input state of the current frame. Backends (SDL window, the touch kit, the automation
@@ -91,6 +131,14 @@ public:
     // Every finger ends as Canceled (focus lost, the system took the touch).
     void cancelTouches();
 
+    // Called as each frame begins, before its edges are worked out: a recorder reads
+    // pending() there, a replay puts its recorded state in place with replacePending().
+    // Empty to remove.
+    void setFrameHook(std::function<void(Input&)> hook) { frameHook_ = std::move(hook); }
+    PendingInput pending() const;
+    // Whatever any source wrote for this frame is dropped for `state`.
+    void replacePending(const PendingInput& state);
+
     void beginFrame();
 
 private:
@@ -105,12 +153,8 @@ private:
         std::string source;
         float value;
     };
-    enum class TouchEventKind { Down, Move, Up, Cancel, CancelAll };
-    struct TouchEvent {
-        TouchEventKind kind;
-        std::int64_t id;
-        Vec2 position;
-    };
+    using TouchEventKind = PendingInput::TouchKind;
+    using TouchEvent = PendingInput::TouchEvent;
     void applyTouchEvents();
     static bool addHolder(ButtonState& b, std::string_view source);
     static void removeHolder(ButtonState& b, std::string_view source);
@@ -127,6 +171,7 @@ private:
     bool keyboardMouseNext_ = false, keyboardMouseUsed_ = false;
     std::vector<Touch> touches_;
     std::vector<TouchEvent> touchEvents_;
+    std::function<void(Input&)> frameHook_;
 };
 
 }  // namespace engine
