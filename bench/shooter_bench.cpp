@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -71,13 +72,13 @@ void buildFirefight(Scene& scene, int soldiers) {
     navigation::NavMesh::of(scene).build(nav);
 }
 
-double run(int soldiers) {
+double run(int soldiers, double seconds = 60.0) {
     engine::testing::World world;
     world.loadScene([soldiers](Scene& s) { buildFirefight(s, soldiers); });
     world.frame();
     shooter::setAutoplay(world.scene(), true);
 
-    const int frames = static_cast<int>(std::lround(60.0 / world.frameTime()));
+    const int frames = static_cast<int>(std::lround(seconds / world.frameTime()));
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -101,8 +102,8 @@ double run(int soldiers) {
 
     // One figure a line, "<soldiers> soldiers <figure>: value unit", so that scripts/bench can
     // compare revisions.
-    std::printf("shooter_bench: %d soldiers + player, %d frames of %.4f s (60 s simulated)\n", soldiers,
-                frames, world.frameTime());
+    std::printf("shooter_bench: %d soldiers + player, %d frames of %.4f s (%.0f s simulated)\n", soldiers,
+                frames, world.frameTime(), seconds);
     std::printf("  %d soldiers navigation build: %.0f ms\n", soldiers,
                 navigation::NavMesh::of(world.scene()).lastBuild().milliseconds);
     std::printf("  %d soldiers frame mean: %.3f ms\n", soldiers, mean);
@@ -119,8 +120,20 @@ double run(int soldiers) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     log().setEcho(false);  // missing sound clips would otherwise print every shot
+    // "shooter_bench 300 [seconds]" runs one size alone, for a profiler; the target is only
+    // judged on 30 soldiers over the whole minute.
+    if (argc > 1) {
+        const int soldiers = std::atoi(argv[1]);
+        const double seconds = argc > 2 ? std::atof(argv[2]) : 60.0;
+        if (soldiers <= 0 || !(seconds > 0.0)) {
+            std::fprintf(stderr, "usage: shooter_bench [soldiers [seconds]]\n");
+            return 2;
+        }
+        const double mean = run(soldiers, seconds);
+        return soldiers > 30 || seconds < 60.0 || mean <= 2.0 ? 0 : 1;
+    }
     const double mean = run(30);
     run(100);
     run(200);

@@ -34,9 +34,12 @@ public:
     virtual void created() {}  // once, when the object is first active after the component was added
     virtual void enabled() {}  // each time the component becomes active and enabled
     virtual void start() {}    // once, before the first update
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedStep() {}
+    // Left empty, these tell the scene to stop calling them for this component: a menu holds
+    // thousands of components and only a few dozen do anything each frame. An override must
+    // not call them.
+    virtual void update() { quietHooks_ |= quietUpdate; }
+    virtual void lateUpdate() { quietHooks_ |= quietLateUpdate; }
+    virtual void fixedStep() { quietHooks_ |= quietFixedStep; }
     virtual void triggerEnter(Object& /*other*/) {}
     virtual void triggerExit(Object& /*other*/) {}
     virtual void focusChanged(bool /*hasFocus*/) {}
@@ -89,7 +92,12 @@ private:
     void stepRoutines(Routine::Phase phase);
     void purgeRoutines();
 
+    static constexpr std::uint8_t quietUpdate = 1;
+    static constexpr std::uint8_t quietLateUpdate = 2;
+    static constexpr std::uint8_t quietFixedStep = 4;
+
     Object* object_ = nullptr;
+    std::uint8_t quietHooks_ = 0;  // the per-frame hooks this component's class leaves empty
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -18,6 +18,12 @@ void Object::attach(std::shared_ptr<Component> c) {
     scene_->queueCreated(raw);
 }
 
+void Object::setTag(std::string tag) {
+    if (tag == tag_) return;
+    scene_->retagged(tag_, tag);
+    tag_ = std::move(tag);
+}
+
 void Object::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;

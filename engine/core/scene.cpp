@@ -18,6 +18,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
     auto object = std::make_shared<Object>(*this, std::move(name));
     Object& ref = *object;
     objects_.push_back(std::move(object));
+    if (auto list = tagLists_.find(ref.tag_); list != tagLists_.end()) list->second.push_back(&ref);
     if (parent) ref.setParent(parent);
     return ref;
 }
@@ -33,17 +34,25 @@ void Scene::guard(const Component& c, const char* hook, const std::function<void
 }
 
 template <class F>
-void Scene::forEachActive(const char* hook, F&& fn) {
+void Scene::forEachActive(const char* hook, std::size_t list, std::uint8_t quiet, F&& fn) {
+    std::vector<Component*>& hooked = hooked_[list];
+    bool quietened = false;
     // Index loop: hooks may add components, which only ever appends.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0; i < hooked.size(); ++i) {
+        Component* c = hooked[i];
         if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         runGuarded([&] { fn(*c); }, [&] { return hookSite(*c, hook); });
+        quietened = quietened || (c->quietHooks_ & quiet) != 0;
     }
+    if (quietened)
+        hooked.erase(std::remove_if(hooked.begin(), hooked.end(),
+                                    [quiet](Component* c) { return (c->quietHooks_ & quiet) != 0; }),
+                     hooked.end());
 }
 
 void Scene::registerComponent(Component* c) {
     components_.push_back(c);
+    for (auto& hooked : hooked_) hooked.push_back(c);
     noteTyped(c);
 }
 
@@ -142,7 +151,7 @@ void Scene::runPendingStarts() {
 
 void Scene::runFixedStep(float dt) {
     flushCreated();
-    forEachActive("fixedStep", [](Component& c) { c.fixedStep(); });
+    forEachActive("fixedStep", 2, Component::quietFixedStep, [](Component& c) { c.fixedStep(); });
     // Index loop: a system's step may create another system, which appends.
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
         SceneSystem* system = systemOrder_[i];
@@ -152,12 +161,12 @@ void Scene::runFixedStep(float dt) {
 
 void Scene::runUpdate() {
     flushCreated();
-    forEachActive("update", [](Component& c) { c.update(); });
+    forEachActive("update", 0, Component::quietUpdate, [](Component& c) { c.update(); });
 }
 
 void Scene::runLateUpdate() {
     flushCreated();
-    forEachActive("lateUpdate", [](Component& c) { c.lateUpdate(); });
+    forEachActive("lateUpdate", 1, Component::quietLateUpdate, [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::runRoutines(Routine::Phase phase) {
@@ -257,7 +266,13 @@ void Scene::runDeferredDestroys() {
     components_.erase(
         std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
         components_.end());
+    for (auto& hooked : hooked_)
+        hooked.erase(std::remove_if(hooked.begin(), hooked.end(), [](Component* c) { return c->destroyed_; }),
+                     hooked.end());
     dropDestroyedTyped();
+    for (auto& [tag, list] : tagLists_)
+        list.erase(std::remove_if(list.begin(), list.end(), [](Object* o) { return o->destroyed_; }),
+                   list.end());
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
@@ -272,7 +287,9 @@ void Scene::unloadAll() {
     for (auto* root : rootObjects()) destroyNow(*root);
     pendingDestroys_.clear();
     components_.clear();
+    for (auto& hooked : hooked_) hooked.clear();
     typedLists_.clear();
+    tagLists_.clear();
     pendingCreated_.clear();
     pendingStarts_.clear();
     routineOwners_.clear();
@@ -281,16 +298,31 @@ void Scene::unloadAll() {
     systems_.clear();
 }
 
-Object* Scene::findObjectWithTag(std::string_view tag) const {
+const std::vector<Object*>& Scene::tagged(std::string_view tag) const {
+    std::string key(tag);
+    if (auto list = tagLists_.find(key); list != tagLists_.end()) return list->second;
+    std::vector<Object*> list;
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (o->tag_ == tag) list.push_back(o.get());
+    return tagLists_.emplace(std::move(key), std::move(list)).first->second;
+}
+
+void Scene::retagged(const std::string& from, const std::string& to) {
+    // Rebuilt on the next lookup: an object's place in the list is its place in the scene.
+    tagLists_.erase(from);
+    tagLists_.erase(to);
+}
+
+Object* Scene::findObjectWithTag(std::string_view tag) const {
+    for (Object* o : tagged(tag))
+        if (!o->destroyed_ && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<Object*> Scene::findObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    for (Object* o : tagged(tag))
+        if (!o->destroyed_ && o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -87,7 +88,7 @@ public:
 
     // Calls fn for every hook-eligible component, catching and logging exceptions.
     template <class F>
-    void forEachActive(const char* hook, F&& fn);
+    void forEachActive(const char* hook, std::size_t list, std::uint8_t quiet, F&& fn);
     static void guard(const Component& c, const char* hook, const std::function<void()>& fn);
 
 private:
@@ -121,12 +122,17 @@ private:
     void awaken(Component* c);
     void listRoutineOwner(Component* c);
     void destroyNow(Object& object);
+    const std::vector<Object*>& tagged(std::string_view tag) const;
+    void retagged(const std::string& from, const std::string& to);
 
     Engine* engine_;
     int buildIndex_;
     std::string name_;
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Component*> components_;  // registration order; compacted after destroys
+    // Per per-frame hook (update, late update, fixed step): components_ less those whose
+    // class leaves that hook empty, in the same order.
+    std::array<std::vector<Component*>, 3> hooked_;
     std::vector<std::weak_ptr<Component>> pendingCreated_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     std::vector<std::weak_ptr<Component>> routineOwners_;
@@ -141,6 +147,10 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
     mutable std::unordered_map<std::type_index, TypedList> typedLists_;
+    // Soldiers look for cover by tag every few frames in scenes of thousands of objects, so
+    // each looked-up tag keeps its objects in creation order; being active or destroyed is
+    // still checked on every lookup, since neither tells the scene when it changes.
+    mutable std::unordered_map<std::string, std::vector<Object*>> tagLists_;
 };
 
 }  // namespace engine

@@ -486,6 +486,38 @@ TEST(Lookups, ByTypeAndTagSeeOnlyActiveObjects) {
     EXPECT_EQ(s.findAll<IHit>(true).size(), 2u);
 }
 
+// The scene keeps the objects of each looked-up tag: later retags, new objects, activation
+// and destroys must all show in the next lookup, in the scene's order.
+TEST(Lookups, ByTagFollowsRetagsCreationsAndDestroys) {
+    engine::testing::World world;
+    world.loadScene([](Scene& s) {
+        s.createObject("a").setTag("Cover");
+        s.createObject("b");
+        s.createObject("c").setTag("Cover");
+    });
+    Scene& s = world.scene();
+    auto names = [&s] {
+        std::vector<std::string> out;
+        for (Object* o : s.findObjectsWithTag("Cover")) out.push_back(o->name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"}));
+    s.findObject("b")->setTag("Cover");
+    s.createObject("d").setTag("Cover");
+    Object& late = s.createObject("e");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    late.setTag("Cover");
+    s.findObject("a")->setTag("Crate");
+    s.findObject("c")->setActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"b", "d", "e"}));
+    EXPECT_EQ(s.findObjectWithTag("Crate")->name(), "a");
+    s.destroy(*s.findObject("b"));
+    world.frame();
+    EXPECT_EQ(names(), (std::vector<std::string>{"d", "e"}));
+    s.findObject("c", true)->setActive(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "d", "e"}));
+}
+
 TEST(Resources, TemplatesAndTextsByPath) {
     engine::testing::World world;
     auto& res = world.engine().resources();
