@@ -349,6 +349,9 @@ void Settings::deleteKey(const std::string& key) {
 
 bool Settings::flush(bool now) {
     if (file_.empty()) return true;
+    // Most frames change nothing: answer before reading the clock, which costs more than
+    // the rest of such a flush.
+    if (writable_ && dirty_.empty()) return true;
     const auto clockNow = std::chrono::steady_clock::now();
     if (!writable_) {
         if (!now && clockNow < retryAt_) return false;
