@@ -11,8 +11,10 @@ include("${RIDGELINE_WEB_DEPS}")
 # the machine's, so it is kept from reading the machine's own .pc files.
 list(APPEND CMAKE_FIND_ROOT_PATH ${RIDGELINE_WEB_PREFIXES})
 list(APPEND CMAKE_PREFIX_PATH ${RIDGELINE_WEB_PREFIXES})
+# The header-only libraries (glm, nlohmann-json) sit in /usr/include on a desktop.
 set(pcDirs "")
 foreach(prefix ${RIDGELINE_WEB_PREFIXES})
+  include_directories(SYSTEM "${prefix}/include")
   list(APPEND pcDirs "${prefix}/lib/pkgconfig" "${prefix}/share/pkgconfig")
 endforeach()
 string(REPLACE ";" ":" pcDirs "${pcDirs}")
