@@ -111,8 +111,16 @@ unsigned compile(Api& gl, GLenum type, const std::string& source, const std::str
 }
 
 std::string header(const char* defines) {
-    // The same sources compile as GLSL ES 3.00 with "#version 300 es" and precision lines.
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 speaks GLSL ES 3.00, which has no default float precision in fragment shaders;
+    // the sources are written in the subset both languages share.
+    return std::string(
+               "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               "precision highp sampler2D;\n") +
+           defines;
+#else
     return std::string("#version 330 core\n") + defines;
+#endif
 }
 
 }  // namespace
