@@ -23,7 +23,7 @@ using namespace ridgeline;
 
 namespace {
 
-constexpr double kDefaultFrameTime = 1.0 / 60.0;
+constexpr double defaultFrameTime = 1.0 / 60.0;
 
 namespace replay = engine::automation;
 
@@ -48,7 +48,7 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, const std::filesyst
 
 bool limitReached(const Options& o, long frames) {
     if (o.frames && frames >= *o.frames) return true;
-    if (o.seconds && frames * o.fixedDt.value_or(kDefaultFrameTime) >= *o.seconds - 1e-9) return true;
+    if (o.seconds && frames * o.fixedDt.value_or(defaultFrameTime) >= *o.seconds - 1e-9) return true;
     return false;
 }
 
@@ -207,7 +207,7 @@ int runSession(const Options& options) {
         return status;
     };
 
-    const double dt = o.fixedDt.value_or(kDefaultFrameTime);
+    const double dt = o.fixedDt.value_or(defaultFrameTime);
     if (!o.headless)
         return saveRecording(runWindowedSession(*engine, ui, o, start, o.script ? &scriptFile : nullptr, dt));
 

@@ -1,9 +1,7 @@
 #pragma once
-namespace ridgeline {
+#include "game/app/menu_build.h"
 
-namespace app {
-struct MenuBuild;
-}
+namespace ridgeline {
 
 // The menu's presentation and quality pieces, added once its screens exist: the quality
 // settings manager and the resolution adjuster (which puts the native resolution back),
