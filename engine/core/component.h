@@ -98,6 +98,8 @@ private:
 
     Object* object_ = nullptr;
     std::uint8_t quietHooks_ = 0;  // the per-frame hooks this component's class leaves empty
+    std::uint8_t hookListed_ = 0;  // the per-frame hook lists of the scene that hold us
+    std::uint64_t order_ = 0;      // registration order: our place in those lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

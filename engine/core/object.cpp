@@ -39,6 +39,7 @@ void Object::refreshActive(bool parentActive) {
     for (auto& c : components) {
         if (c->destroyed_) continue;
         if (now) {
+            scene_->listHooks(c.get());
             if (!c->awoken_) {
                 scene_->awaken(c.get());
             } else if (c->enabled_) {

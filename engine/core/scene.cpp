@@ -36,24 +36,57 @@ void Scene::guard(const Component& c, const char* hook, const std::function<void
 template <class F>
 void Scene::forEachActive(const char* hook, std::size_t list, std::uint8_t quiet, F&& fn) {
     std::vector<Component*>& hooked = hooked_[list];
-    bool quietened = false;
-    // Index loop: hooks may add components, which only ever appends.
-    for (std::size_t i = 0; i < hooked.size(); ++i) {
+    std::size_t& i = walking_[list];
+    bool prune = false;
+    // Index loop: hooks may list components, at the end or (activating an older object)
+    // in front of i, which listHooks answers by moving i along.
+    for (i = 0; i < hooked.size(); ++i) {
         Component* c = hooked[i];
-        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        if (!c->object_->activeInHierarchy_) {
+            prune = true;
+            continue;
+        }
+        if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
         runGuarded([&] { fn(*c); }, [&] { return hookSite(*c, hook); });
-        quietened = quietened || (c->quietHooks_ & quiet) != 0;
+        prune = prune || (c->quietHooks_ & quiet) != 0;
     }
-    if (quietened)
-        hooked.erase(std::remove_if(hooked.begin(), hooked.end(),
-                                    [quiet](Component* c) { return (c->quietHooks_ & quiet) != 0; }),
-                     hooked.end());
+    i = notWalking;
+    if (!prune) return;
+    const auto bit = static_cast<std::uint8_t>(1u << list);
+    hooked.erase(std::remove_if(hooked.begin(), hooked.end(),
+                                [quiet, bit](Component* c) {
+                                    if ((c->quietHooks_ & quiet) == 0 && c->object_->activeInHierarchy_)
+                                        return false;
+                                    c->hookListed_ &= static_cast<std::uint8_t>(~bit);
+                                    return true;
+                                }),
+                 hooked.end());
 }
 
 void Scene::registerComponent(Component* c) {
     components_.push_back(c);
-    for (auto& hooked : hooked_) hooked.push_back(c);
+    c->order_ = nextOrder_++;
+    if (c->object_->activeInHierarchy_) listHooks(c);
     noteTyped(c);
+}
+
+void Scene::listHooks(Component* c) {
+    static_assert(
+        Component::quietUpdate == 1 && Component::quietLateUpdate == 2 && Component::quietFixedStep == 4,
+        "a hook's quiet bit is its list's bit");
+    if (c->destroyed_ || unloading_) return;
+    for (std::size_t list = 0; list < hooked_.size(); ++list) {
+        const auto bit = static_cast<std::uint8_t>(1u << list);
+        // The quiet bits are the list bits: a hook found empty is never listed again.
+        if ((c->hookListed_ & bit) || (c->quietHooks_ & bit)) continue;
+        c->hookListed_ |= bit;
+        auto& hooked = hooked_[list];
+        auto at = std::lower_bound(hooked.begin(), hooked.end(), c->order_,
+                                   [](const Component* a, std::uint64_t order) { return a->order_ < order; });
+        const auto index = static_cast<std::size_t>(at - hooked.begin());
+        hooked.insert(at, c);
+        if (walking_[list] != notWalking && index <= walking_[list]) ++walking_[list];
+    }
 }
 
 bool Scene::visible(const Component& c, bool includeInactive) {
@@ -268,7 +301,7 @@ void Scene::runDeferredDestroys() {
         components_.end());
     for (auto& hooked : hooked_)
         hooked.erase(std::remove_if(hooked.begin(), hooked.end(), [](Component* c) { return c->destroyed_; }),
-                     hooked.end());
+                     hooked.end());  // hookListed_ goes with the component
     dropDestroyedTyped();
     for (auto& [tag, list] : tagLists_)
         list.erase(std::remove_if(list.begin(), list.end(), [](Object* o) { return o->destroyed_; }),

@@ -117,6 +117,7 @@ private:
     void dropDestroyedTyped();
 
     void registerComponent(Component* c);
+    void listHooks(Component* c);
     void queueStart(Component* c);
     void queueCreated(Component* c);
     void awaken(Component* c);
@@ -131,8 +132,15 @@ private:
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Component*> components_;  // registration order; compacted after destroys
     // Per per-frame hook (update, late update, fixed step): components_ less those whose
-    // class leaves that hook empty, in the same order.
+    // class leaves that hook empty and, since menus keep most screens as inactive objects,
+    // less those on inactive objects, in the same order. Activation inserts at the
+    // component's place; deactivation leaves it to the next walk of the list to drop it.
     std::array<std::vector<Component*>, 3> hooked_;
+    // The index a hook list is being walked at (none when it is not), so that a component
+    // listed in front of it mid-walk does not make the walk call one component twice.
+    static constexpr std::size_t notWalking = static_cast<std::size_t>(-1);
+    std::array<std::size_t, 3> walking_{notWalking, notWalking, notWalking};
+    std::uint64_t nextOrder_ = 0;
     std::vector<std::weak_ptr<Component>> pendingCreated_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     std::vector<std::weak_ptr<Component>> routineOwners_;

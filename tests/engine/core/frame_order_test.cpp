@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/events.h"
@@ -550,4 +552,95 @@ TEST(Hierarchy, WorldTransformsFollowParents) {
     child.setParent(nullptr, true);
     EXPECT_NEAR(child.worldPosition().x, 9.0f, 1e-5);
     EXPECT_NEAR(child.forward().x, -1.0f, 1e-5);
+}
+
+namespace {
+// Runs an action from inside the update walk, once per queued frame, to toggle its neighbours.
+class Switcher : public Component {
+public:
+    std::function<void(Scene&)> action;
+    void update() override {
+        note("t.update");
+        if (auto a = std::exchange(action, nullptr)) a(scene());
+    }
+};
+
+struct SwitchFrame {
+    std::function<void(Scene&)> during;  // null: the frame runs untouched
+    std::vector<std::string> expected;   // its journal, fixed steps left out
+};
+struct SwitchCase {
+    const char* name;
+    std::function<void(Scene&)> before;  // between frames, after everyone has started
+    std::vector<SwitchFrame> frames;
+};
+}  // namespace
+
+// Scene order a, n (inactive until a case wakes it), t (the switcher), b. Whatever is
+// switched on or off, and wherever the update walk is at that moment, each active started
+// component is called once per hook per frame, in scene order, and a component behind the
+// walk waits for the next stage.
+TEST_F(JournalTest, ActivationMidFrameKeepsEachHookOncePerFrameInSceneOrder) {
+    auto on = [](const char* name) {
+        return [name](Scene& s) { s.findObject(name, true)->setActive(true); };
+    };
+    auto off = [](const char* name) {
+        return [name](Scene& s) { s.findObject(name, true)->setActive(false); };
+    };
+    const std::vector<std::string> steady{"a.update", "t.update", "b.update", "a.lateUpdate", "b.lateUpdate"};
+    const std::vector<SwitchCase> cases{
+        {"earlier object switched back on behind the walk",
+         off("a"),
+         {{on("a"), {"t.update", "a.enabled", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+          {nullptr, steady}}},
+        {"later object switched back on ahead of the walk",
+         off("b"),
+         {{on("b"), {"a.update", "t.update", "b.enabled", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+          {nullptr, steady}}},
+        {"later object off and on within one walk",
+         nullptr,
+         {{[&](Scene& s) {
+               off("b")(s);
+               on("b")(s);
+           },
+           {"a.update", "t.update", "b.disabled", "b.enabled", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+          {nullptr, steady}}},
+        {"earlier object off for a frame, then back on behind the walk",
+         nullptr,
+         {{off("a"), {"a.update", "t.update", "a.disabled", "b.update", "b.lateUpdate"}},
+          {nullptr, {"t.update", "b.update", "b.lateUpdate"}},
+          {on("a"), {"t.update", "a.enabled", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+          {nullptr, steady}}},
+        {"never-active object woken mid-walk starts next frame in its place",
+         nullptr,
+         {{on("n"),
+           {"a.update", "t.update", "n.created", "n.enabled", "b.update", "a.lateUpdate", "b.lateUpdate"}},
+          {nullptr,
+           {"n.start", "a.update", "n.update", "t.update", "b.update", "a.lateUpdate", "n.lateUpdate",
+            "b.lateUpdate"}}}},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::World world(std::nullopt, 0.02);
+        Switcher* switcher = nullptr;
+        world.loadScene([&](Scene& s) {
+            s.createObject("a").addComponent<Recorder>().id = "a";
+            Object& n = s.createObject("n");
+            n.setActive(false);
+            n.addComponent<Recorder>().id = "n";
+            switcher = &s.createObject("t").addComponent<Switcher>();
+            s.createObject("b").addComponent<Recorder>().id = "b";
+        });
+        world.frame();
+        if (c.before) c.before(world.scene());
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            lines.clear();
+            switcher->action = c.frames[f].during;
+            world.frame();
+            std::vector<std::string> seen;
+            for (auto& l : lines)
+                if (!l.ends_with(".fixedStep")) seen.push_back(l);
+            EXPECT_EQ(seen, c.frames[f].expected) << "frame " << f;
+        }
+    }
 }
