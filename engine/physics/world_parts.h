@@ -58,8 +58,18 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
+// Bullet fills its manifold and algorithm pools up front (4,096 of each by default, about
+// 4.4 MB a world) and falls back to the heap when one runs out. A battle keeps a few hundred
+// contacts at a time, so smaller pools give back most of that memory for nothing.
+inline btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct WorldParts {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     BurstDispatcher dispatcher{&configuration};
     TriangleContacts triangleContacts{dispatcher, configuration};
     PartnerPairCache pairCache;  // before the broadphase, which uses it until it goes
