@@ -153,9 +153,20 @@ bool PhysicsWorld::accepts(const Collider* c, const QueryFilter& filter) const {
     return !filter.accept || filter.accept(*c);
 }
 
+namespace {
+RaycastHit hitFrom(const RayCollector::Found& f, const Vec3& origin, const Vec3& dir, float maxDistance) {
+    RaycastHit h;
+    h.collider = f.collider;
+    h.rigidBody = f.collider->attachedRigidBody();
+    h.distance = f.fraction * maxDistance;
+    h.point = origin + dir * h.distance;
+    h.normal = glm::normalize(fromBullet(f.normal));
+    return h;
+}
+}  // namespace
+
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            const QueryFilter& filter) {
-    auto hits = std::vector<RaycastHit>{};
     if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
         return false;
     float len = glm::length(direction);
@@ -167,12 +178,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     parts_->world.rayTest(from, to, collector);
     collector.castFields();
     if (collector.found.empty()) return false;
-    auto& f = collector.found.front();
-    hit.collider = f.collider;
-    hit.rigidBody = f.collider->attachedRigidBody();
-    hit.distance = f.fraction * maxDistance;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(fromBullet(f.normal));
+    hit = hitFrom(collector.found.front(), origin, dir, maxDistance);
     return true;
 }
 
@@ -189,15 +195,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     RayCollector collector(*this, filter, true, from, to);
     parts_->world.rayTest(from, to, collector);
     collector.castFields();
-    for (auto& f : collector.found) {
-        RaycastHit h;
-        h.collider = f.collider;
-        h.rigidBody = f.collider->attachedRigidBody();
-        h.distance = f.fraction * maxDistance;
-        h.point = origin + dir * h.distance;
-        h.normal = glm::normalize(fromBullet(f.normal));
-        out.push_back(h);
-    }
+    for (auto& f : collector.found) out.push_back(hitFrom(f, origin, dir, maxDistance));
     std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) {
         return a.distance != b.distance ? a.distance < b.distance
                                         : a.collider->physicsId() < b.collider->physicsId();
