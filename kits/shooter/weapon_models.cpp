@@ -86,7 +86,7 @@ std::vector<Piece> pistolPieces() {
     return p;
 }
 
-// A compact gun with a round receiver, a drum rear sight and a hooded front post, a
+// A compact gun with a round receiver, an eared rear sight and a hooded front post, a
 // sliding stock and a curved magazine; cocked by a handle on the left of the tube.
 std::vector<Piece> smgPieces() {
     std::vector<Piece> p{
@@ -95,9 +95,13 @@ std::vector<Piece> smgPieces() {
         {B, body, "gunGrip", Vec3(0.0f, 0.04f, -0.3f), Vec3(0.052f, 0.062f, 0.13f)},
         {C, body, "gunmetal", Vec3(0.0f, 0.06f, -0.4f), Vec3(0.02f, 0.02f, 0.08f)},
         {C, body, "gunmetal", Vec3(0.0f, 0.06f, -0.43f), Vec3(0.026f, 0.026f, 0.02f), 0.0f, 0.0f, fine},
-        {B, body, "gunmetal", Vec3(0.0f, 0.1f, -0.33f), Vec3(0.026f, 0.022f, 0.014f)},
-        {B, body, "gunmetal", Vec3(0.0f, 0.118f, -0.33f), Vec3(0.005f, 0.018f, 0.006f)},
-        {C, body, "gunmetal", Vec3(0.0f, 0.104f, 0.0f), Vec3(0.03f, 0.03f, 0.022f)},
+        {B, body, "gunmetal", Vec3(0.0f, 0.097f, -0.33f), Vec3(0.026f, 0.012f, 0.014f)},
+        {B, body, "gunmetal", Vec3(-0.011f, 0.115f, -0.33f), Vec3(0.005f, 0.024f, 0.014f)},
+        {B, body, "gunmetal", Vec3(0.011f, 0.115f, -0.33f), Vec3(0.005f, 0.024f, 0.014f)},
+        {B, body, "gunmetal", Vec3(0.0f, 0.112f, -0.33f), Vec3(0.005f, 0.02f, 0.006f)},
+        {B, body, "gunmetal", Vec3(0.0f, 0.097f, 0.0f), Vec3(0.03f, 0.012f, 0.022f)},
+        {B, body, "gunmetal", Vec3(-0.011f, 0.112f, 0.0f), Vec3(0.007f, 0.02f, 0.02f)},
+        {B, body, "gunmetal", Vec3(0.011f, 0.112f, 0.0f), Vec3(0.007f, 0.02f, 0.02f)},
         {B, body, "gunGrip", Vec3(0.0f, -0.04f, 0.02f), Vec3(0.034f, 0.1f, 0.045f), -12.0f},
         {B, body, "gunGrip", Vec3(0.0f, 0.0f, -0.045f), Vec3(0.008f, 0.008f, 0.07f), 0.0f, 0.0f, fine},
         {C, body, "gunmetal", Vec3(-0.016f, 0.05f, 0.13f), Vec3(0.01f, 0.01f, 0.17f), 0.0f, 0.0f, fine},
@@ -153,7 +157,8 @@ std::vector<Piece> shotgunPieces() {
         {C, body, "gunmetal", Vec3(0.0f, 0.032f, -0.42f), Vec3(0.022f, 0.022f, 0.5f)},
         {B, body, "gunmetal", Vec3(0.0f, 0.081f, -0.45f), Vec3(0.01f, 0.006f, 0.62f), 0.0f, 0.0f, fine},
         {B, body, "flash", Vec3(0.0f, 0.088f, -0.755f), Vec3(0.008f, 0.008f, 0.008f)},
-        {B, body, "gunmetal", Vec3(0.0f, 0.09f, 0.03f), Vec3(0.022f, 0.012f, 0.014f)},
+        {B, body, "gunmetal", Vec3(-0.007f, 0.09f, 0.03f), Vec3(0.006f, 0.012f, 0.014f)},
+        {B, body, "gunmetal", Vec3(0.007f, 0.09f, 0.03f), Vec3(0.006f, 0.012f, 0.014f)},
         {B, body, "wood", Vec3(0.0f, -0.03f, 0.06f), Vec3(0.036f, 0.09f, 0.05f), -20.0f},
         {B, body, "gunmetal", Vec3(0.0f, 0.0f, -0.03f), Vec3(0.01f, 0.008f, 0.08f), 0.0f, 0.0f, fine},
         {B, body, "wood", Vec3(0.0f, 0.012f, 0.24f), Vec3(0.046f, 0.1f, 0.3f), 7.0f},
@@ -315,7 +320,7 @@ WeaponLayout weaponLayout(WeaponKind kind) {
     switch (kind) {
         case WeaponKind::Pistol:
             l.muzzle = Vec3(0.0f, 0.05f, -0.165f);
-            l.sight = Vec3(0.0f, 0.077f, 0.05f);
+            l.sight = Vec3(0.0f, 0.074f, 0.05f);
             l.slidePivot = Vec3(0.0f, 0.05f, 0.0f);
             l.slideTravel = Vec3(0.0f, 0.0f, 0.045f);
             l.magazineWell = Vec3(0.0f, 0.0f, 0.0f);
@@ -339,7 +344,7 @@ WeaponLayout weaponLayout(WeaponKind kind) {
             break;
         case WeaponKind::Shotgun:
             l.muzzle = Vec3(0.0f, 0.065f, -0.772f);
-            l.sight = Vec3(0.0f, 0.092f, 0.08f);
+            l.sight = Vec3(0.0f, 0.089f, 0.08f);
             l.slidePivot = Vec3(0.0f, 0.03f, -0.38f);
             l.slideTravel = Vec3(0.0f, 0.0f, 0.1f);
             l.magazineWell = Vec3(0.0f, 0.0f, -0.06f);
