@@ -34,13 +34,8 @@ Object& muzzleFlash(Scene& scene, Object& muzzle, float size) {
     return buildMuzzleFlash(scene, muzzle, size);
 }
 
-// The view model of a kind: the shared model with the player's hands, held low and to the
-// right of the view so the sights sit just under the crosshair.
-WeaponModel buildModel(Scene& scene, Object& weapon, WeaponKind kind) {
-    WeaponModel model = buildWeaponModel(scene, weapon, kind, WeaponDetail::FirstPerson);
-    return model;
-}
-
+// Where the grip sits in the view: low and to the right, so that the sights sit just under
+// the crosshair and the long guns reach towards it.
 Vec3 viewModelRest(WeaponKind kind) {
     switch (kind) {
         case WeaponKind::Pistol:
@@ -54,6 +49,22 @@ Vec3 viewModelRest(WeaponKind kind) {
             break;
     }
     return Vec3(0.19f, -0.25f, -0.38f);
+}
+
+// The view model of a kind: the shared model with the player's hands, at rest in the view,
+// and the animator that moves it from the weapon's state.
+WeaponModel buildModel(Scene& scene, Weapon& weapon, WeaponKind kind) {
+    WeaponModel model = buildWeaponModel(scene, weapon.object(), kind, WeaponDetail::FirstPerson);
+    model.root->local().position = viewModelRest(kind);
+    auto& animator = weapon.object().addComponent<ViewModelAnimator>();
+    animator.weapon = &weapon;
+    animator.model = model.root;
+    animator.slide = model.slide;
+    animator.magazine = model.magazine;
+    animator.supportHand = model.supportHand;
+    animator.layout = model.layout;
+    animator.restPosition = viewModelRest(kind);
+    return model;
 }
 
 void limb(Scene& scene, Object& o, Vec3 size, Vec3 center, float multiplier,
@@ -124,19 +135,10 @@ Weapon& buildWeapon(Scene& scene, Object& parent, WeaponKind kind) {
     o.setLayer(layers::firstPerson);
     Weapon& w = o.addComponent<Weapon>();
     applyWeaponDefaults(w, kind);
-    WeaponModel model = buildModel(scene, o, kind);
-    model.root->local().position = viewModelRest(kind);
+    WeaponModel model = buildModel(scene, w, kind);
     w.model = model.root;
     w.muzzle = model.muzzle;
     w.muzzleFlash = &muzzleFlash(scene, *model.muzzle.get(), kind == WeaponKind::Pistol ? 0.07f : 0.1f);
-    auto& animator = o.addComponent<ViewModelAnimator>();
-    animator.weapon = &w;
-    animator.model = model.root;
-    animator.slide = model.slide;
-    animator.magazine = model.magazine;
-    animator.supportHand = model.supportHand;
-    animator.layout = model.layout;
-    animator.restPosition = viewModelRest(kind);
     return w;
 }
 

@@ -31,6 +31,8 @@ struct Piece {
     unsigned flags = none;
 };
 
+constexpr float worldLowDistance = 25.0f;  // metres: where a soldier's gun is a few pixels long
+
 constexpr auto B = Shape::Box;
 constexpr auto C = Shape::Cylinder;
 constexpr auto body = WeaponPart::Body;
@@ -391,9 +393,18 @@ std::vector<WeaponSurface> weaponPartSurfaces(WeaponKind kind, WeaponPart part, 
         if (!merged) merged = std::make_shared<render::Mesh>();
         append(*merged, *shape, m);
     }
+    // A soldier's gun up close carries its own distant stand-in, so a squad far off draws
+    // the coarse pieces without anyone choosing.
+    std::vector<WeaponSurface> far;
+    if (detail == WeaponDetail::World) far = weaponPartSurfaces(kind, part, WeaponDetail::WorldLow);
     std::vector<WeaponSurface> out;
     for (auto& [name, mesh] : byMaterial) {
         mesh->recalculateBounds();
+        for (const WeaponSurface& f : far)
+            if (f.material == name) {
+                mesh->lod = f.mesh;
+                mesh->lodDistance = worldLowDistance;
+            }
         out.push_back({name, mesh});
     }
     return out;

@@ -97,6 +97,15 @@ TEST(WeaponModels, PartsPerDetailShareTheirMeshesAndUseKnownMaterials) {
             return n;
         };
         EXPECT_LT(triangles(WeaponDetail::WorldLow), triangles(WeaponDetail::World) * 3 / 4);
+        // Up close the soldier's gun switches itself to the coarse pieces at a distance.
+        std::size_t near = 0, far = 0;
+        for (const WeaponSurface& w : weaponPartSurfaces(kind, WeaponPart::Body, WeaponDetail::World)) {
+            near += w.mesh->triangleCount();
+            const auto* distant = w.mesh->forDistance(w.mesh->lodDistance + 1.0f);
+            ASSERT_NE(distant, nullptr);
+            far += distant->triangleCount();
+        }
+        EXPECT_LT(far, near * 3 / 4);
         for (WeaponDetail d : {WeaponDetail::FirstPerson, WeaponDetail::World, WeaponDetail::WorldLow})
             for (WeaponPart part : {WeaponPart::Body, WeaponPart::Slide, WeaponPart::Magazine})
                 for (const WeaponSurface& w : weaponPartSurfaces(kind, part, d))
