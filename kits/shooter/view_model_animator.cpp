@@ -210,8 +210,9 @@ void ViewModelAnimator::step(float dt) {
 }
 
 void ViewModelAnimator::apply() {
-    // Aiming brings the eye point onto the view's axis, a little behind the near sight.
-    const Vec3 aimed(-layout.sight.x, -layout.sight.y, -0.17f - layout.sight.z);
+    // Aiming brings the eye point onto the view's axis, far enough behind the near sight that
+    // the sights frame the target rather than fill the screen.
+    const Vec3 aimed(-layout.sight.x, -layout.sight.y, -0.26f - layout.sight.z);
     if (engine::Object* m = model.get()) {
         m->local().position = glm::mix(restPosition, aimed, aim_) + pose_.position;
         m->local().rotation = engine::eulerDegrees(pose_.turn.x, pose_.turn.y, pose_.turn.z);
