@@ -1,7 +1,7 @@
 #pragma once
-// Side views of the shop's ten weapons, drawn from plain rounded boxes so that no art
-// ships with the game. Each weapon has its own silhouette and colours: the assault rifles
-// are short with a magazine below, the sniper rifles long, thin and scoped.
+// Pictures of the shop's ten weapons: each is the battle's model of its class (the SMG,
+// the assault rifle, the scoped sniper rifle) rendered in the weapon's own finish, so what
+// the shop shows is what the player and the soldiers hold.
 #include <string>
 
 #include "engine/core/object.h"
@@ -14,5 +14,9 @@ namespace ridgeline {
 // box for any other number.
 engine::Object& shopWeaponPicture(engine::Scene& scene, engine::Object& parent,
                                   const engine::ui::style::Place& place, int number, const std::string& name);
+
+// The name of that weapon's picture in the engine's texture library, registered on first
+// use and rendered when first drawn; empty for a number outside 1 to 10.
+std::string shopWeaponPictureTexture(engine::Engine& engine, int number);
 
 }  // namespace ridgeline

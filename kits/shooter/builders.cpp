@@ -16,7 +16,9 @@
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/shooter/soldier_animator.h"
+#include "kits/shooter/view_model_animator.h"
 #include "kits/shooter/weapon_manager.h"
+#include "kits/shooter/weapon_models.h"
 
 namespace shooter {
 
@@ -29,68 +31,40 @@ using shooter::addCylinder;
 namespace {
 
 Object& muzzleFlash(Scene& scene, Object& muzzle, float size) {
-    Object& flash = scene.createObject("Flash", &muzzle);
-    flash.setLayer(muzzle.layer());
-    addBox(scene, flash, "FlashCore", Vec3(0.0f, 0.0f, -size * 0.5f),
-           Vec3(size * 0.5f, size * 0.5f, size * 1.2f), "flash");
-    addBox(scene, flash, "FlashStar", Vec3(0.0f, 0.0f, -size * 0.3f),
-           Vec3(size * 1.2f, size * 0.15f, size * 0.15f), "flash");
-    addBox(scene, flash, "FlashStar2", Vec3(0.0f, 0.0f, -size * 0.3f),
-           Vec3(size * 0.15f, size * 1.2f, size * 0.15f), "flash");
-    flash.setActive(false);
-    return flash;
+    return buildMuzzleFlash(scene, muzzle, size);
 }
 
-// Each kind looks different at a glance: a short slide, a stubby SMG, a long rifle with a
-// curved magazine, a pump gun with wood, a long rifle with a scope.
-float buildModel(Scene& scene, Object& model, WeaponKind kind) {
+// Where the grip sits in the view: low and to the right, so that the sights sit just under
+// the crosshair and the long guns reach towards it.
+Vec3 viewModelRest(WeaponKind kind) {
     switch (kind) {
         case WeaponKind::Pistol:
-            addBox(scene, model, "Slide", Vec3(0, 0.02f, -0.05f), Vec3(0.035f, 0.04f, 0.19f), "gunmetal");
-            addBox(scene, model, "Frame", Vec3(0, -0.005f, -0.04f), Vec3(0.03f, 0.02f, 0.16f), "gunGrip");
-            addBox(scene, model, "Grip", Vec3(0, -0.06f, 0.02f), Vec3(0.032f, 0.1f, 0.045f), "gunGrip",
-                   engine::eulerDegrees(-15.0f, 0.0f, 0.0f));
-            addCylinder(scene, model, "Barrel", Vec3(0, 0.02f, -0.15f), 0.008f, 0.02f, "gunmetal");
-            return -0.16f;
+            return Vec3(0.14f, -0.19f, -0.36f);
         case WeaponKind::SubmachineGun:
-            addBox(scene, model, "Body", Vec3(0, 0, -0.05f), Vec3(0.05f, 0.08f, 0.3f), "gunmetal");
-            addCylinder(scene, model, "Barrel", Vec3(0, 0.01f, -0.27f), 0.013f, 0.14f, "gunGrip");
-            addBox(scene, model, "Magazine", Vec3(0, -0.11f, -0.1f), Vec3(0.03f, 0.16f, 0.04f), "gunGrip");
-            addBox(scene, model, "Grip", Vec3(0, -0.07f, 0.05f), Vec3(0.035f, 0.09f, 0.045f), "gunGrip",
-                   engine::eulerDegrees(-12.0f, 0.0f, 0.0f));
-            addBox(scene, model, "Stock", Vec3(0, 0.0f, 0.17f), Vec3(0.02f, 0.05f, 0.16f), "gunmetal");
-            return -0.34f;
-        case WeaponKind::AssaultRifle:
-            addBox(scene, model, "Receiver", Vec3(0, 0, -0.02f), Vec3(0.055f, 0.09f, 0.38f), "gunmetal");
-            addBox(scene, model, "Handguard", Vec3(0, 0.005f, -0.32f), Vec3(0.06f, 0.07f, 0.24f), "gunGrip");
-            addCylinder(scene, model, "Barrel", Vec3(0, 0.01f, -0.56f), 0.011f, 0.26f, "gunmetal");
-            addBox(scene, model, "Magazine", Vec3(0, -0.12f, -0.1f), Vec3(0.035f, 0.17f, 0.065f), "gunGrip",
-                   engine::eulerDegrees(18.0f, 0.0f, 0.0f));
-            addBox(scene, model, "Grip", Vec3(0, -0.08f, 0.08f), Vec3(0.035f, 0.1f, 0.05f), "gunGrip",
-                   engine::eulerDegrees(-15.0f, 0.0f, 0.0f));
-            addBox(scene, model, "Stock", Vec3(0, -0.02f, 0.29f), Vec3(0.05f, 0.1f, 0.22f), "gunGrip");
-            addBox(scene, model, "Sight", Vec3(0, 0.065f, -0.05f), Vec3(0.02f, 0.04f, 0.14f), "gunmetal");
-            return -0.7f;
-        case WeaponKind::Shotgun:
-            addBox(scene, model, "Receiver", Vec3(0, 0, 0.0f), Vec3(0.055f, 0.08f, 0.24f), "gunmetal");
-            addCylinder(scene, model, "Barrel", Vec3(0, 0.015f, -0.42f), 0.018f, 0.62f, "gunmetal");
-            addCylinder(scene, model, "Tube", Vec3(0, -0.025f, -0.36f), 0.015f, 0.5f, "gunGrip");
-            addBox(scene, model, "Pump", Vec3(0, -0.03f, -0.3f), Vec3(0.05f, 0.05f, 0.18f), "wood");
-            addBox(scene, model, "Stock", Vec3(0, -0.04f, 0.25f), Vec3(0.05f, 0.11f, 0.28f), "wood",
-                   engine::eulerDegrees(8.0f, 0.0f, 0.0f));
-            return -0.73f;
+            return Vec3(0.17f, -0.235f, -0.36f);
         case WeaponKind::SniperRifle:
-            addBox(scene, model, "Receiver", Vec3(0, 0, -0.05f), Vec3(0.05f, 0.08f, 0.42f), "gunmetal");
-            addCylinder(scene, model, "Barrel", Vec3(0, 0.01f, -0.6f), 0.012f, 0.7f, "gunmetal");
-            addCylinder(scene, model, "Scope", Vec3(0, 0.085f, -0.08f), 0.028f, 0.32f, "gunGrip");
-            addCylinder(scene, model, "LensFront", Vec3(0, 0.085f, -0.245f), 0.032f, 0.02f, "scopeGlass");
-            addBox(scene, model, "Mount", Vec3(0, 0.05f, -0.08f), Vec3(0.02f, 0.03f, 0.1f), "gunmetal");
-            addBox(scene, model, "Magazine", Vec3(0, -0.08f, -0.05f), Vec3(0.035f, 0.08f, 0.08f), "gunGrip");
-            addBox(scene, model, "Stock", Vec3(0, -0.03f, 0.3f), Vec3(0.055f, 0.12f, 0.3f), "wood");
-            addBox(scene, model, "Cheek", Vec3(0, 0.04f, 0.26f), Vec3(0.045f, 0.03f, 0.16f), "wood");
-            return -0.96f;
+            return Vec3(0.2f, -0.27f, -0.44f);
+        case WeaponKind::AssaultRifle:
+        case WeaponKind::Shotgun:
+            break;
     }
-    return -0.5f;
+    return Vec3(0.19f, -0.25f, -0.38f);
+}
+
+// The view model of a kind: the shared model with the player's hands, at rest in the view,
+// and the animator that moves it from the weapon's state.
+WeaponModel buildModel(Scene& scene, Weapon& weapon, WeaponKind kind) {
+    WeaponModel model = buildWeaponModel(scene, weapon.object(), kind, WeaponDetail::FirstPerson);
+    model.root->local().position = viewModelRest(kind);
+    auto& animator = weapon.object().addComponent<ViewModelAnimator>();
+    animator.weapon = &weapon;
+    animator.model = model.root;
+    animator.slide = model.slide;
+    animator.magazine = model.magazine;
+    animator.supportHand = model.supportHand;
+    animator.layout = model.layout;
+    animator.restPosition = viewModelRest(kind);
+    return model;
 }
 
 void limb(Scene& scene, Object& o, Vec3 size, Vec3 center, float multiplier,
@@ -161,18 +135,10 @@ Weapon& buildWeapon(Scene& scene, Object& parent, WeaponKind kind) {
     o.setLayer(layers::firstPerson);
     Weapon& w = o.addComponent<Weapon>();
     applyWeaponDefaults(w, kind);
-    // Held low and to the right of the view.
-    Object& model = scene.createObject("Model", &o);
-    model.setLayer(layers::firstPerson);
-    model.local().position =
-        kind == WeaponKind::Pistol ? Vec3(0.17f, -0.17f, -0.42f) : Vec3(0.2f, -0.21f, -0.42f);
-    float muzzleZ = buildModel(scene, model, kind);
-    Object& muzzle = scene.createObject("Muzzle", &model);
-    muzzle.setLayer(layers::firstPerson);
-    muzzle.local().position = Vec3(0.0f, 0.012f, muzzleZ);
-    w.model = &model;
-    w.muzzle = &muzzle;
-    w.muzzleFlash = &muzzleFlash(scene, muzzle, kind == WeaponKind::Pistol ? 0.06f : 0.08f);
+    WeaponModel model = buildModel(scene, w, kind);
+    w.model = model.root;
+    w.muzzle = model.muzzle;
+    w.muzzleFlash = &muzzleFlash(scene, *model.muzzle.get(), kind == WeaponKind::Pistol ? 0.07f : 0.1f);
     return w;
 }
 

@@ -99,7 +99,8 @@ bool GlRenderer::buildUi(Scene& scene, int width, int height) {
                                                                        : 0.0f;
                 const float amount = std::clamp(img->fillAmount, 0.0f, 1.0f);
                 if (method == 0.0f || amount > 0.0f) {
-                    TexturePtr tex = img->texture.empty() ? nullptr : texture(img->texture);
+                    // The scene's own engine: a screenshot draws outside any frame.
+                    TexturePtr tex = img->texture.empty() ? nullptr : texture(scene.engine(), img->texture);
                     addQuad(rect.x, rect.y, rect.w, rect.h, 0.0f, 0.0f, 1.0f, 1.0f, color,
                             img->cornerRadius * s, method, amount, static_cast<float>(img->fillOrigin),
                             tex ? 2.0f : 0.0f, tex.get());
