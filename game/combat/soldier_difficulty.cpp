@@ -40,6 +40,11 @@ void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, 
     }
 }
 
+void holdHighGround(shooter::EnemyAI& ai) {
+    ai.aggression = 0.0f;
+    ai.coverSearchRadius = 0.0f;
+}
+
 int shootersAtOnce(int level, int levels) {
     const float skill =
         std::clamp(static_cast<float>(level - 1) / static_cast<float>(std::max(levels - 1, 1)), 0.0f, 1.0f);

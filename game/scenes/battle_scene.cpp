@@ -11,6 +11,7 @@
 #include "game/battle/gameplay_control_screen.h"
 #include "game/combat/ammo_drops.h"
 #include "game/combat/enemies_spawner.h"
+#include "game/combat/high_ground_post.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet_fire.h"
 #include "game/combat/soldier_difficulty.h"
@@ -35,22 +36,31 @@ namespace ridgeline {
 
 namespace {
 
-constexpr float soldierHitPoints = 50.0f;  // before the per-level toughness
+constexpr float soldierHitPoints = 50.0f;   // before the per-level toughness
+constexpr float officerHitPoints = 150.0f;  // an officer takes three of his men's hits
 
 Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
     return {p.x, scenes::groundHeight(env, p.x, p.y) + lift, p.y};
 }
 
+// Where an enemy stands: the ground, or the top of the building he is posted on.
+Vec3 standing(const level_data::Environment* env, const std::string& name, const level_data::Enemy& e) {
+    const level_data::Building* b = e.roof && env ? level_data::buildingAt(*env, e.position) : nullptr;
+    if (!b) return onGround(name, e.position);
+    return {e.position.x, scenes::groundHeight(name, b->position.x, b->position.y) + b->size.y, e.position.y};
+}
+
 // How well a level's soldiers fight: a little better every level, and by weapon.
-void equipSoldier(Object& soldier, const std::string& weapon, int level) {
+void equipSoldier(Object& soldier, const level_data::Enemy& e, int level) {
+    auto* ai = soldier.getComponentInChildren<shooter::EnemyAI>(true);
     if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
-        applySoldierDifficulty(*attack, soldier.getComponentInChildren<shooter::EnemyAI>(true), weapon, level,
-                               level_data::levelCount());
+        applySoldierDifficulty(*attack, ai, e.weapon, level, level_data::levelCount());
+    if (ai && e.roof) holdHighGround(*ai);
 }
 
 Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
                    int level, int index, const SoldierUniforms& uniforms) {
-    Vec3 at = onGround(env, e.position);
+    Vec3 at = standing(level_data::campaign().environment(env), env, e);
     shooter::EnemyDamageReceiver* receiver = nullptr;
     if (e.kind == "deer") {
         receiver = &shooter::buildDeer(scene, at, e.yaw, "Deer");
@@ -59,10 +69,11 @@ Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, con
         setup.name = "Soldier" + std::to_string(index + 1);
         setup.position = at;
         setup.yaw = e.yaw;
-        setup.hitPoints = soldierHitPoints;
+        setup.hitPoints = e.role == "officer" ? officerHitPoints : soldierHitPoints;
         for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
         receiver = &shooter::buildSoldier(scene, setup);
-        equipSoldier(receiver->object(), e.weapon, level);
+        equipSoldier(receiver->object(), e, level);
+        if (e.roof) receiver->object().addComponent<HighGroundPost>().post = at;
         dress(receiver->object(), uniforms);
     }
     Object& root = receiver->object();
