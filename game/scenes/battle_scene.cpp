@@ -103,6 +103,7 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     buildBattleFeedback(scene, setup, *parts.controller, *parts.weapons, *parts.look);
 
     auto& loadout = setup.addComponent<BattleLoadout>();
+    loadout.soldierHitPoints = soldierHitPoints;
     loadout.attachTo(*parts.weapons);
     screens.hud->player = parts.controller;
 }
