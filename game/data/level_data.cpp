@@ -225,6 +225,11 @@ Campaign parse(std::string_view text) {
                 fail(where, "enemiesNumber " + std::to_string(l.enemiesNumber) + " but " +
                                 std::to_string(l.killable()) + " enemies can die");
             checkFight(l, where);
+            if (j.contains("accuracyShift")) {
+                l.accuracyShift = toFloat(j.at("accuracyShift"), where + " accuracyShift");
+                if (std::fabs(l.accuracyShift) > 0.25f)
+                    fail(where, "accuracyShift is a trim of at most 0.25 either way");
+            }
             c.levels.push_back(std::move(l));
         }
     } catch (const json::exception& e) {

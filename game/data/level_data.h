@@ -70,6 +70,9 @@ struct Level {
     std::vector<Enemy> enemies;
     std::vector<Wave> waves;
     int enemiesNumber = 0;  // kills that win the level
+    // Added to every soldier's chance to hit: the level's own trim on the campaign's curve,
+    // for a layout that plays harder or easier than its neighbours.
+    float accuracyShift = 0.0f;
 
     // Every enemy that can die in the level: the first set-up and every wave.
     int killable() const;

@@ -86,14 +86,27 @@ DESIGN = {
 }
 
 
+# A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
+# or easier (more) than its neighbours in the playtest (docs/playtest.md).
+ACCURACY_SHIFT = {
+    10: -0.20, 13: 0.10, 15: -0.14, 16: 0.13, 17: 0.16, 18: 0.05, 19: -0.06, 21: 0.12,
+    23: 0.04, 26: 0.06, 28: 0.10, 30: -0.07, 31: 0.06, 32: -0.06, 34: 0.05, 35: 0.14,
+    37: -0.20, 39: -0.03, 38: 0.06, 40: 0.08, 41: 0.07, 42: 0.13, 44: 0.02, 45: 0.03, 46: -0.11, 47: -0.07,
+    48: 0.01, 49: 0.04, 50: 0.01, 51: 0.12, 53: -0.05, 54: -0.03, 55: -0.06, 56: -0.18,
+    57: -0.09, 58: -0.09, 59: -0.02,
+}
+
+
 def enemy_count(level):
-    """Soldiers a level holds: 3 on level 2, rising to 16 on level 60."""
-    return int(round(3 + 13 * (level - 2) / 58.0))
+    """Soldiers a level holds: 3 on level 2, rising to 14 on level 60."""
+    return int(round(3 + 11 * (level - 2) / 58.0))
 
 
 def standing_count(level):
-    """How many are on the field at the start; the rest come in waves."""
-    return min(enemy_count(level), 3 + (level - 2) // 6)
+    """How many are on the field at the start; the rest come in two waves or more, so a
+    fight has acts."""
+    total = enemy_count(level)
+    return max(1, min(total - 2, 3 + (level - 2) // 6))
 
 
 # ---------------------------------------------------------------------------------------
@@ -185,8 +198,29 @@ class Layout:
     def free(self, p, spacing=2.2):
         return self.ground.clear(p) and all(math.hypot(p[0] - q[0], p[1] - q[1]) > spacing for q in self.taken)
 
-    def place(self, near, spread, side=None, minimum=0.0, maximum=1e9):
-        """A clear point within `spread` of `near`, on `side` of the player if given."""
+    def hidden(self, p):
+        """Whether a building stands between the player's start and `p`."""
+        for b in self.ground.buildings:
+            (bx, bz), (sx, _, sz) = b["position"], b["size"]
+            for k in range(1, 40):
+                t = k / 40.0
+                q = (self.player[0] + (p[0] - self.player[0]) * t, self.player[1] + (p[1] - self.player[1]) * t)
+                if abs(q[0] - bx) < sx / 2 and abs(q[1] - bz) < sz / 2:
+                    return True
+        return False
+
+    def place(self, near, spread, side=None, minimum=0.0, maximum=1e9, hidden=False):
+        """A clear point within `spread` of `near`, on `side` of the player if given; with
+        `hidden`, out of his sight behind a building where there is one to hand."""
+        if hidden:
+            for attempt in range(600):
+                s = spread * (1.0 + attempt / 150.0)
+                p = (near[0] + self.rng.uniform(-s, s), near[1] + self.rng.uniform(-s, s))
+                dist = math.hypot(p[0] - self.player[0], p[1] - self.player[1])
+                if (minimum <= dist <= maximum and side_of(self.player, self.yaw, p, 6.0) == side
+                        and self.free(p) and self.hidden(p)):
+                    self.taken.append(p)
+                    return (round(p[0], 1), round(p[1], 1))
         for attempt in range(400):
             s = spread * (1.0 + attempt / 100.0)
             p = (near[0] + self.rng.uniform(-s, s), near[1] + self.rng.uniform(-s, s))
@@ -281,12 +315,10 @@ def roofs_ahead(ground, player, yaw, nearest, farthest):
 def wave_sides(level, kind, waves):
     if kind == "defend":
         order = ["left", "right", "behind"]
-    elif level < 4:
-        order = ["front"]
     elif level < 15:
-        order = ["left", "right", "front"]
+        order = ["left", "right"]
     else:
-        order = ["right", "behind", "left", "front"]
+        order = ["right", "behind", "left"]
     start = level % len(order)
     return [order[(start + i) % len(order)] for i in range(waves)]
 
@@ -348,7 +380,7 @@ def lay_out(level, env_name, env, night, kind):
     # The rest arrive in waves, each released by kills among those already out.
     waves = []
     left = total - len(enemies)
-    count = 0 if left == 0 else (1 if left <= 3 else 2 if left <= 8 else 3)
+    count = 0 if left == 0 else (1 if left == 1 else 2 if left <= 8 else 3)
     if kind == "defend":
         count = min(3, left)
     sides = wave_sides(level, kind, count)
@@ -357,8 +389,10 @@ def lay_out(level, env_name, env, night, kind):
         size = left // (count - i)
         left -= size
         side = sides[i]
-        after = max(1, released - (2 if kind == "defend" else 1)) if i == 0 else released - 1
-        distance = (24.0, 38.0) if side != "front" else (30.0, 50.0)
+        # A wave is the fight's next act, once the field is clear, from where the player
+        # is not looking.
+        after = released
+        distance = (34.0, 48.0) if side != "front" else (40.0, 54.0)
         group = []
         angle = SIDES[side]
         for _ in range(size):
@@ -368,7 +402,7 @@ def lay_out(level, env_name, env, night, kind):
                           player[1] + forward(yaw + angle)[1] * d * shrink)
                 if abs(centre[0]) < ARENA - 4 and abs(centre[1]) < ARENA - 4:
                     break
-            p = L.place(centre, 5.0, side, 16.0, 60.0)
+            p = L.place(centre, 6.0, side, 16.0, 60.0, hidden=True)
             # They come on towards where the player started.
             goal = L.ground.clear(offset(player, yaw + angle, 10.0, 0.0))
             target = offset(player, yaw + angle, 10.0, 0.0) if goal else player
@@ -438,6 +472,8 @@ def main():
             "waves": waves,
             "enemiesNumber": n,
         })
+        if level in ACCURACY_SHIFT:
+            levels[-1]["accuracyShift"] = ACCURACY_SHIFT[level]
     data["levels"] = levels
     # The places stay byte for byte; one level a line, so a diff shows a level.
     head = original[: original.index('"levels": [')]

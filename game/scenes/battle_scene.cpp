@@ -51,15 +51,17 @@ Vec3 standing(const level_data::Environment* env, const std::string& name, const
 }
 
 // How well a level's soldiers fight: a little better every level, and by weapon.
-void equipSoldier(Object& soldier, const level_data::Enemy& e, int level) {
+void equipSoldier(Object& soldier, const level_data::Enemy& e, const level_data::Level& level) {
     auto* ai = soldier.getComponentInChildren<shooter::EnemyAI>(true);
     if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
-        applySoldierDifficulty(*attack, ai, e.weapon, level, level_data::levelCount());
+        applySoldierDifficulty(*attack, ai, e.weapon, level.number, level_data::levelCount(), level.night,
+                               level.fight, level.accuracyShift);
     if (ai && e.roof) holdHighGround(*ai);
 }
 
-Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
-                   int level, int index, const SoldierUniforms& uniforms) {
+Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const level_data::Level& level,
+                   int index, const SoldierUniforms& uniforms) {
+    const std::string& env = level.environment;
     Vec3 at = standing(level_data::campaign().environment(env), env, e);
     shooter::EnemyDamageReceiver* receiver = nullptr;
     if (e.kind == "deer") {
@@ -111,16 +113,14 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
 void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level) {
     int index = 0;
     const SoldierUniforms uniforms = uniformsFor(scene.engine(), level.environment, level.night);
-    for (const auto& e : level.enemies)
-        buildEnemy(scene, setup, e, level.environment, level.number, index++, uniforms);
+    for (const auto& e : level.enemies) buildEnemy(scene, setup, e, level, index++, uniforms);
     for (const auto& wave : level.waves) {
         // Each wave waits behind a spawner until enough kills have been counted.
         Object& spawnerObject = scene.createObject("WaveSpawner", &setup);
         auto& spawner = spawnerObject.addComponent<EnemiesSpawner>();
         spawner.enemiesKilled = wave.afterKills;
         Object& waveObject = scene.createObject("Wave", &setup);
-        for (const auto& e : wave.enemies)
-            buildEnemy(scene, waveObject, e, level.environment, level.number, index++, uniforms);
+        for (const auto& e : wave.enemies) buildEnemy(scene, waveObject, e, level, index++, uniforms);
         waveObject.setActive(false);
         spawner.waves = &waveObject;
     }

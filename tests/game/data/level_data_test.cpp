@@ -109,6 +109,9 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
              level(R"("fight": "nest", )" + soldierAt("[20, 0]") + R"(], "waves": [], "enemiesNumber": 1)") +
              "]}",
          "a sniper nest needs a sniper on a roof"},
+        {"{" + house + R"(, "levels": [)" +
+             level(R"("accuracyShift": 0.5, "enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
+         "accuracyShift is a trim of at most 0.25"},
     };
     for (const auto& c : cases) {
         try {
