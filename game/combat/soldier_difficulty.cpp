@@ -39,8 +39,15 @@ float campaignLevel(int level, int levels) {
 }
 
 // Chance to hit a still player close by; less per metre (below) and when either moves.
-constexpr std::array<Point, 7> accuracyCurve{
-    {{1, 0.85f}, {10, 0.72f}, {20, 0.61f}, {30, 0.52f}, {40, 0.47f}, {50, 0.45f}, {60, 0.46f}}};
+constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
+                                              {10, 0.72f},
+                                              {20, 0.61f},
+                                              {30, 0.52f},
+                                              {40, 0.47f},
+                                              {45, 0.47f},
+                                              {50, 0.45f},
+                                              {55, 0.43f},
+                                              {60, 0.42f}}};
 // Seconds from noticing the player to the first shot.
 constexpr std::array<Point, 3> reactionCurve{{{1, 0.35f}, {30, 0.5f}, {60, 0.5f}}};
 // Pause between bursts, shortest and longest.
