@@ -89,9 +89,13 @@ DESIGN = {
 # A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
 # or easier (more) than its neighbours in the playtest (docs/playtest.md).
 ACCURACY_SHIFT = {
-    10: -0.20, 19: -0.05, 30: -0.05, 31: 0.08, 32: -0.04, 35: 0.06, 37: -0.15, 39: -0.05,
-    47: -0.06, 49: -0.05, 53: -0.05, 54: -0.04, 57: -0.05,
+    10: -0.20, 19: -0.05, 22: -0.08, 26: 0.08, 29: 0.05, 30: -0.05, 31: 0.08, 32: -0.04,
+    35: 0.06, 37: -0.15, 39: -0.05, 47: -0.06, 49: -0.05, 53: -0.05, 54: -0.04, 57: -0.05,
 }
+
+
+# Levels whose soldiers, all in sight at the start, fell in under 20 s.
+HIDDEN = {9, 12, 18, 20, 22, 26, 27, 29}
 
 
 def enemy_count(level):
@@ -339,7 +343,10 @@ def lay_out(level, env_name, env, night, kind):
     def front_group(count, ahead, spread, weapon_of):
         centre = offset(player, yaw, ahead, rng.uniform(-ahead * 0.3, ahead * 0.3))
         for _ in range(count):
-            p = L.place(centre, spread, "front", 20.0, 60.0)
+            # On a level whose fight was over too soon, the first is in sight and the others
+            # wait behind the houses, to be found.
+            hide = level in HIDDEN and bool(enemies)
+            p = L.place(centre, spread, "front", 20.0, 60.0, hidden=hide)
             enemies.append(soldier(p, weapon_of(), face_player(p), patrol_round(L, p)))
 
     weapon = lambda: weapon_mix(level, kind, rng)
