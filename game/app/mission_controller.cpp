@@ -72,6 +72,7 @@ bool MissionController::missionSetup() {
         presentation::setText(missionNumber, "Mission " + std::to_string(briefed));
         if (!level->objective.empty()) presentation::setText(objective, level->objective);
         presentation::setText(goldReward, std::to_string(level_data::rewardFor(briefed)));
+        presentation::setText(briefing, level->briefing);
     }
     setUpDone_ = true;
     return true;
@@ -134,6 +135,7 @@ void MissionController::describe(engine::Describer& d) {
         .field(ENGINE_NAMED(levelPanel))
         .field(ENGINE_NAMED(gold))
         .field(ENGINE_NAMED(objective))
+        .field(ENGINE_NAMED(briefing))
         .field(ENGINE_NAMED(missionNumber))
         .field(ENGINE_NAMED(goldReward))
         .field(ENGINE_NAMED(primaryWeapon))

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::ui::Text> objective;
     engine::Ref<engine::ui::Text> missionNumber;
     engine::Ref<engine::ui::Text> goldReward;
+    // One line under the objective: what makes this level's fight its own.
+    engine::Ref<engine::ui::Text> briefing;
     std::vector<engine::ObjectRef> primaryWeapon;    // one picture per rifle, catalogue order
     std::vector<engine::ObjectRef> secondaryWeapon;  // one picture per secondary weapon
     int levelNumber = 0;

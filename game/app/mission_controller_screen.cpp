@@ -68,10 +68,14 @@ void buildBriefing(MenuBuild& b) {
     mission.missionNumber = &title;
     shape(scene, l, topLeft({36, 128}, {488, 2}), palette::khakiDark, 0.0f, "Rule");
     caption(scene, l, "OBJECTIVE", topLeft({36, 152}, {300, 24}));
-    Text& objective = style::text(scene, l, "Eliminate all enemy soldiers", topLeft({36, 180}, {488, 90}),
+    Text& objective = style::text(scene, l, "Eliminate all enemy soldiers", topLeft({36, 180}, {488, 48}),
                                   style::font::large, palette::text, Align::Start);
     objective.vertical = Align::Start;
     mission.objective = &objective;
+    Text& special = style::text(scene, l, "", topLeft({36, 230}, {488, 52}), style::font::small,
+                                palette::khaki, Align::Start);
+    special.vertical = Align::Start;
+    mission.briefing = &special;
     caption(scene, l, "REWARD", topLeft({36, 290}, {300, 24}));
     coin(scene, l, topLeft({36, 324}, {44, 44}));
     Text& reward = style::text(scene, l, "200 - 700", topLeft({94, 318}, {300, 56}), style::font::heading,

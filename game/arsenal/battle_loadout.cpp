@@ -5,7 +5,9 @@
 #include "engine/base/log.h"
 #include "engine/base/numeric.h"
 #include "engine/core/engine.h"
+#include "game/arsenal/battle_weapon.h"
 #include "game/arsenal/catalogue_store.h"
+#include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "kits/shooter/weapon.h"
 #include "kits/shooter/weapon_manager.h"
@@ -57,10 +59,22 @@ void BattleLoadout::arm(shooter::WeaponManager& m) {
             continue;
         }
         slot->carried = true;
+        const bool primary = s == primaryWeapon;
+        const int index = primary ? s - 1 : s - 4;
+        const auto& record =
+            primary ? rifles[static_cast<std::size_t>(index)] : shots[static_cast<std::size_t>(index)];
+        arsenal::configureBattleWeapon(
+            *slot, primary ? arsenal::CatalogueList::Primary : arsenal::CatalogueList::Secondary, index,
+            record);
         slot->damage = *damage;
-        const auto& record = s == primaryWeapon ? rifles[static_cast<std::size_t>(s - 1)]
-                                                : shots[static_cast<std::size_t>(s - 4)];
-        if (record.Name) slot->displayName = *record.Name;
+        if (primary) {
+            const int level = settings().getInt(keys::LevelCount);
+            if (const auto* l = level_data::campaign().level(level)) {
+                const float hitPoints = soldierHitPoints + 4.0f * static_cast<float>(level);
+                slot->reserveAmmo = arsenal::reserveFor(*slot, l->enemiesNumber, hitPoints, averageAccuracy,
+                                                        slot->reserveAmmo);
+            }
+        }
     }
     m.firstWeapon = primaryWeapon;
 }

@@ -19,6 +19,11 @@ public:
     WeaponAbstract weapons;
     int primaryWeapon = 1;    // equipped primary record index + 1; kept when none is equipped
     int secondaryWeapon = 4;  // equipped secondary record index + 4; kept when none is equipped
+    // The ammunition the primary carries is sized to the level: enough rounds to kill its
+    // enemy count, each with soldierHitPoints plus the level's toughness, at an average
+    // player's share of rounds that hit. The battle scene sets the soldiers' health.
+    float soldierHitPoints = 50.0f;
+    float averageAccuracy = 0.3f;
 
     // Reads "persistent"/Weapons.xml, or the built-in catalogue when there is no file.
     // Throws arsenal::CatalogueError when the file cannot be read or parsed.

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/core/object.h"
 #include "engine/settings/settings.h"
+#include "game/arsenal/battle_weapon.h"
 #include "game/arsenal/catalogue_store.h"
 #include "game/arsenal/shop_screen_parts.h"
 #include "game/arsenal/update_gold.h"
@@ -165,6 +166,9 @@ void WeaponData::chooseWeapon(int type, int index, bool withClick) {
     const Weapons& w = (*list)[static_cast<std::size_t>(index)];
     setText(gunName.get(), w.Name.value_or(""));
     setText(gunPrice.get(), std::to_string(w.price));
+    setText(gunStats.get(),
+            arsenal::battleStatsText(
+                type == 1 ? arsenal::CatalogueList::Primary : arsenal::CatalogueList::Secondary, index, w));
     if (w.buy) {
         engine::setActive(buy, false);
         engine::setActive(equiped, w.equiped);
@@ -345,6 +349,7 @@ void WeaponData::describe(engine::Describer& d) {
         .field(ENGINE_NAMED(shotGunEquiped))
         .field(ENGINE_NAMED(gunName))
         .field(ENGINE_NAMED(gunPrice))
+        .field(ENGINE_NAMED(gunStats))
         .field(ENGINE_NAMED(buy))
         .field(ENGINE_NAMED(equip))
         .field(ENGINE_NAMED(equiped))

@@ -34,6 +34,8 @@ public:
     std::vector<engine::ObjectRef> rifleLocked, shotGunLocked;
     std::vector<engine::ObjectRef> rifleEquiped, shotGunEquiped;
     engine::Ref<engine::ui::Text> gunName, gunPrice;
+    // Our own: what the chosen weapon does in battle, from the same set-up the battle arms it with.
+    engine::Ref<engine::ui::Text> gunStats;
     engine::ObjectRef buy, equip, equiped;
     engine::ObjectRef weaponsMain;
     engine::ObjectRef permissionPanel;

@@ -140,6 +140,12 @@ WeaponData& buildArsenalScreen(engine::Scene& scene, engine::Object& canvas, Upd
     modelsSe.setActive(false);
     data.weaponModelsP = &modelsP;
     data.weaponModelsSe = &modelsSe;
+    // What it does in battle, on two lines under the picture.
+    Text& stats =
+        style::text(scene, showcase.object(), "", at({0.5f, 1.0f}, {0, -10}, {690, 50}, {0.5f, 1.0f}),
+                    style::font::small, palette::text, Align::Center, true);
+    stats.wrap = false;
+    data.gunStats = &stats;
 
     // Its name, price and what can be done with it.
     Image& detail =

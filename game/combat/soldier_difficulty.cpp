@@ -1,6 +1,7 @@
 #include "game/combat/soldier_difficulty.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kits/shooter/enemy_ai.h"
@@ -8,24 +9,94 @@
 
 namespace ridgeline {
 
+namespace {
+
+// A value given at a few levels and drawn straight between them. The levels' own rules
+// (toughness 50 + 4 a level, a shot's damage 0.3 + 0.05 a level, 100 then 60 hit points for
+// the player) make a hit nine times as costly on the last level as on the first: the
+// curve below keeps the soldiers hitting often early, where a hit costs little, and lets
+// the rising damage and the rising numbers carry the late levels.
+struct Point {
+    float level;
+    float value;
+};
+
+template <std::size_t N>
+float along(const std::array<Point, N>& curve, float level) {
+    if (level <= curve.front().level) return curve.front().value;
+    for (std::size_t i = 1; i < N; ++i)
+        if (level <= curve[i].level) {
+            const float t = (level - curve[i - 1].level) / (curve[i].level - curve[i - 1].level);
+            return curve[i - 1].value + t * (curve[i].value - curve[i - 1].value);
+        }
+    return curve.back().value;
+}
+
+// Levels as laid out for a campaign of 60; a longer or shorter one is stretched to fit.
+float campaignLevel(int level, int levels) {
+    const float span = static_cast<float>(std::max(levels - 1, 1));
+    return 1.0f + 59.0f * std::clamp(static_cast<float>(level - 1) / span, 0.0f, 1.0f);
+}
+
+// Chance to hit a still player close by; less per metre (below) and when either moves.
+constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
+                                              {10, 0.72f},
+                                              {20, 0.61f},
+                                              {30, 0.52f},
+                                              {40, 0.47f},
+                                              {45, 0.47f},
+                                              {50, 0.45f},
+                                              {55, 0.43f},
+                                              {60, 0.42f}}};
+// Seconds from noticing the player to the first shot.
+constexpr std::array<Point, 3> reactionCurve{{{1, 0.35f}, {30, 0.5f}, {60, 0.5f}}};
+// Pause between bursts, shortest and longest.
+constexpr std::array<Point, 3> pauseMinCurve{{{1, 0.6f}, {30, 0.9f}, {60, 0.9f}}};
+constexpr std::array<Point, 3> pauseMaxCurve{{{1, 1.2f}, {30, 1.6f}, {60, 1.6f}}};
+// How soon they press on and go round the player's side.
+constexpr std::array<Point, 3> aggressionCurve{{{1, 0.35f}, {30, 0.55f}, {60, 0.8f}}};
+
+// Shading by the kind of fight, measured with the playtest: soldiers who come from behind
+// and the flanks get more shots in than those facing the player across open ground.
+float fightAccuracy(level_data::Fight fight) {
+    switch (fight) {
+        case level_data::Fight::Open:
+            return 0.05f;
+        case level_data::Fight::Defend:
+            return -0.04f;
+        default:
+            return 0.0f;
+    }
+}
+
+}  // namespace
+
 void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, const std::string& weapon,
-                            int level, int levels) {
-    const float skill =
-        std::clamp(static_cast<float>(level - 1) / static_cast<float>(std::max(levels - 1, 1)), 0.0f, 1.0f);
-    attack.accuracy = 0.36f + 0.1f * skill;
-    attack.burstPauseMin = 1.4f - 0.4f * skill;
-    attack.burstPauseMax = 2.4f - 0.6f * skill;
+                            int level, int levels, bool night, level_data::Fight fight, float accuracyShift) {
+    const float at = campaignLevel(level, levels);
+    attack.accuracy = along(accuracyCurve, at) + fightAccuracy(fight) + accuracyShift;
+    // By night they aim at a shape and a muzzle flash, as the player does.
+    if (night) attack.accuracy -= 0.05f;
+    attack.accuracyFalloff = 0.008f;
+    // A player on the move is harder to hit, but not so much that every shot at him is
+    // left to the floor of the odds: the curve above still tells.
+    attack.targetMovingPenalty = 0.12f;
+    attack.minimumAccuracy = 0.03f;
+    attack.burstPauseMin = along(pauseMinCurve, at);
+    attack.burstPauseMax = along(pauseMaxCurve, at);
     attack.range = 80.0f;
     if (ai) {
-        ai->reactionTime = 1.1f - 0.4f * skill;
-        ai->aggression = 0.15f + 0.7f * skill;
-        ai->viewDistance = 60.0f;
+        ai->reactionTime = along(reactionCurve, at);
+        ai->aggression = along(aggressionCurve, at);
+        ai->viewDistance = night ? 45.0f : 65.0f;
         ai->attackRange = 55.0f;
     }
     if (weapon == "smg") {
+        // Its bursts are twice as fast as a rifle's: each round is a poorer bet.
+        attack.accuracy -= 0.05f;
         attack.fireInterval = 0.08f;
         attack.range = 45.0f;
-        attack.accuracyFalloff = 0.02f;
+        attack.accuracyFalloff = 0.016f;
         if (ai) ai->attackRange = 30.0f;
     } else if (weapon == "sniper") {
         attack.fireInterval = 1.4f;
@@ -40,10 +111,17 @@ void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, 
     }
 }
 
+void holdHighGround(shooter::EnemyAI& ai) {
+    ai.aggression = 0.0f;
+    ai.coverSearchRadius = 0.0f;
+}
+
 int shootersAtOnce(int level, int levels) {
-    const float skill =
-        std::clamp(static_cast<float>(level - 1) / static_cast<float>(std::max(levels - 1, 1)), 0.0f, 1.0f);
-    return 2 + static_cast<int>(std::lround(1.0f * skill));
+    // Three from the first fight on, so every soldier gets his turn early; more at once on
+    // the late levels, where a hit costs nine times as much, made a wall.
+    (void)level;
+    (void)levels;
+    return 3;
 }
 
 }  // namespace ridgeline

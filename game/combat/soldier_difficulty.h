@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/data/level_data.h"
+
 namespace shooter {
 class EnemyAttack;
 class EnemyAI;
@@ -8,14 +10,20 @@ class EnemyAI;
 
 namespace ridgeline {
 
-// How a level's soldiers fight, on top of the per-level toughness and shot damage: the
-// reaction time, accuracy, rate and aggression rise smoothly from level 1 to the last,
-// and the weapon ("rifle", "smg", "sniper") sets the reach and the rhythm of the fire.
+// How well a level's soldiers fight, on top of the per-level toughness and shot damage: the
+// reaction time, accuracy, rate and aggression follow smooth curves from level 1 to the
+// last, the weapon ("rifle", "smg", "sniper") sets the reach and the rhythm of the fire,
+// and the night and the kind of fight shade them (a defence is fired at from every side,
+// open ground only from the front).
 void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, const std::string& weapon,
-                            int level, int levels);
+                            int level, int levels, bool night = false,
+                            level_data::Fight fight = level_data::Fight::Open, float accuracyShift = 0.0f);
 
-// How many of them may shoot at the player at the same moment: 2 on the first level, 4 on
-// the last. More soldiers than that make a level longer, not a sudden death.
+// A soldier posted on high ground keeps it: no running for cover, no chasing, no flanking.
+void holdHighGround(shooter::EnemyAI& ai);
+
+// How many of them may shoot at the player at the same moment: 3 on every level. More
+// soldiers than that make a level longer, not a sudden death.
 int shootersAtOnce(int level, int levels);
 
 }  // namespace ridgeline

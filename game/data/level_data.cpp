@@ -52,6 +52,18 @@ engine::Vec2 point(const json& j, const std::string& where) {
     return p;
 }
 
+template <typename E, std::size_t N>
+E named(const std::string& text, const char* const (&names)[N], const std::string& where, const char* what) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == names[i]) return static_cast<E>(i);
+    std::string known;
+    for (const char* n : names) known += std::string(known.empty() ? "" : ", ") + n;
+    fail(where, std::string(what) + " '" + text + "' is none of " + known);
+}
+
+constexpr const char* sideNames[] = {"front", "right", "behind", "left"};
+constexpr const char* fightNames[] = {"hunt", "open", "village", "defend", "officer", "nest"};
+
 Enemy enemy(const json& j, const std::string& where) {
     Enemy e;
     e.kind = j.value("kind", "");
@@ -64,9 +76,68 @@ Enemy enemy(const json& j, const std::string& where) {
     e.yaw = number(j, "yaw", where);
     if (j.contains("patrol"))
         for (const auto& p : j.at("patrol")) e.patrol.push_back(point(p, where + " patrol"));
+    e.role = j.value("role", "");
+    if (!e.role.empty() && e.role != "officer" && e.role != "escort")
+        fail(where, "role must be officer or escort, not '" + e.role + "'");
+    if (!e.role.empty() && e.kind != "soldier") fail(where, "only soldiers have a role");
+    e.roof = j.value("roof", false);
     return e;
 }
+
+// Soldiers stand on open ground, or on a roof when they say so; a start inside a building
+// would leave a soldier stuck in its walls.
+void checkFooting(const Environment& env, const Enemy& e, const std::string& where) {
+    const Building* b = buildingAt(env, e.position);
+    if (e.roof && !b) fail(where, "a soldier on a roof must stand over a building");
+    if (!e.roof && b) fail(where, "starts inside a building");
+    if (e.roof && !e.patrol.empty()) fail(where, "a soldier on a roof keeps his place: no patrol");
+    for (const auto& p : e.patrol)
+        if (buildingAt(env, p)) fail(where, "a patrol goes through a building");
+}
+
+// What the kind of fight promises, so a level is what its briefing says.
+void checkFight(const Level& l, const std::string& where) {
+    int officers = 0, snipersOnRoofs = 0;
+    auto count = [&](const Enemy& e) {
+        officers += e.role == "officer";
+        snipersOnRoofs += e.roof && e.weapon == "sniper";
+    };
+    for (const auto& e : l.enemies) count(e);
+    for (const auto& w : l.waves)
+        for (const auto& e : w.enemies) count(e);
+    if (l.fight == Fight::Officer && officers != 1) fail(where, "an officer fight has exactly one officer");
+    if (l.fight != Fight::Officer && officers != 0) fail(where, "an officer outside an officer fight");
+    if (l.fight == Fight::Nest && snipersOnRoofs == 0) fail(where, "a sniper nest needs a sniper on a roof");
+    if (l.fight == Fight::Defend && l.waves.empty()) fail(where, "a defence needs waves to hold against");
+}
 }  // namespace
+
+const char* sideName(Side side) {
+    return sideNames[static_cast<int>(side)];
+}
+
+const char* fightName(Fight fight) {
+    return fightNames[static_cast<int>(fight)];
+}
+
+const Building* buildingAt(const Environment& env, engine::Vec2 p, float margin) {
+    for (const auto& b : env.buildings)
+        if (std::fabs(p.x - b.position.x) < b.size.x * 0.5f + margin &&
+            std::fabs(p.y - b.position.y) < b.size.z * 0.5f + margin)
+            return &b;
+    return nullptr;
+}
+
+Side Level::sideOf(engine::Vec2 p) const {
+    const float yaw = glm::radians(playerYaw);
+    const engine::Vec2 forward(-std::sin(yaw), -std::cos(yaw));
+    const engine::Vec2 right(std::cos(yaw), -std::sin(yaw));
+    const engine::Vec2 d = p - playerPosition;
+    const float angle = glm::degrees(std::atan2(glm::dot(d, right), glm::dot(d, forward)));
+    if (std::fabs(angle) <= 45.0f) return Side::Front;
+    if (std::fabs(angle) >= 135.0f) return Side::Behind;
+    return angle > 0.0f ? Side::Right : Side::Left;
+}
 
 int Level::killable() const {
     int n = static_cast<int>(enemies.size());
@@ -120,9 +191,16 @@ Campaign parse(std::string_view text) {
                 fail(where, "unknown environment '" + l.environment + "'");
             l.night = j.value("night", false);
             l.objective = j.value("objective", "");
+            l.fight = named<Fight>(j.value("fight", "open"), fightNames, where, "fight");
+            l.briefing = j.value("briefing", "");
+            const Environment& env = c.environments.at(l.environment);
             l.playerPosition = point(j.at("player").at("position"), where + " player");
             l.playerYaw = number(j.at("player"), "yaw", where);
-            for (const auto& e : j.at("enemies")) l.enemies.push_back(enemy(e, where));
+            if (buildingAt(env, l.playerPosition)) fail(where, "the player starts inside a building");
+            for (const auto& e : j.at("enemies")) {
+                l.enemies.push_back(enemy(e, where));
+                checkFooting(env, l.enemies.back(), where);
+            }
             int releasable = static_cast<int>(l.enemies.size());
             for (const auto& w : j.at("waves")) {
                 Wave wave;
@@ -131,7 +209,14 @@ Campaign parse(std::string_view text) {
                 // never be reached and the level could not be won.
                 if (wave.afterKills < 0 || wave.afterKills > releasable)
                     fail(where, "a wave waits for more kills than can happen");
-                for (const auto& e : w.at("enemies")) wave.enemies.push_back(enemy(e, where + " wave"));
+                wave.side = named<Side>(w.value("side", "front"), sideNames, where + " wave", "side");
+                for (const auto& e : w.at("enemies")) {
+                    wave.enemies.push_back(enemy(e, where + " wave"));
+                    checkFooting(env, wave.enemies.back(), where + " wave");
+                    if (l.sideOf(wave.enemies.back().position) != wave.side)
+                        fail(where + " wave", std::string("a soldier of a wave from side '") +
+                                                  sideName(wave.side) + "' starts on another side");
+                }
                 releasable += static_cast<int>(wave.enemies.size());
                 l.waves.push_back(std::move(wave));
             }
@@ -139,6 +224,12 @@ Campaign parse(std::string_view text) {
             if (l.enemiesNumber != l.killable())
                 fail(where, "enemiesNumber " + std::to_string(l.enemiesNumber) + " but " +
                                 std::to_string(l.killable()) + " enemies can die");
+            checkFight(l, where);
+            if (j.contains("accuracyShift")) {
+                l.accuracyShift = toFloat(j.at("accuracyShift"), where + " accuracyShift");
+                if (std::fabs(l.accuracyShift) > 0.25f)
+                    fail(where, "accuracyShift is a trim of at most 0.25 either way");
+            }
             c.levels.push_back(std::move(l));
         }
     } catch (const json::exception& e) {

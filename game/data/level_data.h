@@ -38,27 +38,45 @@ struct Enemy {
     engine::Vec2 position;
     float yaw = 0.0f;
     std::vector<engine::Vec2> patrol;
+    std::string role;   // "", "officer" (tougher, leads) or "escort" (keeps by him)
+    bool roof = false;  // stands on the roof of the building at `position`
 };
+
+// Where something lies seen from the player's start, looking along his yaw: each side is
+// the quarter of the compass round that direction.
+enum class Side { Front, Right, Behind, Left };
+const char* sideName(Side side);
 
 // Released once the battle's kill count reaches `afterKills`.
 struct Wave {
     int afterKills = 0;
+    Side side = Side::Front;  // every one of its soldiers starts on this side
     std::vector<Enemy> enemies;
 };
+
+// The kinds of fight, in the order the campaign brings them in.
+enum class Fight { Hunt, Open, Village, Defend, Officer, Nest };
+const char* fightName(Fight fight);
 
 struct Level {
     int number = 0;
     std::string environment;
     bool night = false;
     std::string objective;
+    Fight fight = Fight::Open;
+    std::string briefing;  // one line: what is special about this level
     engine::Vec2 playerPosition;
     float playerYaw = 0.0f;
     std::vector<Enemy> enemies;
     std::vector<Wave> waves;
     int enemiesNumber = 0;  // kills that win the level
+    // Added to every soldier's chance to hit: the level's own trim on the campaign's curve,
+    // for a layout that plays harder or easier than its neighbours.
+    float accuracyShift = 0.0f;
 
     // Every enemy that can die in the level: the first set-up and every wave.
     int killable() const;
+    Side sideOf(engine::Vec2 point) const;
 };
 
 struct Campaign {
@@ -70,6 +88,9 @@ struct Campaign {
 };
 
 constexpr float arenaHalfSize = 60.0f;
+
+// The building whose footprint holds `point`, grown by `margin`; null on open ground.
+const Building* buildingAt(const Environment& env, engine::Vec2 point, float margin = 0.0f);
 
 // Parses and validates; throws std::runtime_error naming what is wrong.
 Campaign parse(std::string_view json);

@@ -4,7 +4,8 @@ namespace ridgeline {
 
 // Three primary and three secondary weapons. The first of each is owned, equipped and
 // free; a victory on the first ten levels pays 200 gold, so the second of each list is
-// within reach after two wins and the third after a few more.
+// within reach after two wins and the third after a few more. The shotguns' ranges stay
+// short of 30 m: they are the close-quarters guns, and the rifles carry the open ground.
 std::string_view builtInWeaponText() {
     return R"(<?xml version="1.0" encoding="us-ascii"?>
 <WeaponStore xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">
@@ -50,7 +51,7 @@ std::string_view builtInWeaponText() {
       <Type>Pump Shotgun</Type>
       <MaxPower>40</MaxPower>
       <Damage>40</Damage>
-      <Range>25</Range>
+      <Range>20</Range>
       <Accuracy>0.55</Accuracy>
       <MagazineSize>6</MagazineSize>
       <Equiped>true</Equiped>
@@ -62,7 +63,7 @@ std::string_view builtInWeaponText() {
       <Type>Pump Shotgun</Type>
       <MaxPower>60</MaxPower>
       <Damage>58.5</Damage>
-      <Range>30</Range>
+      <Range>24</Range>
       <Accuracy>0.6</Accuracy>
       <MagazineSize>8</MagazineSize>
       <Equiped>false</Equiped>
@@ -74,7 +75,7 @@ std::string_view builtInWeaponText() {
       <Type>Automatic Shotgun</Type>
       <MaxPower>80</MaxPower>
       <Damage>74</Damage>
-      <Range>35</Range>
+      <Range>28</Range>
       <Accuracy>0.65</Accuracy>
       <MagazineSize>10</MagazineSize>
       <Equiped>false</Equiped>

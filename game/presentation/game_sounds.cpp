@@ -287,6 +287,29 @@ const std::vector<NamedClipRecipe>& gameSoundRecipes() {
                               1.3f,           900.0f, 0.22f, 0.7f,    0.0f,   0.0f,   0.9f};
     static const Shot sniper{"shot_sniper", 17,      1.00f, 6000.0f, 0.022f, 150.0f, 50.0f, 0.07f,
                              1.1f,          1000.0f, 0.18f, 0.5f,    0.16f,  0.35f,  0.85f};
+    // The player's other guns, each known by ear: the pistol's short snap, the carbine's
+    // bright crack, the machine gun's heavy thump, the auto shotgun's tighter boom.
+    static const Shot pistol{"shot_pistol", 31,      0.30f, 5200.0f, 0.020f, 190.0f, 70.0f, 0.04f,
+                             0.7f,          1500.0f, 0.08f, 0.4f,    0.0f,   0.0f,   0.8f};
+    static const Shot carbine{"shot_carbine", 37,      0.35f, 5000.0f, 0.025f, 175.0f, 60.0f, 0.05f,
+                              0.85f,          1400.0f, 0.10f, 0.45f,   0.0f,   0.0f,   0.82f};
+    static const Shot machineGun{"shot_lmg", 41,      0.45f, 3400.0f, 0.035f, 140.0f, 48.0f, 0.07f,
+                                 1.2f,       1000.0f, 0.14f, 0.6f,    0.0f,   0.0f,   0.88f};
+    static const Shot autoShotgun{"shot_shotgun_auto",
+                                  43,
+                                  0.50f,
+                                  3000.0f,
+                                  0.040f,
+                                  135.0f,
+                                  50.0f,
+                                  0.07f,
+                                  1.2f,
+                                  1000.0f,
+                                  0.16f,
+                                  0.6f,
+                                  0.0f,
+                                  0.0f,
+                                  0.88f};
     static const Shot enemy{"shot_enemy", 19,     0.45f, 2200.0f, 0.035f, 130.0f, 55.0f, 0.05f,
                             0.7f,         800.0f, 0.14f, 0.6f,    0.11f,  0.25f,  0.55f};
     static const std::vector<NamedClipRecipe> recipes{
@@ -299,6 +322,10 @@ const std::vector<NamedClipRecipe>& gameSoundRecipes() {
         {"shot_shotgun", [] { return shot(shotgun); }},
         {"shot_sniper", [] { return shot(sniper); }},
         {"shot_enemy", [] { return shot(enemy); }},
+        {"shot_pistol", [] { return shot(pistol); }},
+        {"shot_carbine", [] { return shot(carbine); }},
+        {"shot_lmg", [] { return shot(machineGun); }},
+        {"shot_shotgun_auto", [] { return shot(autoShotgun); }},
         {"impact_metal", impactMetal},
         {"impact_flesh", impactFlesh},
         {"step1", [] { return step("step1", 23, 0.045f, 1400.0f); }},

@@ -1,6 +1,7 @@
 #pragma once
 // Ridgeline's sounds, synthesised so that no sound files ship with the game:
-// "click", "bonus", "shot_rifle", "shot_shotgun", "shot_sniper", "shot_enemy",
+// "click", "bonus", "shot_rifle", "shot_shotgun", "shot_sniper", "shot_pistol", "shot_carbine",
+// "shot_lmg", "shot_shotgun_auto", "shot_enemy",
 // "impact_metal", "impact_flesh", "step1", "step2", and the loops "ambient_wind",
 // "ambient_night", "ambient_birds", "ambient_stream", "ambient_storm", "music_menu",
 // "music_battle" (play those with loop = true). The shooter kit only names the clips it

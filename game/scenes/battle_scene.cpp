@@ -11,6 +11,7 @@
 #include "game/battle/gameplay_control_screen.h"
 #include "game/combat/ammo_drops.h"
 #include "game/combat/enemies_spawner.h"
+#include "game/combat/high_ground_post.h"
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet_fire.h"
 #include "game/combat/soldier_difficulty.h"
@@ -35,22 +36,33 @@ namespace ridgeline {
 
 namespace {
 
-constexpr float soldierHitPoints = 50.0f;  // before the per-level toughness
+constexpr float soldierHitPoints = 50.0f;   // before the per-level toughness
+constexpr float officerHitPoints = 150.0f;  // an officer takes three of his men's hits
 
 Vec3 onGround(const std::string& env, Vec2 p, float lift = 0.0f) {
     return {p.x, scenes::groundHeight(env, p.x, p.y) + lift, p.y};
 }
 
-// How well a level's soldiers fight: a little better every level, and by weapon.
-void equipSoldier(Object& soldier, const std::string& weapon, int level) {
-    if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
-        applySoldierDifficulty(*attack, soldier.getComponentInChildren<shooter::EnemyAI>(true), weapon, level,
-                               level_data::levelCount());
+// Where an enemy stands: the ground, or the top of the building he is posted on.
+Vec3 standing(const level_data::Environment* env, const std::string& name, const level_data::Enemy& e) {
+    const level_data::Building* b = e.roof && env ? level_data::buildingAt(*env, e.position) : nullptr;
+    if (!b) return onGround(name, e.position);
+    return {e.position.x, scenes::groundHeight(name, b->position.x, b->position.y) + b->size.y, e.position.y};
 }
 
-Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const std::string& env,
-                   int level, int index, const SoldierUniforms& uniforms) {
-    Vec3 at = onGround(env, e.position);
+// How well a level's soldiers fight: a little better every level, and by weapon.
+void equipSoldier(Object& soldier, const level_data::Enemy& e, const level_data::Level& level) {
+    auto* ai = soldier.getComponentInChildren<shooter::EnemyAI>(true);
+    if (auto* attack = soldier.getComponentInChildren<shooter::EnemyAttack>(true))
+        applySoldierDifficulty(*attack, ai, e.weapon, level.number, level_data::levelCount(), level.night,
+                               level.fight, level.accuracyShift);
+    if (ai && e.roof) holdHighGround(*ai);
+}
+
+Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, const level_data::Level& level,
+                   int index, const SoldierUniforms& uniforms) {
+    const std::string& env = level.environment;
+    Vec3 at = standing(level_data::campaign().environment(env), env, e);
     shooter::EnemyDamageReceiver* receiver = nullptr;
     if (e.kind == "deer") {
         receiver = &shooter::buildDeer(scene, at, e.yaw, "Deer");
@@ -59,10 +71,11 @@ Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, con
         setup.name = "Soldier" + std::to_string(index + 1);
         setup.position = at;
         setup.yaw = e.yaw;
-        setup.hitPoints = soldierHitPoints;
+        setup.hitPoints = e.role == "officer" ? officerHitPoints : soldierHitPoints;
         for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
         receiver = &shooter::buildSoldier(scene, setup);
-        equipSoldier(receiver->object(), e.weapon, level);
+        equipSoldier(receiver->object(), e, level);
+        if (e.roof) receiver->object().addComponent<HighGroundPost>().post = at;
         dress(receiver->object(), uniforms);
     }
     Object& root = receiver->object();
@@ -92,6 +105,7 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
     buildBattleFeedback(scene, setup, *parts.controller, *parts.weapons, *parts.look);
 
     auto& loadout = setup.addComponent<BattleLoadout>();
+    loadout.soldierHitPoints = soldierHitPoints;
     loadout.attachTo(*parts.weapons);
     screens.hud->player = parts.controller;
 }
@@ -99,16 +113,14 @@ void buildPlayerSetup(Scene& scene, Object& setup, const level_data::Level& leve
 void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level) {
     int index = 0;
     const SoldierUniforms uniforms = uniformsFor(scene.engine(), level.environment, level.night);
-    for (const auto& e : level.enemies)
-        buildEnemy(scene, setup, e, level.environment, level.number, index++, uniforms);
+    for (const auto& e : level.enemies) buildEnemy(scene, setup, e, level, index++, uniforms);
     for (const auto& wave : level.waves) {
         // Each wave waits behind a spawner until enough kills have been counted.
         Object& spawnerObject = scene.createObject("WaveSpawner", &setup);
         auto& spawner = spawnerObject.addComponent<EnemiesSpawner>();
         spawner.enemiesKilled = wave.afterKills;
         Object& waveObject = scene.createObject("Wave", &setup);
-        for (const auto& e : wave.enemies)
-            buildEnemy(scene, waveObject, e, level.environment, level.number, index++, uniforms);
+        for (const auto& e : wave.enemies) buildEnemy(scene, waveObject, e, level, index++, uniforms);
         waveObject.setActive(false);
         spawner.waves = &waveObject;
     }

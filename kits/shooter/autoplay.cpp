@@ -256,7 +256,7 @@ int Autoplay::slotFor(WeaponManager& weapons, float distance) const {
         Weapon* w = weapons.slot(i);
         if (!w || !w->carried || (w->ammoInMagazine == 0 && w->reserveAmmo == 0)) continue;
         if (w->range < distance * 1.05f) continue;
-        float perShot = static_cast<float>(w->damage) * static_cast<float>(std::max(1, w->pellets));
+        float perShot = w->damageAt(distance) * static_cast<float>(std::max(1, w->pellets));
         float spreadAt = (w->spread + w->maxSpray * 0.5f) * distance;  // metres off
         float hitShare = std::clamp(0.35f / std::max(spreadAt, 0.05f), 0.05f, 1.0f);
         float score = perShot * std::min(w->fireRate, 10.0f) * hitShare;

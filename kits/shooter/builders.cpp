@@ -88,42 +88,61 @@ Object& joint(Scene& scene, Object& parent, const std::string& name, Vec3 at) {
 
 void applyWeaponDefaults(Weapon& w, WeaponKind kind) {
     w.kind = kind;
+    w.pellets = 1;
+    w.scope = false;
+    w.aimSpreadFactor = 0.5f;
+    w.impactForce = 60.0f;
+    w.reloadSound = "click";
+    // Each kind has its own rhythm: the pistol snaps back fast, the rifle climbs a little
+    // through a burst, the shotgun shoves and needs a moment, the sniper rifle kicks hard.
     switch (kind) {
         case WeaponKind::Pistol:
             w.displayName = "Pistol";
             w.damage = 18, w.fireRate = 5.0f, w.automatic = false, w.magazineSize = 12, w.reserveAmmo = 60;
             w.reloadTime = 1.4f, w.range = 60.0f, w.spread = 0.006f, w.sprayPerShot = 0.01f,
-            w.maxSpray = 0.04f;
-            w.recoil = 1.2f, w.fireSound = "shot_rifle", w.hearingRadius = 90.0f;
+            w.maxSpray = 0.04f, w.sprayRecovery = 0.15f, w.moveSpreadFactor = 1.6f;
+            w.recoil = 1.2f, w.recoilSide = 0.3f, w.recoilRecovery = 9.0f;
+            w.falloffStart = 30.0f, w.falloffFactor = 0.6f;
+            w.fireSound = "shot_pistol", w.hearingRadius = 90.0f;
             break;
         case WeaponKind::SubmachineGun:
             w.displayName = "SMG";
             w.damage = 14, w.fireRate = 13.0f, w.automatic = true, w.magazineSize = 32, w.reserveAmmo = 160;
             w.reloadTime = 1.8f, w.range = 70.0f, w.spread = 0.008f, w.sprayPerShot = 0.005f,
-            w.maxSpray = 0.05f;
-            w.recoil = 0.5f, w.fireSound = "shot_rifle", w.hearingRadius = 120.0f;
+            w.maxSpray = 0.05f, w.sprayRecovery = 0.14f, w.moveSpreadFactor = 1.4f;
+            w.recoil = 0.5f, w.recoilSide = 0.35f, w.recoilRecovery = 8.0f;
+            w.falloffStart = 25.0f, w.falloffFactor = 0.5f;
+            w.fireSound = "shot_carbine", w.hearingRadius = 120.0f;
             break;
         case WeaponKind::AssaultRifle:
             w.displayName = "Assault rifle";
             w.damage = 24, w.fireRate = 9.0f, w.automatic = true, w.magazineSize = 30, w.reserveAmmo = 150;
             w.reloadTime = 2.1f, w.range = 150.0f, w.spread = 0.004f, w.sprayPerShot = 0.006f,
-            w.maxSpray = 0.045f;
-            w.recoil = 0.8f, w.fireSound = "shot_rifle", w.hearingRadius = 160.0f;
+            w.maxSpray = 0.045f, w.sprayRecovery = 0.12f, w.moveSpreadFactor = 2.2f;
+            w.recoil = 0.8f, w.recoilSide = 0.25f, w.recoilRecovery = 6.0f;
+            w.falloffStart = 90.0f, w.falloffFactor = 0.7f;
+            w.fireSound = "shot_rifle", w.hearingRadius = 160.0f;
             break;
         case WeaponKind::Shotgun:
+            // Pays inside a room and loses its bite across a street: full pellets to 8 m,
+            // a quarter at its 28 m reach, nothing beyond.
             w.displayName = "Shotgun";
-            w.damage = 12, w.pellets = 8, w.fireRate = 1.2f, w.automatic = false, w.magazineSize = 6,
+            w.damage = 12, w.pellets = 6, w.fireRate = 1.2f, w.automatic = false, w.magazineSize = 6,
             w.reserveAmmo = 36;
-            w.reloadTime = 2.6f, w.range = 35.0f, w.spread = 0.06f, w.sprayPerShot = 0.01f,
-            w.maxSpray = 0.03f;
-            w.recoil = 3.0f, w.fireSound = "shot_shotgun", w.hearingRadius = 110.0f, w.impactForce = 30.0f;
+            w.reloadTime = 2.6f, w.range = 28.0f, w.spread = 0.05f, w.sprayPerShot = 0.01f,
+            w.maxSpray = 0.03f, w.sprayRecovery = 0.1f, w.moveSpreadFactor = 1.25f, w.aimSpreadFactor = 0.75f;
+            w.recoil = 3.0f, w.recoilSide = 0.2f, w.recoilRecovery = 4.0f;
+            w.falloffStart = 8.0f, w.falloffFactor = 0.25f;
+            w.fireSound = "shot_shotgun", w.hearingRadius = 110.0f, w.impactForce = 30.0f;
             break;
         case WeaponKind::SniperRifle:
             w.displayName = "Sniper rifle";
             w.damage = 90, w.fireRate = 0.8f, w.automatic = false, w.magazineSize = 5, w.reserveAmmo = 30;
             w.reloadTime = 2.8f, w.range = 400.0f, w.spread = 0.002f, w.sprayPerShot = 0.02f,
-            w.maxSpray = 0.04f;
-            w.recoil = 3.5f, w.scope = true, w.scopeFieldOfView = 15.0f, w.aimSpreadFactor = 0.05f;
+            w.maxSpray = 0.04f, w.sprayRecovery = 0.12f, w.moveSpreadFactor = 6.0f;
+            w.recoil = 3.5f, w.recoilSide = 0.15f, w.recoilRecovery = 3.0f;
+            w.scope = true, w.scopeFieldOfView = 15.0f, w.aimSpreadFactor = 0.05f;
+            w.falloffStart = 400.0f, w.falloffFactor = 1.0f;
             w.fireSound = "shot_sniper", w.hearingRadius = 250.0f, w.impactForce = 300.0f;
             break;
     }

@@ -8,6 +8,7 @@
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/effects.h"
 #include "kits/shooter/enemy_damage_receiver.h"
+#include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/layers.h"
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/player_input.h"
@@ -71,6 +72,20 @@ void Weapon::disabled() {
 
 bool Weapon::isReady() const {
     return !reloading_ && clock().time() >= readyAt_;
+}
+
+float Weapon::damageAt(float distance) const {
+    if (distance > range) return 0.0f;
+    const float full = static_cast<float>(damage);
+    if (distance <= falloffStart || falloffStart >= range) return full;
+    const float t = (distance - falloffStart) / (range - falloffStart);
+    return full * (1.0f + (falloffFactor - 1.0f) * std::clamp(t, 0.0f, 1.0f));
+}
+
+float Weapon::spreadFor(bool moving, bool aiming) const {
+    // Aiming wins over moving: a player who walks while aiming is already slowed to a creep.
+    if (aiming) return spread * aimSpreadFactor;
+    return moving ? spread * moveSpreadFactor : spread;
 }
 
 float Weapon::reloadProgress() const {
@@ -182,7 +197,11 @@ void Weapon::shoot() {
     Vec3 right = cam->right();
     Vec3 up = cam->up();
     WeaponManager* m = manager();
-    float tighten = m && m->isAiming() ? aimSpreadFactor : 1.0f;
+    const bool aiming = m && m->isAiming();
+    float tighten = aiming ? aimSpreadFactor : 1.0f;
+    const auto* walker = player ? player->getComponent<FirstPersonController>() : nullptr;
+    const bool moving = walker && walker->isMoving();
+    const float cone = spreadFor(moving, aiming);
 
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     auto disc = [&](float r) {
@@ -201,7 +220,7 @@ void Weapon::shoot() {
     ShotResult result;
     bool anyStruck = false;
     for (int i = 0; i < rays; ++i) {
-        Vec3 dir = glm::normalize(forward + sprayOffset_ + disc(spread * tighten * (rays > 1 ? 1.0f : 0.5f)));
+        Vec3 dir = glm::normalize(forward + sprayOffset_ + disc(cone * (rays > 1 ? 1.0f : 0.5f)));
         physics::RaycastHit h;
         Vec3 end = from + dir * range;
         if (world.raycast(from, dir, range, h, filter)) {
@@ -228,8 +247,12 @@ void Weapon::shoot() {
     }
     kick_ = std::min(0.08f, kick_ + 0.03f);
     if (player)
-        if (auto* look = player->getComponent<LookControl>())
-            look->addRecoil(recoil * tighten, unit(rng_) * recoil * 0.25f);
+        if (auto* look = player->getComponent<LookControl>()) {
+            // The view settles at the held weapon's pace: a light carbine is back on target
+            // before the next shot, a machine gun climbs through a burst.
+            look->recoilRecovery = recoilRecovery;
+            look->addRecoil(recoil * tighten, unit(rng_) * recoil * recoilSide);
+        }
     if (!fireSound.empty()) engine().audio().play(fireSound, 0.8f);
     Squad::of(scene()).reportShot(from, hearingRadius, player);
     onFire(*this);
@@ -240,6 +263,7 @@ void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from
     engine::Object* target = h.object();
     engine::Object* player = playerObject();
     shooter::impact(scene(), h.point, h.normal, shooter::surfaceOf(target->tag()));
+    const float amount = damageAt(h.distance);
     auto note = [&result](EnemyDamageReceiver* c, bool wasAlive, bool head) {
         if (!c || !wasAlive) return;
         result.hitCharacter = true;
@@ -249,14 +273,13 @@ void Weapon::hit(const physics::RaycastHit& h, const Vec3& dir, const Vec3& from
     if (auto* character = target->getComponent<EnemyDamageReceiver>()) {
         engine().audio().play("impact_flesh", 0.6f);
         bool alive = !character->isDead();
-        character->applyDamage(static_cast<float>(damage), dir, from, player, true, false, h.rigidBody,
-                               impactForce);
+        character->applyDamage(amount, dir, from, player, true, false, h.rigidBody, impactForce);
         note(character, alive, false);
     } else if (auto* part = target->getComponent<BodyLocationDamageReceiver>()) {
         engine().audio().play("impact_flesh", 0.6f);
         EnemyDamageReceiver* c = part->resolveCharacter();
         bool alive = c && !c->isDead();
-        part->applyDamage(static_cast<float>(damage), dir, from, player, true, false);
+        part->applyDamage(amount, dir, from, player, true, false);
         note(c, alive, part->multiplier >= 2.0f);
     } else {
         if (target->tag() == "Metal") engine().audio().play("impact_metal", 0.5f);
@@ -271,6 +294,9 @@ void Weapon::describe(engine::Describer& d) {
         .field(ENGINE_NAMED(damage))
         .field(ENGINE_NAMED(ammoInMagazine))
         .field(ENGINE_NAMED(reserveAmmo))
+        .field(ENGINE_NAMED(magazineSize))
+        .field(ENGINE_NAMED(fireRate))
+        .field(ENGINE_NAMED(range))
         .field("reloading", reloading_)
         .field("shotsFired", shotsFired_);
 }

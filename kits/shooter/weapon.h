@@ -36,12 +36,19 @@ public:
     int reserveAmmo = 120;
     float reloadTime = 2.0f;
     float range = 150.0f;
-    float spread = 0.004f;        // base inaccuracy: offset per unit of forward distance
+    float spread = 0.004f;        // base inaccuracy standing still: offset per unit of forward distance
     float sprayPerShot = 0.006f;  // added to the spray by every shot
     float maxSpray = 0.05f;
-    float sprayRecovery = 0.12f;   // spray removed per second without firing
-    float aimSpreadFactor = 0.5f;  // aiming down the sights tightens the spray
-    float recoil = 0.8f;           // degrees of kick per shot
+    float sprayRecovery = 0.12f;    // spray removed per second without firing
+    float aimSpreadFactor = 0.5f;   // aiming down the sights tightens the spray
+    float moveSpreadFactor = 2.0f;  // firing on the move widens it
+    float recoil = 0.8f;            // degrees of view kick per shot
+    float recoilSide = 0.25f;       // sideways kick, as a share of the upward one
+    float recoilRecovery = 6.0f;    // how quickly this weapon's kick settles, per second
+    // Damage per hit falls off with distance: full up to falloffStart, then linearly to
+    // falloffFactor of it at `range`. A falloffStart at or beyond the range means none.
+    float falloffStart = 1000.0f;
+    float falloffFactor = 1.0f;
     float impactForce = 60.0f;
     float hearingRadius = 55.0f;  // soldiers this close hear the shot
     float raiseTime = 0.35f;      // after switching to it, before it fires
@@ -79,6 +86,10 @@ public:
     bool isReloading() const { return reloading_; }
     float reloadProgress() const;
     bool isReady() const;  // raised, not reloading
+    // Damage one hit (one pellet) does at a distance, after the falloff; 0 beyond the range.
+    float damageAt(float distance) const;
+    // The cone the next shot leaves in: the base spread for standing, moving or aiming.
+    float spreadFor(bool moving, bool aiming) const;
     int shotsFired() const { return shotsFired_; }
     float currentSpray() const { return spray_; }
     engine::Vec3 sprayOffset() const { return sprayOffset_; }

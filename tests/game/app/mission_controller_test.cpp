@@ -43,10 +43,10 @@ TEST(MissionController, TextsFollowTheLevel) {
         // past the last (after its next button) is briefed as the last, which is replayed.
         {1, "Mission 1", "Kill 1 Deer", "200"},
         {2, "Mission 2", "Eliminate 3 enemy soldiers", "200"},
-        {30, "Mission 30", "Eliminate 12 enemy soldiers", "400"},
-        {31, "Mission 31", "Eliminate 12 enemy soldiers", "500"},
-        {60, "Mission 60", "Eliminate 22 enemy soldiers", "700"},
-        {61, "Mission 60", "Eliminate 22 enemy soldiers", "700"},
+        {30, "Mission 30", "Eliminate 8 enemy soldiers", "400"},
+        {31, "Mission 31", "Eliminate 8 enemy soldiers", "500"},
+        {60, "Mission 60", "Eliminate 14 enemy soldiers", "700"},
+        {61, "Mission 60", "Eliminate 14 enemy soldiers", "700"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);

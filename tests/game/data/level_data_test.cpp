@@ -37,6 +37,12 @@ TEST(LevelData, EveryLevelCanBeWonExactlyAtItsCount) {
 
 TEST(LevelData, RejectsDataThatCouldBreakABattle) {
     const std::string env = R"("environments": {"e": {"buildings": [], "cover": [], "trees": []}})";
+    // One house in the middle; the player starts at z = 50 looking down -z.
+    const std::string house =
+        R"("environments": {"e": {"buildings": [{"position": [0, 0], "size": [8, 4, 8]}], "cover": [], "trees": []}})";
+    auto soldierAt = [](const std::string& at, const std::string& more = "") {
+        return R"("enemies": [{"kind": "soldier", "position": )" + at + R"(, "yaw": 0)" + more + "}";
+    };
     auto level = [](const std::string& body) {
         return R"({"level": 1, "environment": "e", "player": {"position": [0, 50], "yaw": 0}, )" + body + "}";
     };
@@ -73,6 +79,39 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
          "out of range"},
         {R"({"environments": {"e": {"buildings": [{"position": [0, 0], "size": [1e300, 1, 1]}], "cover": [], "trees": []}}, "levels": []})",
          "a number is out of range"},
+        // A set-up that does not stand on the place, or is not the fight it names.
+        {"{" + house + R"(, "levels": [)" +
+             level(R"("fight": "siege", "enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
+         "fight 'siege' is none of hunt, open"},
+        {"{" + house + R"(, "levels": [)" +
+             level(soldierAt("[0, 0]") + R"(], "waves": [], "enemiesNumber": 1)") + "]}",
+         "starts inside a building"},
+        {"{" + house + R"(, "levels": [)" +
+             level(soldierAt("[20, 0]", R"(, "roof": true)") + R"(], "waves": [], "enemiesNumber": 1)") +
+             "]}",
+         "must stand over a building"},
+        {"{" + house + R"(, "levels": [)" +
+             level(
+                 R"("enemies": [], "waves": [{"afterKills": 0, "side": "behind", "enemies": [{"kind": "soldier", "position": [0, 20], "yaw": 0}]}], "enemiesNumber": 1)") +
+             "]}",
+         "a soldier of a wave from side 'behind' starts on another side"},
+        {"{" + house + R"(, "levels": [)" +
+             level(
+                 R"("enemies": [], "waves": [{"afterKills": 0, "side": "north", "enemies": []}], "enemiesNumber": 0)") +
+             "]}",
+         "side 'north' is none of"},
+        {"{" + house + R"(, "levels": [)" +
+             level(R"("fight": "officer", )" + soldierAt("[20, 0]") +
+                   R"(], "waves": [], "enemiesNumber": 1)") +
+             "]}",
+         "exactly one officer"},
+        {"{" + house + R"(, "levels": [)" +
+             level(R"("fight": "nest", )" + soldierAt("[20, 0]") + R"(], "waves": [], "enemiesNumber": 1)") +
+             "]}",
+         "a sniper nest needs a sniper on a roof"},
+        {"{" + house + R"(, "levels": [)" +
+             level(R"("accuracyShift": 0.5, "enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
+         "accuracyShift is a trim of at most 0.25"},
     };
     for (const auto& c : cases) {
         try {

@@ -16,13 +16,18 @@ struct Expected {
 
 const std::map<std::string, Expected>& expected() {
     static const std::map<std::string, Expected> e{
-        {"click", {0.02f, 0.2f}},          {"bonus", {0.4f, 2.0f}},          {"shot_rifle", {0.2f, 1.0f}},
-        {"shot_shotgun", {0.3f, 1.5f}},    {"shot_sniper", {0.4f, 2.0f}},    {"shot_enemy", {0.2f, 1.0f}},
-        {"impact_metal", {0.1f, 1.0f}},    {"impact_flesh", {0.1f, 1.0f}},   {"step1", {0.1f, 0.5f}},
-        {"step2", {0.1f, 0.5f}},           {"ambient_wind", {3.0f, 12.0f}},  {"ambient_night", {3.0f, 12.0f}},
-        {"music_menu", {3.0f, 12.0f}},     {"music_battle", {3.0f, 12.0f}},  {"ambient_birds", {3.0f, 12.0f}},
-        {"ambient_stream", {3.0f, 12.0f}}, {"ambient_storm", {3.0f, 12.0f}}, {"hit_tick", {0.03f, 0.2f}},
-        {"hit_head", {0.03f, 0.2f}},       {"kill_confirm", {0.1f, 0.5f}},
+        {"click", {0.02f, 0.2f}},         {"bonus", {0.4f, 2.0f}},
+        {"shot_rifle", {0.2f, 1.0f}},     {"shot_shotgun", {0.3f, 1.5f}},
+        {"shot_sniper", {0.4f, 2.0f}},    {"shot_enemy", {0.2f, 1.0f}},
+        {"impact_metal", {0.1f, 1.0f}},   {"impact_flesh", {0.1f, 1.0f}},
+        {"step1", {0.1f, 0.5f}},          {"step2", {0.1f, 0.5f}},
+        {"ambient_wind", {3.0f, 12.0f}},  {"ambient_night", {3.0f, 12.0f}},
+        {"music_menu", {3.0f, 12.0f}},    {"music_battle", {3.0f, 12.0f}},
+        {"ambient_birds", {3.0f, 12.0f}}, {"ambient_stream", {3.0f, 12.0f}},
+        {"ambient_storm", {3.0f, 12.0f}}, {"hit_tick", {0.03f, 0.2f}},
+        {"hit_head", {0.03f, 0.2f}},      {"kill_confirm", {0.1f, 0.5f}},
+        {"shot_pistol", {0.15f, 1.0f}},   {"shot_carbine", {0.2f, 1.0f}},
+        {"shot_lmg", {0.2f, 1.0f}},       {"shot_shotgun_auto", {0.3f, 1.5f}},
     };
     return e;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "fixture.h"
 #include "kits/shooter/enemy_ai.h"
@@ -186,4 +188,70 @@ TEST(ShotFeedback, AShotBeyondRangeFallsShortVisiblyAndTheCrosshairSaysSo) {
             EXPECT_NEAR(glm::distance(puff->worldPosition(), Vec3(0, 1.6f, 0)), c.range, 1.0f);
         }
     }
+}
+
+// The shotgun pays inside a room and not across a street: every pellet at full damage
+// close in, less with distance, nothing at 35 m.
+TEST(Weapon, ShotgunPelletsFallOffWithDistanceAndStopShortOf35Metres) {
+    struct Case {
+        float distance;
+        float lowestShare, highestShare;  // of all pellets at full damage
+    };
+    const Case cases[] = {{5.0f, 1.0f, 1.0f}, {18.0f, 0.4f, 0.8f}, {35.0f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        engine::testing::World world;
+        engine::Scene& s = world.scene();
+        fixture::ground(s);
+        PlayerSetup setup;
+        setup.position = {0.0f, 0.9f, 0.0f};
+        setup.hud = false;
+        setup.slots = {WeaponKind::Pistol, WeaponKind::Shotgun};
+        setup.carried = {true, true};
+        auto parts = buildPlayer(s, setup);
+        auto& soldier = buildSoldier(s, fixture::soldier("Target", {0, 0, -c.distance}, 180.0f, 1000.0f));
+        // At his chest (1.2 m up), whatever the distance: the torso counts a pellet once.
+        engine::Object* eye = parts.camera;
+        const float distance = c.distance;
+        parts.look->onFrame.connect([eye, distance](LookControl& l) {
+            const float drop = eye->worldPosition().y - 1.2f;
+            l.setYawPitch(0.0f, -glm::degrees(std::atan2(drop, distance)));
+        });
+        world.advance(1.0);
+        Weapon& gun = *parts.weapons->current();
+        ASSERT_EQ(gun.kind, WeaponKind::Shotgun);
+        EXPECT_LT(gun.range, 35.0f);
+        gun.spread = gun.sprayPerShot = 0.0f;  // every pellet on the chest
+        const float before = soldier.hitPoints;
+        world.engine().input().tapButton("Fire1");
+        world.frames(2);
+        ASSERT_EQ(gun.shotsFired(), 1);
+        const float full = static_cast<float>(gun.damage * gun.pellets);
+        const float share = (before - soldier.hitPoints) / full;
+        EXPECT_GE(share, c.lowestShare - 0.01f) << c.distance << " m";
+        EXPECT_LE(share, c.highestShare + 0.01f) << c.distance << " m";
+    }
+}
+
+TEST(Weapon, SpreadWidensOnTheMoveAndTightensWhenAimingAndEachKindKicksItsOwnWay) {
+    for (WeaponKind kind : {WeaponKind::Pistol, WeaponKind::SubmachineGun, WeaponKind::AssaultRifle,
+                            WeaponKind::Shotgun, WeaponKind::SniperRifle}) {
+        Weapon w;
+        applyWeaponDefaults(w, kind);
+        EXPECT_GT(w.spreadFor(true, false), w.spreadFor(false, false)) << weaponKindName(kind);
+        EXPECT_LT(w.spreadFor(false, true), w.spreadFor(false, false)) << weaponKindName(kind);
+        EXPECT_LE(w.spreadFor(true, true), w.spreadFor(false, false)) << weaponKindName(kind);
+    }
+    // The view settles at the held weapon's pace, not at one shared rate.
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    fixture::ground(s);
+    auto parts = fixture::player(s);
+    world.advance(1.0);
+    Weapon& rifle = *parts.weapons->current();
+    rifle.recoilRecovery = 2.5f;
+    world.engine().input().tapButton("Fire1");
+    world.frames(2);
+    ASSERT_EQ(rifle.shotsFired(), 1);
+    EXPECT_FLOAT_EQ(parts.look->recoilRecovery, 2.5f);
+    EXPECT_GT(parts.look->pitch(), 0.0f) << "the shot kicked the view up";
 }
