@@ -145,7 +145,7 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
 
     Object& lose = st::node(scene, root, "LosePanel", st::Place::filling());
     st::backdrop(scene, lose, 0.6f);
-    Image& lbox = st::panel(scene, lose, {.size = {640, 430}});
+    Image& lbox = st::panel(scene, lose, {.size = {640, 450}});
     Object& l = lbox.object();
     Text& failed =
         st::title(scene, l, "MISSION FAILED", {.anchor = {0.5f, 0}, .position = {0, 60}, .size = {600, 60}});
@@ -165,7 +165,7 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
     bar.fillAmount = 0.0f;
     bar.cornerRadius = 7.0f;
     report.progressBar = &bar;
-    Text& hint = st::text(scene, l, "", {.anchor = {0.5f, 0}, .position = {0, 262}, .size = {560, 76}},
+    Text& hint = st::text(scene, l, "", {.anchor = {0.5f, 0}, .position = {0, 264}, .size = {580, 84}},
                           st::font::body, st::palette::khaki);
     hint.wrap = true;
     report.hintText = &hint;
