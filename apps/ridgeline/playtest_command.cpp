@@ -33,6 +33,7 @@
 #include "kits/shooter/first_person_controller.h"
 #include "kits/shooter/squad.h"
 #include "kits/shooter/weapon.h"
+#include "kits/shooter/weapon_manager.h"
 
 extern char** environ;
 
@@ -94,8 +95,10 @@ struct Row {
     std::string outcome;
     int kills = 0, total = 0;
     double time = 0.0;
-    float healthLost = 0.0f;
+    float healthLost = 0.0f, healthMax = 0.0f;
     int shots = 0, hits = 0;
+    int roundsLeft = 0;  // in the primary weapon, loaded and in reserve: did it run dry?
+    std::string loadout, skill;
 };
 
 std::string floatBits(float v) {
@@ -235,9 +238,14 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
     row.kills = s.getInt(keys::EnemyKilled);
     row.total = s.getInt(keys::TotalEnemies);
     if (engine::Scene* scene = engine.scenes().current()) {
-        if (auto* p = scene->findFirst<shooter::FirstPersonController>(true))
+        if (auto* p = scene->findFirst<shooter::FirstPersonController>(true)) {
             row.healthLost = std::max(0.0f, p->maxHitPoints - std::max(p->hitPoints, 0.0f));
+            row.healthMax = p->maxHitPoints;
+        }
         for (auto* w : scene->findAll<shooter::Weapon>(true)) row.shots += w->shotsFired();
+        if (auto* m = scene->findFirst<shooter::WeaponManager>(true))
+            if (auto* primary = m->slot(m->firstWeapon))
+                row.roundsLeft = std::max(0, primary->ammoInMagazine) + std::max(0, primary->reserveAmmo);
     }
     row.hits = hits;
     if (state) *state = endState(engine);
@@ -255,6 +263,8 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
     Row row = runBattle(level, o.campaign, seedFor(level, run), o.skill, o.seconds, dir,
                         o.keepReplays ? &replay : nullptr, nullptr, nullptr);
     row.run = run;
+    row.loadout = o.campaign ? "campaign" : "start";
+    row.skill = shooter::autoplaySkillName(o.skill);
     if (o.keepReplays && row.outcome != "won") {
         const fs::path replays = fs::path(o.out) / "replays";
         fs::create_directories(replays);
@@ -301,12 +311,19 @@ namespace {
 std::string csvLine(const Row& r) {
     char line[200];
     double rate = r.shots > 0 ? static_cast<double>(r.hits) / r.shots : 0.0;
-    std::snprintf(line, sizeof line, "%d,%d,%s,%d,%d,%.1f,%.1f,%d,%.3f", r.level, r.run, r.outcome.c_str(),
-                  r.kills, r.total, r.time, static_cast<double>(r.healthLost), r.shots, rate);
-    return line;
+    std::snprintf(line, sizeof line, "%d,%d,%s,%d,%d,%.1f,%.1f,%d,%.3f,%.1f,%d,", r.level, r.run,
+                  r.outcome.c_str(), r.kills, r.total, r.time, static_cast<double>(r.healthLost), r.shots,
+                  rate, static_cast<double>(r.healthMax), r.roundsLeft);
+    // Where and when it was fought, and by whom: the chart marks the places and the nights
+    // and names the loadout and skill. Names come from our own level data and option list.
+    const level_data::Level* level = level_data::campaign().level(r.level);
+    return std::string(line) + (level ? level->environment : "") + "," + (level && level->night ? "1" : "0") +
+           "," + r.loadout + "," + r.skill;
 }
 
-constexpr const char* csvHeader = "level,run,outcome,kills,total,time,health_lost,shots,hit_rate";
+constexpr const char* csvHeader =
+    "level,run,outcome,kills,total,time,health_lost,shots,hit_rate,health_max,rounds_left,environment,night,"
+    "loadout,skill";
 
 // Where the chart script is: installed beside the binary's share directory, or in the
 // source tree this binary was built from. Never the working directory: a script found

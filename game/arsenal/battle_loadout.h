@@ -23,7 +23,7 @@ public:
     // enemy count, each with soldierHitPoints plus the level's toughness, at an average
     // player's share of rounds that hit. The battle scene sets the soldiers' health.
     float soldierHitPoints = 50.0f;
-    float averageAccuracy = 0.3f;
+    float averageAccuracy = 0.25f;
 
     // Reads "persistent"/Weapons.xml, or the built-in catalogue when there is no file.
     // Throws arsenal::CatalogueError when the file cannot be read or parsed.

@@ -145,7 +145,8 @@ int reserveFor(const shooter::Weapon& w, int enemies, float hitPoints, float acc
     const float hitsPerRound = std::max(accuracy, 0.01f) * static_cast<float>(std::max(w.pellets, 1));
     const double rounds = std::ceil(static_cast<double>(enemies) * hitsEach / hitsPerRound);
     const double magazines = std::ceil(rounds / w.magazineSize);
-    const double reserve = std::max(0.0, magazines - 1.0) * w.magazineSize;
+    // The magazine in the gun is the spare: misses come in streaks, not at the average rate.
+    const double reserve = magazines * w.magazineSize;
     return std::max(atLeast, static_cast<int>(std::min(reserve, 100000.0)));
 }
 

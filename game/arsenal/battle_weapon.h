@@ -28,8 +28,8 @@ std::string battleStatsText(const shooter::Weapon& weapon);
 std::string battleStatsText(CatalogueList list, int index, const Weapons& record);
 
 // The reserve a weapon needs to kill `enemies` soldiers of `hitPoints` each at `accuracy`
-// (hits per round fired, pellets counted as a share of a shot), in whole magazines beyond
-// the one loaded; never less than `atLeast`.
+// (hits per round fired, pellets counted as a share of a shot), in whole magazines, with
+// the one loaded to spare; never less than `atLeast`.
 int reserveFor(const shooter::Weapon& weapon, int enemies, float hitPoints, float accuracy, int atLeast);
 
 }  // namespace ridgeline::arsenal

@@ -220,7 +220,8 @@ WeaponController& buildWeaponShop(Scene& scene, Object& canvas, const ShopOffers
     shop.packages2->setActive(false);
 
     style::text(scene, panel,
-                "EQUIP fills one of your two weapon slots. UPGRADE raises damage, burst, magazine and range.",
+                "UPGRADE raises damage, burst, magazine and range of the shop's rifles. The pair you take "
+                "into battle is chosen in the ARSENAL.",
                 at({0.5f, 1.0f}, {0, -64}, {1200, 36}), style::font::small, palette::textMuted,
                 Align::Center);
 

@@ -6,6 +6,7 @@
 #include "game/app/main_menu_ui_screen.h"
 #include "game/battle/battle_hud.h"
 #include "game/battle/battle_hud_screen.h"
+#include "game/battle/battle_report.h"
 #include "game/battle/gameplay_control.h"
 #include "game/combat/one_shot_switch.h"
 #include "game/presentation/house_style.h"
@@ -105,10 +106,25 @@ void buildPause(Scene& scene, Object& root, GameplayControl& gc) {
     gc.pausePanel = &pause;
 }
 
+// One figure of the victory's row: a small label over its value.
+Text& figure(Scene& scene, Object& box, const char* label, float x, float y) {
+    // Larger than the house's small size: on a phone the panel is half as tall as here.
+    st::text(scene, box, label, {.anchor = {0.5f, 0}, .position = {x, y}, .size = {150, 26}}, 20.0f,
+             st::palette::textMuted);
+    Text& value = st::text(scene, box, "", {.anchor = {0.5f, 0}, .position = {x, y + 32}, .size = {150, 40}},
+                           st::font::large, st::palette::text, Align::Center, true);
+    value.wrap = false;
+    return value;
+}
+
 void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
+    // The figures of the fight: gathered all battle long on the controller's object, which
+    // stays active while the panels come and go.
+    auto& report = gc.object().addComponent<BattleReport>();
+
     Object& win = st::node(scene, root, "WinPanel", st::Place::filling());
     st::backdrop(scene, win, 0.5f);
-    Image& wbox = st::panel(scene, win, {.anchor = {0.5f, 0.5f}, .position = {0, -60}, .size = {640, 360}});
+    Image& wbox = st::panel(scene, win, {.anchor = {0.5f, 0.5f}, .position = {0, -20}, .size = {640, 460}});
     Object& w = wbox.object();
     st::title(scene, w, "MISSION COMPLETE", {.anchor = {0.5f, 0}, .position = {0, 56}, .size = {600, 60}});
     st::text(scene, w, "Reward", {.anchor = {0.5f, 0}, .position = {0, 118}, .size = {300, 30}},
@@ -118,13 +134,18 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
                              st::font::heading, st::palette::accent, Align::End, true);
     st::text(scene, w, "GOLD", {.anchor = {0.5f, 0}, .position = {68, 172}, .size = {120, 50}},
              st::font::body, st::palette::khaki, Align::Start, true);
+    constexpr float figuresY = 228.0f;
+    report.timeText = &figure(scene, w, "TIME", -225, figuresY);
+    report.accuracyText = &figure(scene, w, "ACCURACY", -75, figuresY);
+    report.headshotsText = &figure(scene, w, "HEADSHOTS", 75, figuresY);
+    report.healthText = &figure(scene, w, "HEALTH LEFT", 225, figuresY);
     addButtons(scene, w, gc, winButtons);
     win.setActive(false);
     gc.winPanel = &win;
 
     Object& lose = st::node(scene, root, "LosePanel", st::Place::filling());
     st::backdrop(scene, lose, 0.6f);
-    Image& lbox = st::panel(scene, lose, {.size = {640, 320}});
+    Image& lbox = st::panel(scene, lose, {.size = {640, 450}});
     Object& l = lbox.object();
     Text& failed =
         st::title(scene, l, "MISSION FAILED", {.anchor = {0.5f, 0}, .position = {0, 60}, .size = {600, 60}});
@@ -132,6 +153,22 @@ void buildEndPanels(Scene& scene, Object& root, GameplayControl& gc) {
     st::text(scene, l, "You were killed in action.",
              {.anchor = {0.5f, 0}, .position = {0, 120}, .size = {560, 40}}, st::font::body,
              st::palette::textMuted);
+    // How close it was: the kills against the level's count, in words and as a bar.
+    report.progressText =
+        &st::text(scene, l, "", {.anchor = {0.5f, 0}, .position = {0, 166}, .size = {560, 36}},
+                  st::font::body, st::palette::text, Align::Center, true);
+    Image& track = st::image(scene, l, {.anchor = {0.5f, 0}, .position = {0, 200}, .size = {420, 14}},
+                             st::palette::slateLight, {}, "KillsTrack");
+    track.cornerRadius = 7.0f;
+    Image& bar = st::image(scene, track.object(), st::Place::filling(), st::palette::accent, {}, "KillsBar");
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.fillAmount = 0.0f;
+    bar.cornerRadius = 7.0f;
+    report.progressBar = &bar;
+    Text& hint = st::text(scene, l, "", {.anchor = {0.5f, 0}, .position = {0, 264}, .size = {580, 84}},
+                          st::font::body, st::palette::khaki);
+    hint.wrap = true;
+    report.hintText = &hint;
     addButtons(scene, l, gc, loseButtons);
     lose.setActive(false);
     gc.losePanel = &lose;

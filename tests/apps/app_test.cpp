@@ -20,6 +20,7 @@
 #include "apps/ridgeline/script_setup.h"
 #include "apps/ridgeline/session.h"
 #include "engine/settings/settings.h"
+#include "game/data/level_data.h"
 
 TEST(Options, ParsesTheDocumentedOptionsAndRejectsBadOnes) {
     Options o;
@@ -102,12 +103,21 @@ TEST(PlaytestCommand, WinsTheFirstLevelsAndWritesOneRowPerRun) {
     std::ifstream csv(dir + "/playtest.csv");
     std::string header, line;
     std::getline(csv, header);
-    EXPECT_EQ(header, "level,run,outcome,kills,total,time,health_lost,shots,hit_rate");
+    EXPECT_EQ(
+        header,
+        "level,run,outcome,kills,total,time,health_lost,shots,hit_rate,health_max,rounds_left,environment,"
+        "night,loadout,skill");
     std::vector<std::string> rows;
     while (std::getline(csv, line)) rows.push_back(line);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].rfind("1,1,won,1,1,", 0), 0u) << rows[0];
     EXPECT_EQ(rows[1].rfind("2,1,won,", 0), 0u) << rows[1];
+    // Level 1 gives the player 100 health; the row says where it was fought and by whom.
+    const auto& first = *ridgeline::level_data::campaign().level(1);
+    EXPECT_NE(rows[0].find(",100.0,"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("," + first.environment + "," + (first.night ? "1" : "0") + ",start,average"),
+              std::string::npos)
+        << rows[0];
     std::filesystem::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "game/app/mission_controller.h"
+#include "game/arsenal/battle_weapon.h"
 #include "game/arsenal/catalogue_store.h"
 #include "game/data/profile_keys.h"
 #include "game/data/weapon_text.h"
@@ -338,4 +339,32 @@ TEST(ArsenalScreen, BuyLooksUnavailableWithoutTheWholePrice) {
     a.click("WeaponData.OnBuyWeapon");
     EXPECT_EQ(a.clicks(), clicks + 1);
     EXPECT_FALSE(MenuWorld::active(d.permissionPanel));
+}
+
+// The figures under the picture are the battle's own for that record, on either tab.
+TEST(ArsenalScreen, TheChosenWeaponReadsOutWhatItDoesInBattle) {
+    Arsenal a;
+    WeaponData& d = a.data();
+    const WeaponAbstract built = builtIn();
+    struct Case {
+        const char* tab;
+        const char* handler;
+        arsenal::CatalogueList list;
+        int index;
+    };
+    const Case cases[] = {
+        {nullptr, "WeaponData.OnRifle3", arsenal::CatalogueList::Primary, 2},  // the tab it opens on
+        {"WeaponData.OnSecondaryWeapons", "WeaponData.OnShotGun2", arsenal::CatalogueList::Secondary, 1},
+    };
+    for (const Case& c : cases) {
+        if (c.tab) a.click(c.tab);
+        a.click(c.handler);
+        const auto& list = c.list == arsenal::CatalogueList::Primary ? built.weapons.rifleWeapons
+                                                                     : built.weapons.shotWeapons;
+        ASSERT_NE(d.gunStats.get(), nullptr);
+        EXPECT_EQ(d.gunStats->text,
+                  arsenal::battleStatsText(c.list, c.index, list[static_cast<size_t>(c.index)]))
+            << c.handler;
+        EXPECT_NE(d.gunStats->text.find("Magazine"), std::string::npos);
+    }
 }
