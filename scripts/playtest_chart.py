@@ -252,8 +252,9 @@ def draw(tests, labels, out):
                     continue
                 xs.append(level + offset)
                 mean.append(m)
-                low.append(m - lo)
-                high.append(hi - m)
+                # The mean of equal runs can land a rounding step outside them.
+                low.append(max(0.0, m - lo))
+                high.append(max(0.0, hi - m))
             if xs:
                 ax.errorbar(xs, mean, yerr=[low, high], fmt="o-", color=SERIES[i], markersize=3, linewidth=1,
                             elinewidth=0.8, capsize=1.5, label=labels[i])

@@ -109,6 +109,14 @@ class Draws(Fixture):
             self.assertEqual(done.returncode, 0, done.stderr)
             self.assertPng(out)
 
+    def test_equal_runs_whose_mean_rounds_outside_them_still_draw(self):
+        # Three wins in 26.1 s have a mean time a rounding step above 26.1.
+        rows = [f"7,{r},won,5,5,26.1,0.1,50,0.500,60.0,90,desert,0,campaign,average" for r in (1, 2, 3)]
+        out = os.path.join(self.dir.name, "chart.png")
+        done = self.run_chart(self.write("equal/playtest.csv", [HEADER] + rows), out)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertPng(out)
+
     def test_bad_input_is_named_and_draws_nothing(self):
         out = os.path.join(self.dir.name, "chart.png")
         cases = [
