@@ -103,7 +103,14 @@ void Autoplay::applySkill(AutoplaySkill skill) {
 float Autoplay::visibilityAt(const engine::Scene& scene, const Vec3& eye, const Vec3& at) {
     using engine::render::Light;
     using engine::render::PointLight;
-    const Light* light = Light::find(scene);
+    // From the scene's typed list: a scan of every object (Light::find) for every soldier on
+    // screen made the choice of target grow with soldiers times objects.
+    const Light* light = nullptr;
+    for (const Light* l : scene.findAll<Light>())
+        if (l->isEnabled()) {
+            light = l;
+            break;
+        }
     // No light in the scene: the renderer's own default sun and sky, no fog.
     const Vec3 sunDir = light ? light->direction() : glm::normalize(Vec3(-0.4f, -1.0f, -0.3f));
     const float sun = light ? luminance(light->color) * light->intensity : 1.0f;
