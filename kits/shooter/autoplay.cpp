@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -134,10 +135,13 @@ float Autoplay::visibilityAt(const engine::Scene& scene, const Vec3& eye, const 
 
 void Autoplay::listenForShots() {
     std::erase_if(listening_, [](const engine::Ref<EnemyAttack>& r) { return !r; });
+    // Who is heard already, from the live handles of this frame: a scan of every handle for
+    // every soldier grew with the square of the soldiers.
+    std::unordered_set<const EnemyAttack*> known;
+    known.reserve(listening_.size());
+    for (const auto& r : listening_) known.insert(r.get());
     for (EnemyAttack* attack : scene().findAll<EnemyAttack>()) {
-        bool known = false;
-        for (const auto& r : listening_) known = known || r.get() == attack;
-        if (known) continue;
+        if (!known.insert(attack).second) continue;
         listening_.emplace_back(attack);
         // The soldier may outlive the autoplay (switched off, player gone): a weak handle.
         attack->onShot.connect([self = engine::Ref<Autoplay>(this)](EnemyAttack& a) {
