@@ -21,7 +21,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Benchmarks that draw in a window; without a display they run inside a virtual one.
-WINDOWED = {"render_bench", "presentation_bench", "readability_bench"}
+WINDOWED = {"render_bench", "presentation_bench", "readability_bench", "startup_bench"}
 # Benchmarks with more than one way to run: each way is a run of its own, with its own figures.
 VARIANTS = {"battle_bench": [([], False), (["--window"], True)]}
 # A comparison runs everything on both trees several times; these draw for minutes at their
