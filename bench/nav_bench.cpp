@@ -73,9 +73,12 @@ int main(int argc, char** argv) {
                 Result res = buildOnce(size, tiled);
                 if (r == 0 || res.ms < best.ms) best = res;
             }
-            std::printf("  %4.0f m %-10s %s  %8.1f ms  %6d polygons  %.2f us/m2\n", size,
-                        tiled ? "tiled" : "monolithic", best.ok ? "ok  " : "FAIL", best.ms, best.polygons,
-                        best.ms * 1000.0 / (size * size));
+            // One figure a line, "name: value unit", so that scripts/bench can compare revisions.
+            const char* kind = tiled ? "tiled" : "monolithic";
+            if (!best.ok) std::printf("  %.0f m %s: the build FAILED\n", size, kind);
+            std::printf("  %.0f m %s build: %.1f ms\n", size, kind, best.ms);
+            std::printf("  %.0f m %s polygons: %d\n", size, kind, best.polygons);
+            std::printf("  %.0f m %s build per m2: %.2f us\n", size, kind, best.ms * 1000.0 / (size * size));
         }
     return 0;
 }

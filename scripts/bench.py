@@ -21,7 +21,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Benchmarks that draw in a window; without a display they run inside a virtual one.
-WINDOWED = {"render_bench", "presentation_bench", "readability_bench"}
+WINDOWED = {"render_bench", "presentation_bench", "readability_bench", "startup_bench"}
 # Benchmarks with more than one way to run: each way is a run of its own, with its own figures.
 VARIANTS = {"battle_bench": [([], False), (["--window"], True)]}
 # A comparison runs everything on both trees several times; these draw for minutes at their
@@ -203,6 +203,8 @@ LEGACY = [
     (rf"^  (?P<case>\w+) +{NUMBER} fps  \({NUMBER} ms per frame, render scale {NUMBER}, {NUMBER} objects drawn\)$",
      [("{case} frame rate", "fps", 1), ("{case} frame", "ms", 1), ("{case} render scale", "", 1),
       ("{case} drawn", "objects", 1)]),
+    (rf"^ +(?P<case>\d+ m (?:tiled|monolithic)) +(?:ok  |FAIL)  +{NUMBER} ms +{NUMBER} polygons +{NUMBER} us/m2$",
+     [("{case} build", "ms", 1), ("{case} polygons", "", 1), ("{case} build per m2", "us", 1)]),
     (rf"^(?P<case>BM_\S+): {NUMBER} ms per frame = {NUMBER} frames per second = {NUMBER} of the",
      [("{case} frame", "ms", 1), ("{case} frame rate", "fps", 1), ("{case} budget used", "%", 100)]),
 ]

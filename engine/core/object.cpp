@@ -65,6 +65,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    world_.valid = false;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) {
         Mat4 local = parent_ ? glm::inverse(parent_->worldMatrix()) * world : world;
@@ -94,12 +95,28 @@ Mat4 Object::localMatrix() const {
     return m;
 }
 
+const Mat4& Object::cachedWorldMatrix() const {
+    const Mat4* parentMatrix = parent_ ? &parent_->cachedWorldMatrix() : nullptr;
+    const std::uint64_t parentVersion = parent_ ? parent_->world_.version : 0;
+    if (world_.valid && world_.parent == parent_ && world_.parentVersion == parentVersion &&
+        world_.from == transform_)
+        return world_.matrix;
+    world_.matrix = parentMatrix ? *parentMatrix * localMatrix() : localMatrix();
+    world_.from = transform_;
+    world_.parent = parent_;
+    world_.parentVersion = parentVersion;
+    ++world_.version;
+    world_.valid = true;
+    return world_.matrix;
+}
+
 Mat4 Object::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    return cachedWorldMatrix();
 }
 
 Vec3 Object::worldPosition() const {
-    return parent_ ? Vec3(parent_->worldMatrix() * Vec4(transform_.position, 1.0f)) : transform_.position;
+    return parent_ ? Vec3(parent_->cachedWorldMatrix() * Vec4(transform_.position, 1.0f))
+                   : transform_.position;
 }
 
 Quat Object::worldRotation() const {
@@ -107,7 +124,7 @@ Quat Object::worldRotation() const {
 }
 
 void Object::setWorldPosition(const Vec3& p) {
-    transform_.position = parent_ ? Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f)) : p;
+    transform_.position = parent_ ? Vec3(glm::inverse(parent_->cachedWorldMatrix()) * Vec4(p, 1.0f)) : p;
 }
 
 void Object::setWorldRotation(const Quat& q) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,7 @@ struct Transform {
     Vec3 position{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};
+    bool operator==(const Transform&) const = default;
 };
 
 // A scene object. Created only through a scene, which owns it; hold one through an
@@ -104,6 +106,7 @@ private:
     friend class Component;
     void attach(std::shared_ptr<Component> c);
     void refreshActive(bool parentActive);
+    const Mat4& cachedWorldMatrix() const;
 
     Scene* scene_;
     std::string name_;
@@ -117,6 +120,19 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    // The world matrix as last worked out and what it was worked out from. The transform is
+    // written through local() by anyone, so nothing can mark it dirty: asked again, each
+    // level compares its transform and its parent's version instead, which costs far less
+    // than the matrix products (physics reads every limb of every soldier each step).
+    struct WorldCache {
+        Mat4 matrix{1.0f};
+        Transform from;
+        const Object* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0;  // bumped whenever `matrix` is worked out again
+        bool valid = false;
+    };
+    mutable WorldCache world_;
 };
 
 // Shows or hides the object a handle refers to; nothing when it is gone.

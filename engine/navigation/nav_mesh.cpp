@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -360,6 +361,10 @@ bool buildRegions(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
     if (!r.compact ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.compact))
         return false;
+    // The voxels and their span pools are the largest part of a build and nothing after
+    // this reads them: freed now, the stages below never sit on top of them.
+    rcFreeHeightField(r.solid);
+    r.solid = nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact)) return false;
     if (!rcBuildDistanceField(&ctx, *r.compact)) return false;
     return rcBuildRegions(&ctx, *r.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
@@ -375,9 +380,15 @@ bool buildContours(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
 bool buildPolygons(rcContext& ctx, const rcConfig& cfg, RecastParts& r) {
     r.mesh = rcAllocPolyMesh();
     if (!r.mesh || !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.mesh)) return false;
+    rcFreeContourSet(r.contours);
+    r.contours = nullptr;
     r.detail = rcAllocPolyMeshDetail();
-    return r.detail && rcBuildPolyMeshDetail(&ctx, *r.mesh, *r.compact, cfg.detailSampleDist,
-                                             cfg.detailSampleMaxError, *r.detail);
+    if (!r.detail || !rcBuildPolyMeshDetail(&ctx, *r.mesh, *r.compact, cfg.detailSampleDist,
+                                            cfg.detailSampleMaxError, *r.detail))
+        return false;
+    rcFreeCompactHeightfield(r.compact);
+    r.compact = nullptr;
+    return true;
 }
 
 // What one tile's build leaves: Detour's tile data (owned by us until the mesh takes it),
@@ -457,8 +468,10 @@ std::vector<TileInput> shareOut(const TileGrid& grid, const Geometry& g,
 
 // Recast's whole pipeline over one tile, ending in the data Detour takes. Runs on a
 // worker thread: it touches nothing but its own tile and the shared, read-only geometry.
-void buildTile(const TileGrid& grid, int tx, int tz, const Geometry& g, const TileInput& in,
-               const NavSettings& settings, TileOutput& out) {
+// Once the tile is voxelised its input is freed and `voxelised` is told (a lone tile's
+// caller frees the geometry then), so the later stages never sit on top of them.
+void buildTile(const TileGrid& grid, int tx, int tz, const Geometry& g, TileInput& in,
+               const NavSettings& settings, const std::function<void()>& voxelised, TileOutput& out) {
     if (in.areas.empty()) return;
     const rcConfig cfg = grid.tile(tx, tz);
     rcContext ctx(false);
@@ -478,6 +491,8 @@ void buildTile(const TileGrid& grid, int tx, int tz, const Geometry& g, const Ti
         return;
     }
     closeSolids(ctx, cfg, g, in.solids, *r.solid);
+    in = TileInput{};
+    if (voxelised) voxelised();
     if (grid.border > 0) clearOutside(cfg, grid.area.bmin, grid.area.bmax, *r.solid);
     filterWalkables(ctx, cfg, *r.solid);
     if (!buildRegions(ctx, cfg, r) || !buildContours(ctx, cfg, r) || !buildPolygons(ctx, cfg, r)) {
@@ -522,8 +537,8 @@ void buildTile(const TileGrid& grid, int tx, int tz, const Geometry& g, const Ti
 
 // Builds every tile, on worker threads when there are several. Each tile's result lands in
 // its own slot, so the mesh is the same whichever thread built what.
-std::vector<TileOutput> buildTiles(const TileGrid& grid, const Geometry& g,
-                                   const std::vector<TileInput>& inputs, const NavSettings& settings) {
+std::vector<TileOutput> buildTiles(const TileGrid& grid, const Geometry& g, std::vector<TileInput>& inputs,
+                                   const NavSettings& settings, const std::function<void()>& voxelised) {
     std::vector<TileOutput> outputs(static_cast<std::size_t>(grid.count()));
     std::atomic<int> next{0};
     auto work = [&] {
@@ -531,7 +546,7 @@ std::vector<TileOutput> buildTiles(const TileGrid& grid, const Geometry& g,
             TileOutput& out = outputs[static_cast<std::size_t>(i)];
             try {
                 buildTile(grid, i % grid.columns, i / grid.columns, g, inputs[static_cast<std::size_t>(i)],
-                          settings, out);
+                          settings, voxelised, out);
             } catch (const std::bad_alloc&) {
                 out.failed = true;
                 out.error = "NavMesh: out of memory building a tile";
@@ -656,7 +671,13 @@ NavBuildReport NavMesh::build(const NavSettings& settings) {
         rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, indices.data(), ntris,
                                 areas.data());
     }
-    std::vector<TileOutput> tiles = buildTiles(grid, g, shareOut(grid, g, areas), settings);
+    std::vector<TileInput> inputs = shareOut(grid, g, areas);
+    std::vector<unsigned char>().swap(areas);  // each tile has its own copy
+    // A lone tile is built on this thread and is the geometry's only reader: it may free it
+    // as soon as it is voxelised. Shared by several, it lives until they are all built.
+    std::function<void()> voxelised;
+    if (grid.count() == 1) voxelised = [&g] { g = Geometry{}; };
+    std::vector<TileOutput> tiles = buildTiles(grid, g, inputs, settings, voxelised);
     int polygons = 0;
     for (const TileOutput& tile : tiles) {
         if (tile.failed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -103,7 +104,14 @@ void Autoplay::applySkill(AutoplaySkill skill) {
 float Autoplay::visibilityAt(const engine::Scene& scene, const Vec3& eye, const Vec3& at) {
     using engine::render::Light;
     using engine::render::PointLight;
-    const Light* light = Light::find(scene);
+    // From the scene's typed list: a scan of every object (Light::find) for every soldier on
+    // screen made the choice of target grow with soldiers times objects.
+    const Light* light = nullptr;
+    for (const Light* l : scene.findAll<Light>())
+        if (l->isEnabled()) {
+            light = l;
+            break;
+        }
     // No light in the scene: the renderer's own default sun and sky, no fog.
     const Vec3 sunDir = light ? light->direction() : glm::normalize(Vec3(-0.4f, -1.0f, -0.3f));
     const float sun = light ? luminance(light->color) * light->intensity : 1.0f;
@@ -127,10 +135,13 @@ float Autoplay::visibilityAt(const engine::Scene& scene, const Vec3& eye, const 
 
 void Autoplay::listenForShots() {
     std::erase_if(listening_, [](const engine::Ref<EnemyAttack>& r) { return !r; });
+    // Who is heard already, from the live handles of this frame: a scan of every handle for
+    // every soldier grew with the square of the soldiers.
+    std::unordered_set<const EnemyAttack*> known;
+    known.reserve(listening_.size());
+    for (const auto& r : listening_) known.insert(r.get());
     for (EnemyAttack* attack : scene().findAll<EnemyAttack>()) {
-        bool known = false;
-        for (const auto& r : listening_) known = known || r.get() == attack;
-        if (known) continue;
+        if (!known.insert(attack).second) continue;
         listening_.emplace_back(attack);
         // The soldier may outlive the autoplay (switched off, player gone): a weak handle.
         attack->onShot.connect([self = engine::Ref<Autoplay>(this)](EnemyAttack& a) {
