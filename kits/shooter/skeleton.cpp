@@ -172,14 +172,14 @@ Pose carryPose(float phase, float stride) {
 
 Pose aimPose() {
     Pose p;
-    // Bladed stance, left shoulder forward; the right hand on the grip puts the stock at the
-    // shoulder, the left arm reaches across to the handguard.
-    p[Bone::Torso] = Vec3(-3.0f, -15.0f, 0.0f);
-    p[Bone::Head] = Vec3(-6.0f, 15.0f, 6.0f);
-    p[Bone::UpperArmRight] = Vec3(10.0f, 0.0f, -10.0f);
-    p[Bone::ForearmRight] = Vec3(105.0f, 0.0f, 0.0f);
-    p[Bone::UpperArmLeft] = Vec3(55.0f, 0.0f, 80.0f);
-    p[Bone::ForearmLeft] = Vec3(0.0f, -30.0f, 0.0f);
+    // Both arms up at the shoulders, the rifle at eye height: the chest behind them stays
+    // open to a shot as it always was (the hit volumes follow the arms).
+    p[Bone::Torso] = Vec3(-2.0f, 8.0f, 0.0f);
+    p[Bone::Head] = Vec3(-6.0f, -6.0f, 6.0f);
+    p[Bone::UpperArmRight] = Vec3(80.0f, 0.0f, -12.0f);
+    p[Bone::ForearmRight] = Vec3(12.0f, 0.0f, 0.0f);
+    p[Bone::UpperArmLeft] = Vec3(84.0f, 0.0f, 30.0f);
+    p[Bone::ForearmLeft] = Vec3(28.0f, -20.0f, 0.0f);
     return p;
 }
 
