@@ -113,8 +113,8 @@ engine::Object& soldierMuzzleFlash(engine::Scene& scene, engine::Object& muzzle)
            Vec3(size * 0.12f, size * 1.1f, size * 0.12f), "flash", engine::eulerDegrees(0.0f, 0.0f, 30.0f));
     auto& light = flash.addComponent<render::PointLight>();
     light.color = Color(1.0f, 0.78f, 0.4f, 1.0f);
-    light.intensity = 2.2f;
-    light.range = 6.0f;
+    light.intensity = 1.2f;
+    light.range = 4.0f;
     flash.setActive(false);
     return flash;
 }

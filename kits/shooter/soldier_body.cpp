@@ -258,9 +258,10 @@ void paintForearm(Painter& p) {
                        p.segments());
 }
 
+// Gloved: bare hands held up at the shoulder read as hands up at 40 m.
 void paintHand(Painter& p) {
-    p["skin"].ellipsoid(Vec3(0.0f, -0.045f, -0.005f), Vec3(0.033f, 0.052f, 0.042f), p.segments(), p.rings());
-    if (p.fine()) p["skin"].ellipsoid(Vec3(0.0f, -0.03f, -0.04f), Vec3(0.014f, 0.03f, 0.014f), 5, 3);
+    p["vest"].ellipsoid(Vec3(0.0f, -0.045f, -0.005f), Vec3(0.033f, 0.052f, 0.042f), p.segments(), p.rings());
+    if (p.fine()) p["vest"].ellipsoid(Vec3(0.0f, -0.03f, -0.04f), Vec3(0.014f, 0.03f, 0.014f), 5, 3);
 }
 
 void paintThigh(Painter& p, float side) {
