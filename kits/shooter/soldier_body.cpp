@@ -232,8 +232,8 @@ void paintHead(Painter& p) {
     if (p.middle())
         for (float x : {-0.086f, 0.086f}) p["helmet"].box(Vec3(x, 0.1f, -0.01f), Vec3(0.01f, 0.1f, 0.016f));
     // The team mark round the helmet.
-    p[teamMarkName].lathe({{0.18f, 0.13f, 0.144f}, {0.23f, 0.118f, 0.132f}}, p.segments(),
-                          Vec3(0.0f, 0.0f, 0.008f));
+    p[teamMarkName].lathe({{0.168f, 0.134f, 0.148f}, {0.2f, 0.126f, 0.14f}, {0.24f, 0.111f, 0.124f}},
+                          p.segments(), Vec3(0.0f, 0.0f, 0.008f));
 }
 
 void paintUpperArm(Painter& p) {
@@ -245,7 +245,7 @@ void paintUpperArm(Painter& p) {
                                   {-0.31f, 0.036f, 0.036f}},
                                  -0.33f),
                        p.segments());
-    p[teamMarkName].lathe({{-0.05f, 0.066f, 0.066f}, {-0.12f, 0.06f, 0.06f}}, p.segments());
+    p[teamMarkName].lathe({{-0.04f, 0.066f, 0.066f}, {-0.13f, 0.06f, 0.06f}}, p.segments());
 }
 
 void paintForearm(Painter& p) {
