@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/soldier_body.h"
 
@@ -33,6 +34,9 @@ bool SoldierAnimator::isSoldier() const {
 void SoldierAnimator::start() {
     if (isSoldier()) {
         shotsLeft_ = std::max(1, magazineSize);
+        const auto spread = static_cast<int>(std::hash<const void*>{}(this) % 45u);
+        framesSkipped_ = spread % 3;
+        untilRangeCheck_ = spread % 15;
         // The ragdoll is made inside the death itself, before the receiver pushes the body.
         if (auto* r = object().getComponent<EnemyDamageReceiver>()) {
             engine::Ref<SoldierAnimator> self(this);
@@ -103,7 +107,19 @@ void SoldierAnimator::update() {
     const float dt = clock().deltaTime();
     if (dt <= 0.0f) return;
     if (isSoldier()) {
-        if (!dying_) poseSoldier(dt);
+        if (dying_) return;
+        // A far soldier is a few pixels tall: he is posed at a third of the rate (his clips
+        // and blends move on by the time that passed), staggered so a squad spreads the work.
+        if (--untilRangeCheck_ <= 0) {
+            untilRangeCheck_ = 15;
+            auto* cam = engine::render::Camera::main(scene());
+            far_ =
+                !cam || glm::distance(cam->object().worldPosition(), object().worldPosition()) > farPoseRange;
+        }
+        sincePose_ += dt;
+        if (far_ && ++framesSkipped_ % 3 != 0) return;
+        poseSoldier(sincePose_);
+        sincePose_ = 0.0f;
         return;
     }
     animateAnimal(dt);

@@ -26,6 +26,8 @@ public:
     float speed = 0.0f;  // metres per second over the ground
     bool aiming = false;
     bool crouching = false;
+    // Beyond this distance from the camera (or with no camera) he is posed every third frame.
+    float farPoseRange = 45.0f;
     // Rounds fired before he stops to change magazines (in a pause between bursts).
     int magazineSize = 30;
 
@@ -74,6 +76,10 @@ private:
     float deathT_ = 0.0f;
     float pelvisHeight_ = 0.0f;
     bool known_ = false;
+    bool far_ = false;
+    int untilRangeCheck_ = 0;
+    int framesSkipped_ = 0;
+    float sincePose_ = 0.0f;
 };
 
 }  // namespace shooter
