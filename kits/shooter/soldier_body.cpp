@@ -393,12 +393,17 @@ render::MaterialPtr materialFor(engine::Engine& engine, const char* name) {
     return material(engine, name);
 }
 
+// The first piece draws from the bone itself, the others from children: a battle's worth of
+// soldiers is that many fewer objects to keep transforms for.
 void dressBone(Scene& scene, Object& bone, const std::vector<BonePiece>& pieces) {
     for (const auto& piece : pieces) {
-        Object& o = scene.createObject(piece.material, &bone);
-        o.setLayer(bone.layer());
+        Object* o = &bone;
+        if (bone.getComponent<render::MeshRenderer>()) {
+            o = &scene.createObject(piece.material, &bone);
+            o->setLayer(bone.layer());
+        }
         auto& r =
-            o.addComponent<render::MeshRenderer>(piece.mesh, materialFor(scene.engine(), piece.material));
+            o->addComponent<render::MeshRenderer>(piece.mesh, materialFor(scene.engine(), piece.material));
         r.castShadows = false;
     }
 }
