@@ -229,13 +229,23 @@ Pose hitPose(float side) {
     return p;
 }
 
-void Skeleton::apply(const Pose& pose) const {
-    for (int i = 0; i < boneCount; ++i)
-        if (engine::Object* o = bones[static_cast<std::size_t>(i)].get()) {
-            const Vec3& a = pose.angles[static_cast<std::size_t>(i)];
+void Skeleton::apply(const Pose& pose) {
+    for (int i = 0; i < boneCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const Vec3& a = pose.angles[k];
+        const Vec3 moved = glm::abs(a - written_.angles[k]);
+        if (writtenOnce_ && std::max({moved.x, moved.y, moved.z}) < stillAngle) continue;
+        if (engine::Object* o = bones[k].get()) {
             o->local().rotation = engine::eulerDegrees(a.x, a.y, a.z);
+            written_.angles[k] = a;
         }
-    if (engine::Object* p = bones[0].get()) p->local().position.y = pelvisHeight - pose.drop;
+    }
+    if (!writtenOnce_ || std::fabs(pose.drop - written_.drop) > 0.002f)
+        if (engine::Object* p = bones[0].get()) {
+            p->local().position.y = pelvisHeight - pose.drop;
+            written_.drop = pose.drop;
+        }
+    writtenOnce_ = true;
 }
 
 }  // namespace shooter

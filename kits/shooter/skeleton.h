@@ -87,15 +87,22 @@ Pose recoilPose();                          // added: the kick of one shot
 Pose hitPose(float side);                   // added: the flinch of a hit from one side (-1..1)
 
 // The bone objects of one body; applying a pose writes each bone's local rotation (and the
-// pelvis height): work in the number of bones, nothing else.
+// pelvis height): work in the number of bones, nothing else. A bone that has moved less than
+// `stillAngle` since it was last written is left alone: every bone carries a hit volume, and
+// a moved collider costs the physics an update, so a soldier who stands still costs nothing.
 class Skeleton {
 public:
     std::array<engine::ObjectRef, boneCount> bones;
     float pelvisHeight = 0.0f;  // the pelvis's rest height above the model's origin
+    float stillAngle = 0.3f;    // degrees
 
     engine::ObjectRef& operator[](Bone b) { return bones[static_cast<std::size_t>(b)]; }
     const engine::ObjectRef& operator[](Bone b) const { return bones[static_cast<std::size_t>(b)]; }
-    void apply(const Pose& pose) const;
+    void apply(const Pose& pose);
+
+private:
+    Pose written_;
+    bool writtenOnce_ = false;
 };
 
 }  // namespace shooter

@@ -126,7 +126,8 @@ void SoldierAnimator::update() {
 }
 
 void SoldierAnimator::poseSoldier(float dt) {
-    time_ += dt;
+    // Far away nobody sees him breathe.
+    if (!far_) time_ += dt;
     sinceShot_ += dt;
     aimBlend_ = approach(aimBlend_, aiming ? 1.0f : 0.0f, 4.0f, dt);
     crouchBlend_ = approach(crouchBlend_, crouching ? 1.0f : 0.0f, 3.0f, dt);

@@ -357,13 +357,7 @@ std::vector<BonePiece> bakeMeshes(PaintFn paint) {
             near->lod = midMesh;
             near->lodDistance = soldierLodNear;
         }
-        // The material names live in this file's statics, so the pointer outlives the list.
-        static const std::string names[] = {"uniform", "uniformDark", "vest",    "skin", "boots",
-                                            "helmet",  "gunmetal",    "gunGrip", "wood", teamMarkName};
-        const char* name = teamMarkName;
-        for (const auto& n : names)
-            if (n == material) name = n.c_str();
-        out.push_back({name, near});
+        out.push_back({material, near});
     }
     return out;
 }
@@ -388,8 +382,8 @@ SoldierAssets& assetsOf(engine::Engine& engine) {
     return ref;
 }
 
-render::MaterialPtr materialFor(engine::Engine& engine, const char* name) {
-    if (std::string(name) == teamMarkName) return assetsOf(engine).teamMark;
+render::MaterialPtr materialFor(engine::Engine& engine, const std::string& name) {
+    if (name == teamMarkName) return assetsOf(engine).teamMark;
     return material(engine, name);
 }
 

@@ -6,6 +6,7 @@
 // team mark. Every soldier of an engine shares the same meshes, each with a coarser stand-in
 // for distance, so a squad draws in a few batches.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/base/handle.h"
@@ -64,7 +65,7 @@ engine::Object& addSoldierLamp(engine::Scene& scene, engine::Object& torso);
 
 // The shared meshes of one bone for tests and tools: (material name, mesh) pairs.
 struct BonePiece {
-    const char* material;
+    std::string material;
     engine::render::MeshPtr mesh;
 };
 const std::vector<BonePiece>& soldierBoneMeshes(engine::Engine& engine, Bone bone);

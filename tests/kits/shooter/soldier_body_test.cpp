@@ -8,6 +8,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "engine/testing/height_field_ground.h"
 #include "fixture.h"
 #include "kits/shooter/enemy_ai.h"
@@ -248,4 +249,32 @@ TEST(SoldierBody, ChangesMagazineInAPauseAfterEmptyingOne) {
     EXPECT_FALSE(a.isReloading()) << "firing again cuts the reload short, with a full magazine";
     world.advance(3.0);
     EXPECT_FALSE(a.isReloading());
+}
+
+// A soldier standing where no camera sees him leaves his bones (and the hit volumes on them)
+// alone, so the physics has nothing to update; seen up close he breathes and shifts.
+TEST(SoldierBody, StandingStillMovesNoBonesUnlessSeenUpClose) {
+    for (bool seen : {false, true}) {
+        SCOPED_TRACE(seen ? "seen" : "far");
+        engine::testing::World world;
+        fixture::ground(world.scene());
+        if (seen) {
+            engine::Object& cam = world.scene().createObject("Camera");
+            cam.setTag("MainCamera");
+            cam.local().position = {0.0f, 1.7f, -4.0f};
+            cam.addComponent<engine::render::Camera>();
+        }
+        SoldierAnimator& a = puppet(world.scene());
+        world.advance(1.0);
+        std::vector<engine::Quat> before;
+        for (auto& bone : a.skeleton.bones) before.push_back(bone->local().rotation);
+        world.advance(1.0);
+        int moved = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            moved += a.skeleton.bones[i]->local().rotation != before[i];
+        if (seen)
+            EXPECT_GT(moved, 0);
+        else
+            EXPECT_EQ(moved, 0);
+    }
 }
