@@ -219,7 +219,7 @@ void paintHead(Painter& p) {
         for (float x : {-0.09f, 0.09f})
             p["skin"].ellipsoid(Vec3(x, 0.15f, 0.005f), Vec3(0.016f, 0.03f, 0.02f), 6, 4);
     // Dark eyes under the brim: a face reads at 20 m by where its eyes are.
-    for (float x : {-0.034f, 0.034f}) p["boots"].box(Vec3(x, 0.172f, -0.092f), Vec3(0.032f, 0.016f, 0.014f));
+    for (float x : {-0.034f, 0.034f}) p["helmet"].box(Vec3(x, 0.172f, -0.092f), Vec3(0.032f, 0.016f, 0.014f));
     // The helmet: a broad dome over the head, wider than the neck by far.
     p["helmet"].lathe({{0.15f, 0.0f, 0.0f},
                        {0.15f, 0.138f, 0.152f},
@@ -236,7 +236,7 @@ void paintHead(Painter& p) {
                           p.segments(), Vec3(0.0f, 0.0f, 0.008f));
 }
 
-void paintUpperArm(Painter& p) {
+void paintUpperArm(Painter& p, bool armband) {
     p["uniform"].lathe(limbRings(0.045f,
                                  {{0.03f, 0.055f, 0.055f},
                                   {-0.02f, 0.062f, 0.062f},
@@ -245,7 +245,7 @@ void paintUpperArm(Painter& p) {
                                   {-0.31f, 0.036f, 0.036f}},
                                  -0.33f),
                        p.segments());
-    p[teamMarkName].lathe({{-0.04f, 0.066f, 0.066f}, {-0.13f, 0.06f, 0.06f}}, p.segments());
+    if (armband) p[teamMarkName].lathe({{-0.04f, 0.066f, 0.066f}, {-0.13f, 0.06f, 0.06f}}, p.segments());
 }
 
 void paintForearm(Painter& p) {
@@ -274,7 +274,7 @@ void paintThigh(Painter& p, float side) {
                            p.segments());
     if (p.middle())
         p["uniformDark"].box(Vec3(side * 0.075f, -0.2f, 0.0f), Vec3(0.03f, 0.11f, 0.09f));  // pocket
-    p["vest"].box(Vec3(0.0f, -0.43f, -0.058f), Vec3(0.09f, 0.09f, 0.03f));                  // knee pad
+    p["uniformDark"].box(Vec3(0.0f, -0.43f, -0.058f), Vec3(0.09f, 0.09f, 0.03f));           // knee pad
 }
 
 void paintShin(Painter& p) {
@@ -304,6 +304,13 @@ void paintRifle(Painter& p) {
 }
 
 using PaintFn = void (*)(Painter&);
+// The armband on the left arm only: one more draw per soldier is what the mark may cost.
+void paintUpperArmLeft(Painter& p) {
+    paintUpperArm(p, true);
+}
+void paintUpperArmRight(Painter& p) {
+    paintUpperArm(p, false);
+}
 void paintThighLeft(Painter& p) {
     paintThigh(p, -1.0f);
 }
@@ -319,8 +326,9 @@ PaintFn painterOf(Bone b) {
         case Bone::Head:
             return paintHead;
         case Bone::UpperArmLeft:
+            return paintUpperArmLeft;
         case Bone::UpperArmRight:
-            return paintUpperArm;
+            return paintUpperArmRight;
         case Bone::ForearmLeft:
         case Bone::ForearmRight:
             return paintForearm;
