@@ -6,11 +6,12 @@
 
 namespace ridgeline {
 
-// Uniform colours that stand out from each place's ground: olive on sand, khaki in the
-// forest, slate in the village, charcoal on snow, light khaki in the night town (and a
-// lighter shade of any of them at night).
+// The enemy's uniform per place, chosen against its ground (docs/art.md): light khaki in the
+// forest, charcoal on snow, dark olive on sand, navy slate in the village, and light stone at
+// night, when each soldier also carries a lamp.
 struct SoldierUniforms {
     engine::render::MaterialPtr uniform, uniformDark;
+    bool lamp = false;
 };
 SoldierUniforms uniformsFor(engine::Engine& engine, const std::string& environment, bool night);
 // Dresses one soldier (the kit's uniform parts of its body) in them.

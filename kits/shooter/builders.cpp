@@ -7,6 +7,7 @@
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/character_motor.h"
 #include "kits/shooter/deer.h"
+#include "kits/shooter/effects.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
@@ -16,6 +17,7 @@
 #include "kits/shooter/look_control.h"
 #include "kits/shooter/shooter_hud.h"
 #include "kits/shooter/soldier_animator.h"
+#include "kits/shooter/soldier_body.h"
 #include "kits/shooter/view_model_animator.h"
 #include "kits/shooter/weapon_manager.h"
 #include "kits/shooter/weapon_models.h"
@@ -218,71 +220,27 @@ EnemyDamageReceiver& buildSoldier(Scene& scene, const SoldierSetup& setup) {
     auto& ai = root.addComponent<EnemyAI>();
     ai.waypoints = setup.waypoints;
 
-    Object& model = scene.createObject("Model", &root);
-    model.setLayer(layers::limb);
-    auto& body = receiver.pelvisBody;
-    Object& pelvis = joint(scene, model, "Pelvis", Vec3(0.0f, 0.95f, 0.0f));
-    limb(scene, pelvis, Vec3(0.34f, 0.2f, 0.22f), Vec3(0.0f), 1.0f, body, "uniformDark");
-    Object& torso = joint(scene, pelvis, "Torso", Vec3(0.0f, 0.06f, 0.0f));
-    limb(scene, torso, Vec3(0.42f, 0.52f, 0.25f), Vec3(0.0f, 0.27f, 0.0f), 1.0f, body, "uniform");
-    addBox(scene, torso, "Vest", Vec3(0.0f, 0.3f, 0.0f), Vec3(0.44f, 0.36f, 0.29f), "vest");
-    addBox(scene, torso, "Pack", Vec3(0.0f, 0.3f, 0.19f), Vec3(0.3f, 0.32f, 0.12f), "uniformDark");
-    Object& head = joint(scene, torso, "Head", Vec3(0.0f, 0.55f, 0.0f));
-    limb(scene, head, Vec3(0.2f, 0.25f, 0.22f), Vec3(0.0f, 0.14f, 0.0f), 3.0f, body, "skin");
-    addBox(scene, head, "Helmet", Vec3(0.0f, 0.27f, 0.01f), Vec3(0.27f, 0.1f, 0.29f), "helmet");
-    addBox(scene, head, "Brim", Vec3(0.0f, 0.23f, 0.0f), Vec3(0.3f, 0.03f, 0.32f), "helmet");
-    addBox(scene, head, "Eyes", Vec3(0.0f, 0.17f, -0.112f), Vec3(0.14f, 0.03f, 0.01f), "boots");
-
-    auto arm = [&](const std::string& side, float x) {
-        Object& upper = joint(scene, torso, "UpperArm" + side, Vec3(x, 0.49f, 0.0f));
-        limb(scene, upper, Vec3(0.11f, 0.3f, 0.11f), Vec3(0.0f, -0.15f, 0.0f), 0.6f, body, "uniform");
-        Object& fore = joint(scene, upper, "Forearm" + side, Vec3(0.0f, -0.3f, 0.0f));
-        limb(scene, fore, Vec3(0.1f, 0.28f, 0.1f), Vec3(0.0f, -0.14f, 0.0f), 0.5f, body, "uniform");
-        addBox(scene, fore, "Hand", Vec3(0.0f, -0.3f, 0.0f), Vec3(0.08f, 0.08f, 0.08f), "skin");
-        return std::pair<Object*, Object*>(&upper, &fore);
-    };
-    auto [upperL, foreL] = arm("Left", -0.27f);
-    auto [upperR, foreR] = arm("Right", 0.27f);
-
-    auto leg = [&](const std::string& side, float x) {
-        Object& thigh = joint(scene, pelvis, "Thigh" + side, Vec3(x, -0.03f, 0.0f));
-        limb(scene, thigh, Vec3(0.15f, 0.45f, 0.16f), Vec3(0.0f, -0.225f, 0.0f), 0.7f, body, "uniformDark");
-        Object& shin = joint(scene, thigh, "Shin" + side, Vec3(0.0f, -0.45f, 0.0f));
-        limb(scene, shin, Vec3(0.13f, 0.45f, 0.14f), Vec3(0.0f, -0.225f, 0.0f), 0.6f, body, "uniformDark");
-        addBox(scene, shin, "Boot", Vec3(0.0f, -0.43f, -0.04f), Vec3(0.14f, 0.09f, 0.25f), "boots");
-        return std::pair<Object*, Object*>(&thigh, &shin);
-    };
-    auto [thighL, shinL] = leg("Left", -0.1f);
-    auto [thighR, shinR] = leg("Right", 0.1f);
-
-    // The rifle rides on the right arm; levelled when the arm is raised to aim.
-    Object& rifle = scene.createObject("Rifle", upperR);
-    rifle.setLayer(layers::limb);
-    rifle.local().position = Vec3(0.05f, -0.42f, -0.05f);
-    rifle.local().rotation = engine::eulerDegrees(-80.0f, 0.0f, 0.0f);
-    addBox(scene, rifle, "Body", Vec3(0.0f, 0.0f, -0.1f), Vec3(0.05f, 0.08f, 0.5f), "gunmetal");
-    addCylinder(scene, rifle, "Barrel", Vec3(0.0f, 0.01f, -0.47f), 0.012f, 0.26f, "gunmetal");
-    addBox(scene, rifle, "Magazine", Vec3(0.0f, -0.1f, -0.12f), Vec3(0.035f, 0.13f, 0.06f), "gunGrip");
-    addBox(scene, rifle, "Stock", Vec3(0.0f, -0.02f, 0.22f), Vec3(0.045f, 0.09f, 0.18f), "wood");
-    Object& muzzle = scene.createObject("Muzzle", &rifle);
-    muzzle.setLayer(layers::limb);
-    muzzle.local().position = Vec3(0.0f, 0.01f, -0.62f);
-    attack.muzzle = &muzzle;
-    attack.muzzleFlash = &muzzleFlash(scene, muzzle, 0.22f);
-
-    anim.model = &model;
-    anim.pelvis = &pelvis;
-    anim.torso = &torso;
-    anim.head = &head;
-    anim.upperArmLeft = upperL;
-    anim.forearmLeft = foreL;
-    anim.upperArmRight = upperR;
-    anim.forearmRight = foreR;
-    anim.thighLeft = thighL;
-    anim.shinLeft = shinL;
-    anim.thighRight = thighR;
-    anim.shinRight = shinR;
-    receiver.ragdollRoot = &model;
+    SoldierBody body = buildSoldierBody(scene, root, receiver.pelvisBody);
+    if (body.muzzle) {
+        attack.muzzle = body.muzzle;
+        attack.muzzleFlash = &soldierMuzzleFlash(scene, *body.muzzle);
+    }
+    const Skeleton& s = body.skeleton;
+    anim.skeleton = s;
+    anim.model = body.model;
+    anim.pelvis = s[Bone::Pelvis];
+    anim.torso = s[Bone::Torso];
+    anim.head = s[Bone::Head];
+    anim.upperArmLeft = s[Bone::UpperArmLeft];
+    anim.forearmLeft = s[Bone::ForearmLeft];
+    anim.upperArmRight = s[Bone::UpperArmRight];
+    anim.forearmRight = s[Bone::ForearmRight];
+    anim.thighLeft = s[Bone::ThighLeft];
+    anim.shinLeft = s[Bone::ShinLeft];
+    anim.thighRight = s[Bone::ThighRight];
+    anim.shinRight = s[Bone::ShinRight];
+    // The pelvis carries the ragdoll's root body: a hard hit pushes the jointed body there.
+    receiver.ragdollRoot = s[Bone::Pelvis];
     return receiver;
 }
 

@@ -1,5 +1,9 @@
 #include "kits/shooter/effects.h"
 
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "kits/shooter/kit_assets.h"
@@ -82,12 +86,37 @@ void tracer(engine::Scene& scene, const Vec3& from, const Vec3& to) {
     o.setLayer(layers::effects);
     // A short streak some way along the path reads as a bullet, not a laser.
     float streak = std::min(len * 0.6f, 6.0f);
-    o.local().position = from + d / len * (len * 0.35f + streak * 0.5f);
+    const Vec3 at = from + d / len * (len * 0.35f + streak * 0.5f);
+    // About two pixels wide on a phone wherever it is seen from: a fixed width is a hair at
+    // 40 m and a beam up close.
+    float width = 0.025f;
+    if (auto* cam = render::Camera::main(scene))
+        width = std::clamp(glm::length(at - cam->object().worldPosition()) * 0.0045f, 0.02f, 0.3f);
+    o.local().position = at;
     o.local().rotation = shooter::lookRotation(d / len);
-    o.local().scale = Vec3(0.018f, 0.018f, streak);
+    o.local().scale = Vec3(width, width, streak);
     o.addComponent<render::MeshRenderer>(shooter::unitBox(scene.engine()),
                                          shooter::material(scene.engine(), "tracer"));
-    scene.destroy(o, 0.05f);
+    scene.destroy(o, 0.06f);
+}
+
+engine::Object& soldierMuzzleFlash(engine::Scene& scene, engine::Object& muzzle) {
+    engine::Object& flash = scene.createObject("Flash", &muzzle);
+    flash.setLayer(muzzle.layer());
+    // Big enough to be a few pixels at 40 m on a phone (about 8 px a metre there).
+    const float size = 0.28f;
+    addBox(scene, flash, "FlashCore", Vec3(0.0f, 0.0f, -size * 0.6f),
+           Vec3(size * 0.45f, size * 0.45f, size * 1.3f), "flash");
+    addBox(scene, flash, "FlashStar", Vec3(0.0f, 0.0f, -size * 0.35f),
+           Vec3(size * 1.1f, size * 0.12f, size * 0.12f), "flash", engine::eulerDegrees(0.0f, 0.0f, 30.0f));
+    addBox(scene, flash, "FlashStar2", Vec3(0.0f, 0.0f, -size * 0.35f),
+           Vec3(size * 0.12f, size * 1.1f, size * 0.12f), "flash", engine::eulerDegrees(0.0f, 0.0f, 30.0f));
+    auto& light = flash.addComponent<render::PointLight>();
+    light.color = Color(1.0f, 0.78f, 0.4f, 1.0f);
+    light.intensity = 1.2f;
+    light.range = 4.0f;
+    flash.setActive(false);
+    return flash;
 }
 
 void explosionFlash(engine::Scene& scene, const Vec3& at, float radius) {

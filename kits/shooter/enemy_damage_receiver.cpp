@@ -55,10 +55,14 @@ void EnemyDamageReceiver::die() {
 
     root = ragdollRoot.get();  // a hook may have removed it
     if (ragdolled_ && root) {
-        auto& body = root->addComponent<engine::physics::RigidBody>();
-        body.mass = ragdollMass;
-        body.drag = 0.1f;
-        body.angularDrag = 0.3f;
+        // A body the hooks have jointed already (a ragdoll) is pushed as it is.
+        auto* existing = root->getComponent<engine::physics::RigidBody>();
+        auto& body = existing ? *existing : root->addComponent<engine::physics::RigidBody>();
+        if (!existing) {
+            body.mass = ragdollMass;
+            body.drag = 0.1f;
+            body.angularDrag = 0.3f;
+        }
         engine::Vec3 push = info.attackDirection * info.bodyForce;
         push.y = std::fabs(push.y) + info.bodyForce * 0.15f;
         engine::Vec3 at = root->worldPosition() + engine::Vec3(0.0f, 1.2f, 0.0f);

@@ -35,6 +35,7 @@ public:
     float initialHitPoints = 100.0f;
     std::vector<engine::ObjectRef> pelvisBody;  // the scene objects of the character's body
     engine::ObjectRef ragdollRoot;              // what becomes the falling body; empty: no ragdoll
+                                                // (one the hooks jointed already is pushed as it is)
     float ragdollMass = 70.0f;
     float ragdollForce = 250.0f;
     float corpseLifetime = 0.0f;  // seconds until the dead body is removed; 0 keeps it
