@@ -15,6 +15,7 @@
 #include "kits/shooter/body_location_damage_receiver.h"
 #include "kits/shooter/kit_assets.h"
 #include "kits/shooter/layers.h"
+#include "kits/shooter/weapon_models.h"
 
 namespace shooter {
 
@@ -288,21 +289,6 @@ void paintShin(Painter& p) {
         p["boots"].ellipsoid(Vec3(0.0f, -0.42f, -0.165f), Vec3(0.055f, 0.038f, 0.045f), p.segments(), 3);
 }
 
-void paintRifle(Painter& p) {
-    const int seg = std::max(5, p.segments() - 2);
-    const Quat alongZ = engine::eulerDegrees(90.0f, 0.0f, 0.0f);
-    p["gunmetal"].box(Vec3(0.0f, 0.02f, -0.05f), Vec3(0.05f, 0.08f, 0.36f));         // receiver
-    p["gunmetal"].cylinder(Vec3(0.0f, 0.025f, -0.46f), 0.013f, 0.46f, seg, alongZ);  // barrel
-    p["gunmetal"].box(Vec3(0.0f, 0.075f, -0.62f), Vec3(0.012f, 0.05f, 0.012f));      // front sight
-    p["gunmetal"].box(Vec3(0.0f, 0.08f, -0.01f), Vec3(0.03f, 0.035f, 0.06f));        // rear sight
-    p["gunGrip"].box(Vec3(0.0f, 0.02f, -0.31f), Vec3(0.062f, 0.07f, 0.2f));          // handguard
-    p["gunGrip"].box(Vec3(0.0f, -0.08f, -0.13f), Vec3(0.035f, 0.15f, 0.065f),
-                     engine::eulerDegrees(15.0f, 0, 0));
-    p["gunGrip"].box(Vec3(0.0f, -0.05f, 0.075f), Vec3(0.035f, 0.09f, 0.045f),
-                     engine::eulerDegrees(-15.0f, 0, 0));
-    p["wood"].box(Vec3(0.0f, -0.005f, 0.25f), Vec3(0.045f, 0.1f, 0.22f));  // stock
-}
-
 using PaintFn = void (*)(Painter&);
 // The armband on the left arm only: one more draw per soldier is what the mark may cost.
 void paintUpperArmLeft(Painter& p) {
@@ -373,7 +359,6 @@ std::vector<BonePiece> bakeMeshes(PaintFn paint) {
 struct SoldierAssets {
     std::array<std::vector<BonePiece>, boneCount> bones;
     bool baked[boneCount] = {};
-    std::vector<BonePiece> rifle;
     render::MaterialPtr teamMark, lamp;
     render::MeshPtr lampMesh;
 };
@@ -499,8 +484,6 @@ SoldierBody buildSoldierBody(Scene& scene, Object& root, std::vector<engine::Obj
 }
 
 Object& attachSoldierWeapon(Scene& scene, Object& rightHand) {
-    SoldierAssets& a = assetsOf(scene.engine());
-    if (a.rifle.empty()) a.rifle = bakeMeshes(paintRifle);
     Object& rifle = scene.createObject("Rifle", &rightHand);
     rifle.setLayer(rightHand.layer());
     // Level along the body's forward when the arms are in the aiming pose: the hand's turn
@@ -511,14 +494,15 @@ Object& attachSoldierWeapon(Scene& scene, Object& rightHand) {
         const Vec3 e = aiming[b];
         hand = hand * engine::eulerDegrees(e.x, e.y, e.z);
     }
-    const Quat turn = glm::inverse(hand);
-    const Vec3 grip(0.0f, -0.05f, 0.075f), palm(0.0f, -0.05f, -0.005f);
-    rifle.local().rotation = turn;
-    rifle.local().position = palm - turn * grip;
-    dressBone(scene, rifle, a.rifle);
+    rifle.local().rotation = glm::inverse(hand);
+    // The model's grip is its origin, so it sits in the palm.
+    rifle.local().position = Vec3(0.0f, -0.05f, -0.005f);
+    // The same gun the player carries, in its world detail: one set of meshes for the squad.
+    const WeaponModel model = buildWorldWeaponModel(scene, rifle, WeaponKind::AssaultRifle);
+    if (Object* muzzle = model.muzzle.get()) return *muzzle;
     Object& muzzle = scene.createObject("Muzzle", &rifle);
     muzzle.setLayer(rifle.layer());
-    muzzle.local().position = Vec3(0.0f, 0.025f, -0.7f);
+    muzzle.local().position = model.layout.muzzle;
     return muzzle;
 }
 
