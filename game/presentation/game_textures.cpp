@@ -242,7 +242,8 @@ Field leaves(int n) {
 // marks the blades, for a shader that drops what lies below its cut-off.
 Field grassCard(int n) {
     Field f = field(n);
-    for (Color& c : f.albedo) c = Color(0.0f);
+    // Clear texels keep the blades' colour, so filtering does not fringe them with black.
+    for (Color& c : f.albedo) c = Color(0.9f, 0.9f, 0.86f, 0.0f);
     for (float& h : f.height) h = 0.0f;
     std::mt19937 rng(101u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -271,7 +272,7 @@ Field grassCard(int n) {
 // A bush's outline: leaves heaped in a dome on the card's lower edge.
 Field bushCard(int n) {
     Field f = field(n);
-    for (Color& c : f.albedo) c = Color(0.0f);
+    for (Color& c : f.albedo) c = Color(0.88f, 0.88f, 0.84f, 0.0f);
     for (float& h : f.height) h = 0.0f;
     std::mt19937 rng(202u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);

@@ -566,9 +566,9 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
     detail.target = &fine;
     const Look look = lookFor(env, false);
     const float shade = night ? 0.45f : 1.0f;
-    // Grass a little lighter and yellower than the ground it grows on; on snow, dry stalks
+    // Grass a little greener than the ground it grows on, so tufts read; on snow, dry stalks
     // and dark shrubs poke through instead of white blades.
-    Color grassColour = look.ground * 1.1f, bushColour = look.leaves * 1.2f;
+    Color grassColour = look.ground * Vec4(0.85f, 1.0f, 0.7f, 1.0f), bushColour = look.leaves * 1.2f;
     float grassShare = 1.0f;
     if (env == "snow") {
         grassColour = rgb(0.62f, 0.56f, 0.42f);
