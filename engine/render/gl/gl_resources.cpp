@@ -365,11 +365,18 @@ unsigned GlRenderer::gpuTexture(const Texture& t) {
     if (maxAnisotropy_ < 0.0f) {
         // Asked once: a device without the extension answers with an error, which is
         // taken off the queue here so that nobody else reads it as theirs.
-        while (gl_.glGetError() != GL_NO_ERROR) {
+        for (int i = 0; i < 32 && gl_.glGetError() != GL_NO_ERROR; ++i) {
         }
         GLint most = 0;
         gl_.glGetIntegerv(maxTextureMaxAnisotropy, &most);
         maxAnisotropy_ = gl_.glGetError() == GL_NO_ERROR && most > 1 ? static_cast<float>(most) : 1.0f;
+        // A software rasteriser takes every extra sample on the CPU: Mesa's llvmpipe drew the
+        // densest battle seven times slower with it. There the mip levels alone keep far
+        // ground calm.
+        const auto* renderer = reinterpret_cast<const char*>(gl_.glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+            if (name.find(software) != std::string::npos) maxAnisotropy_ = 1.0f;
     }
     gl_.glGenTextures(1, &g.id);
     gl_.glBindTexture(GL_TEXTURE_2D, g.id);
