@@ -585,7 +585,8 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
     auto grass = card(dim(grassColour, shade), "GrassCard", 0.08f);
     auto bush = card(dim(bushColour, shade), "BushCard", 0.05f);
     auto stone = surface(dim(rgb(0.48f, 0.47f, 0.44f), shade), "Rock");
-    const MeshPtr tuft = cardClump(0.8f, 0.55f, 3), shrub = cardClump(1.5f, 1.1f, 3);
+    // Two crossed cards make a bush: they cover the most screen, so they get the fewest.
+    const MeshPtr tuft = cardClump(0.8f, 0.55f, 3), shrub = cardClump(1.5f, 1.1f, 2);
     std::vector<MeshPtr> stones;
     for (int v = 0; v < 3; ++v) stones.push_back(rockMesh(v + 3, tileOf("Rock")));
     auto place = [&](Object& parent, const char* name, float x, float z, float yaw, MeshPtr mesh,
@@ -599,7 +600,7 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
     };
     // A fixed pattern (golden-angle spiral), so every run of a level looks the same; half the
     // tufts are the coarse set that Low keeps.
-    const int count = 540;
+    const int count = 480;
     for (int i = 0; i < count; ++i) {
         const float r = 6.0f + 104.0f * std::sqrt(static_cast<float>(i) / count);
         const float a = static_cast<float>(i) * 2.39996f;

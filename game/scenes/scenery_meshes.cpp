@@ -345,7 +345,7 @@ std::shared_ptr<Mesh> sandbagsMesh(float tile) {
     auto bag = std::make_shared<Mesh>(*Mesh::sphere(0.5f, 10, 6));
     for (Vertex& v : bag->vertices) {
         const Vec3 q = v.position * 2.0f;
-        v.position = 0.5f * glm::sign(q) * glm::pow(glm::abs(q), Vec3(0.55f, 0.8f, 0.55f));
+        v.position = 0.5f * glm::sign(q) * glm::pow(glm::abs(q), Vec3(0.9f, 0.8f, 0.55f));
     }
     bag->recalculateNormals();
     const float length = 3.2f, course = 0.3f;
@@ -358,7 +358,7 @@ std::shared_ptr<Mesh> sandbagsMesh(float tile) {
             const float jitter = 0.03f * std::sin(static_cast<float>(i * 7 + row * 3));
             b.add(*bag,
                   placed({x, y, jitter}, glm::angleAxis(jitter * 2.0f, Vec3(0, 1, 0)),
-                         {bagLength * 0.94f, course * 1.05f, 0.85f - 0.08f * static_cast<float>(row)}),
+                         {bagLength * 0.9f, course * 1.05f, 0.85f - 0.08f * static_cast<float>(row)}),
                   1.0f / tile);
         }
     }
