@@ -292,6 +292,7 @@ struct Site {
     bool night;
     const Palette& palette;
     const Shapes& shapes;
+    DetailForQuality& detail;  // where every far stand-in is handed to the quality levels
     float heightAt(float x, float z) const { return groundHeight(env.name, x, z); }
 };
 
@@ -391,6 +392,8 @@ void buildBuildings(const Site& site) {
         house.local().position = {b.position.x, y, b.position.y};
         solid(house, {b.size.x, b.size.y + 0.6f, b.size.z}, {0.0f, b.size.y * 0.5f - 0.3f, 0.0f});
         const HouseMeshes meshes = houseMeshes(b.size, style, houseLodDistance);
+        for (const auto& m : {meshes.walls, meshes.trim, meshes.glass, meshes.litGlass})
+            site.detail.addStandIn(m);
         drawn(site.scene, house, "Walls", meshes.walls, p.wall);
         drawn(site.scene, house, "Trim", meshes.trim, p.trim);
         drawn(site.scene, house, "Roof", meshes.roof, p.roof);
@@ -640,7 +643,13 @@ void buildBattleEnvironment(Scene& scene, const level_data::Environment& env, bo
     buildGround(scene, env.name, palette);
     buildOuterGround(scene, env.name, palette);
     const Shapes shapes = shapesFor(palette);
-    const Site site{scene, env, night, palette, shapes};
+    auto& detail = scene.createObject("SceneryDetail").addComponent<DetailForQuality>();
+    for (const auto* kinds : {&shapes.conifers, &shapes.broadleaves})
+        for (const TreeMeshes& t : *kinds) {
+            detail.addStandIn(t.trunk);
+            detail.addStandIn(t.crown);
+        }
+    const Site site{scene, env, night, palette, shapes, detail};
     buildBuildings(site);
     buildCover(site);
     buildTrees(site);

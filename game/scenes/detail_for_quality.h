@@ -1,18 +1,34 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/base/handle.h"
 #include "engine/core/component.h"
 
+namespace engine::render {
+class Mesh;
+}
+
 namespace ridgeline {
 
-// Shows `target` (the scenery's finer detail: the extra grass cards) only above the Low
-// quality level, following the level as the player or the auto-adjuster changes it.
+// The scenery's share of the quality levels, following the level as the player or the
+// auto-adjuster changes it: `target` (the extra grass cards) shows only from `lowestLevel`
+// up, and below it every mesh in `standIns` switches to its far stand-in sooner (its
+// distance times `lowStandInScale`), so Low pays for fewer cards and fewer triangles.
 class DetailForQuality : public engine::Component {
 public:
     engine::ObjectRef target;
-    int lowestLevel = 1;  // the first quality level that draws it
+    int lowestLevel = 1;
+    float lowStandInScale = 0.6f;
+    void addStandIn(std::shared_ptr<engine::render::Mesh> mesh);
     void update() override;
 
 private:
+    struct StandIn {
+        std::shared_ptr<engine::render::Mesh> mesh;
+        float distance;  // at the levels that draw the detail
+    };
+    std::vector<StandIn> standIns_;
     int seen_ = -1;
 };
 

@@ -239,8 +239,9 @@ TEST(BattleEnvironment, SurfacesAreQuieterThanSoldiers) {
     EXPECT_LT(tipBlades, rootBlades / 2) << "and thin out towards the tips";
 }
 
-// Low quality draws clearly fewer grass cards than High and follows a change of level.
-TEST(BattleEnvironment, LowQualityDrawsFewerGrassCards) {
+// Low quality draws clearly fewer grass cards than High, switches to far stand-ins sooner,
+// and follows a change of level both ways.
+TEST(BattleEnvironment, LowQualityDrawsFewerCardsAndCoarserShapes) {
     const auto& env = *level_data::campaign().environment("village");
     Place place(env, false);
     auto drawn = [&] {
@@ -260,4 +261,16 @@ TEST(BattleEnvironment, LowQualityDrawsFewerGrassCards) {
     place.world.engine().quality().level = 1;
     place.world.frame();
     EXPECT_EQ(drawn(), high) << "Medium draws them all again";
+
+    // Low also takes the far stand-ins sooner: a tree 30 m off is drawn coarse on Low only.
+    auto* tree =
+        place.group("Trees").children().front()->findChild("Crown")->getComponent<render::MeshRenderer>();
+    ASSERT_TRUE(tree && tree->mesh->lod);
+    EXPECT_EQ(tree->mesh->forDistance(30.0f), tree->mesh.get());
+    place.world.engine().quality().level = 0;
+    place.world.frame();
+    EXPECT_EQ(tree->mesh->forDistance(30.0f), tree->mesh->lod.get());
+    place.world.engine().quality().level = 2;
+    place.world.frame();
+    EXPECT_EQ(tree->mesh->forDistance(30.0f), tree->mesh.get());
 }
