@@ -70,7 +70,85 @@ Texture::Texture(std::string name, int width, int height)
       id_(nextTextureId()),
       pixels_(static_cast<std::size_t>(width_ * height_ * 4), 255) {}
 
+Texture::Texture(std::string name, int width, int height, Painter paint)
+    : Texture(std::move(name), width, height) {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    painter_ = std::move(paint);
+}
+
+void Texture::paint() const {
+    // Painted pixels are never empty; the painter itself writes after they are allocated,
+    // so its own setPixel calls do not come back into the once-call.
+    if (!pixels_.empty()) return;
+    std::call_once(painted_, [this] {
+        if (!painter_) return;
+        pixels_.assign(static_cast<std::size_t>(width_ * height_ * 4), 255);
+        Painter p = std::move(painter_);
+        painter_ = nullptr;
+        p(const_cast<Texture&>(*this));
+    });
+}
+
+std::vector<std::uint8_t>& Texture::pixels() {
+    paint();
+    return pixels_;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    paint();
+    return pixels_;
+}
+
+int Texture::levelCount() const {
+    int levels = 1;
+    for (int s = std::max(width_, height_); s > 1; s /= 2) ++levels;
+    return levels;
+}
+
+const std::vector<Texture::Level>& Texture::mipmaps() const {
+    std::call_once(mipped_, [this] {
+        if (!smooth) return;
+        paint();
+        int w = width_, h = height_;
+        const std::vector<std::uint8_t>* src = &pixels_;
+        while (w > 1 || h > 1) {
+            Level l{std::max(1, w / 2), std::max(1, h / 2), {}};
+            l.pixels.resize(static_cast<std::size_t>(l.width * l.height * 4));
+            for (int y = 0; y < l.height; ++y)
+                for (int x = 0; x < l.width; ++x) {
+                    float sum[4] = {0, 0, 0, 0};
+                    // A side that did not halve (an odd or 1-wide source) averages what it has.
+                    const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                    for (int sy : {y0, y1})
+                        for (int sx : {x0, x1})
+                            for (int c = 0; c < 4; ++c)
+                                sum[c] += (*src)[static_cast<std::size_t>((sy * w + sx) * 4 + c)];
+                    float v[4];
+                    for (int c = 0; c < 4; ++c) v[c] = sum[c] / (4.0f * 255.0f);
+                    if (normalMap) {
+                        Vec3 n(v[0] * 2.0f - 1.0f, v[1] * 2.0f - 1.0f, v[2] * 2.0f - 1.0f);
+                        const float len = glm::length(n);
+                        n = len > 1e-4f ? n / len : Vec3(0.0f, 0.0f, 1.0f);
+                        v[0] = n.x * 0.5f + 0.5f;
+                        v[1] = n.y * 0.5f + 0.5f;
+                        v[2] = n.z * 0.5f + 0.5f;
+                    }
+                    for (int c = 0; c < 4; ++c)
+                        l.pixels[static_cast<std::size_t>((y * l.width + x) * 4 + c)] = toByte(v[c]);
+                }
+            w = l.width;
+            h = l.height;
+            mips_.push_back(std::move(l));
+            src = &mips_.back().pixels;
+        }
+    });
+    return mips_;
+}
+
 void Texture::setPixel(int x, int y, const Color& c) {
+    paint();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     auto* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
     p[0] = toByte(c.x);
@@ -80,6 +158,7 @@ void Texture::setPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::pixel(int x, int y) const {
+    paint();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
     const auto* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;

@@ -23,18 +23,43 @@ namespace engine::render {
 
 class Texture {
 public:
+    // Paints the pixels of a texture made with a painter, once, on first use of its pixels.
+    using Painter = std::function<void(Texture&)>;
+
     Texture(std::string name, int width, int height);
+    // Pixels painted only when first read: a texture that is never drawn (a headless battle)
+    // costs no memory for them.
+    Texture(std::string name, int width, int height, Painter paint);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
     bool repeat = true;  // wrap mode; false clamps to the edge
     bool smooth = true;  // linear filtering with mipmaps
+    // Holds a tangent-space normal in RGB (0.5 is 0); its mip levels are renormalised so
+    // that far surfaces keep their light instead of flattening towards grey.
+    bool normalMap = false;
+    // The most anisotropic filtering asked for (1: none); a renderer clamps it to what the
+    // device has. Ground seen at a grazing angle wants it, or it blurs into moiré's opposite.
+    float anisotropy = 1.0f;
 
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& pixels();
+    const std::vector<std::uint8_t>& pixels() const;
     void setPixel(int x, int y, const Color& c);
     Color pixel(int x, int y) const;
+
+    // The levels below the full size, each half the one above (rounded down, at least 1),
+    // down to 1 x 1, box-filtered from the pixels (which must be final by then). Empty for a
+    // texture that is not smooth.
+    struct Level {
+        int width = 1, height = 1;
+        std::vector<std::uint8_t> pixels;  // RGBA8
+    };
+    const std::vector<Level>& mipmaps() const;
+    // All levels with the full size: 1 + floor(log2(max(width, height))).
+    int levelCount() const;
 
     // Generators.
     static std::shared_ptr<Texture> solid(const std::string& name, const Color& c);
@@ -47,11 +72,16 @@ public:
     static std::shared_ptr<Texture> softCircle(const std::string& name, int size);
 
 private:
+    void paint() const;
     std::string name_;
     int width_;
     int height_;
     std::uint64_t id_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable Painter painter_;
+    mutable std::once_flag painted_;
+    mutable std::vector<Level> mips_;
+    mutable std::once_flag mipped_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

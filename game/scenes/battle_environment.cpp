@@ -18,6 +18,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "game/data/layers.h"
+#include "game/presentation/game_textures.h"
+#include "game/scenes/detail_for_quality.h"
+#include "game/scenes/scenery_meshes.h"
 
 namespace ridgeline::scenes {
 
@@ -34,6 +37,10 @@ constexpr int terrainResolution = 86;
 constexpr float outerGroundSize = 5.0f * terrainSize;
 constexpr int outerGroundResolution = 80;  // 10.6 m quads, a vertex line on the terrain's edge
 constexpr int outerGroundTiles = 4;
+// Beyond these a house or tree draws its coarser stand-in; at 1280 x 720 a window frame is
+// then under 2 px and a tree's tiers blur into one outline anyway.
+constexpr float houseLodDistance = 55.0f;
+constexpr float treeLodDistance = 40.0f;
 
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
@@ -184,20 +191,68 @@ Look lookFor(const std::string& environment, bool atNight) {
     return atNight ? moonlit(found->look) : found->look;
 }
 
-// One material per colour per scene, so the renderer can batch everything that shares it.
-struct Palette {
-    MaterialPtr ground, wall, roof, trim, cover, trunk, leaves, dark, lamp;
+// The surfaces of a place: which generated texture each kind of thing wears.
+struct Surfaces {
+    const char *ground, *wall, *roof, *trim, *lowWall;
+    bool gabled, porch;
 };
 
-Palette paletteFor(const Look& look) {
+Surfaces surfacesFor(const std::string& environment) {
+    if (environment == "desert") return {"Sand", "Plaster", "Plaster", "Wood", "Plaster", false, false};
+    if (environment == "snow") return {"Snow", "Brick", "Metal", "Wood", "Rock", true, true};
+    if (environment == "forest") return {"Grass", "Wood", "Shingles", "Wood", "Rock", true, true};
+    if (environment == "nighttown") return {"Brick", "Plaster", "Metal", "Rock", "Brick", false, false};
+    return {"Grass", "Plaster", "Shingles", "Wood", "Brick", true, true};  // village and any other
+}
+
+float tileOf(const char* surface) {
+    for (const SurfaceTexture& s : surfaceTextures())
+        if (std::string(s.name) == surface) return s.metresPerTile;
+    return 1.0f;
+}
+
+// A lit material wearing a surface and its normal map; `scale` is for meshes whose texture
+// coordinates are not already in the surface's tiles.
+MaterialPtr surface(const Color& c, const char* name, Vec2 scale = Vec2(1.0f)) {
+    auto m = lit(c, name, scale);
+    m->setTexture("_BumpMap", render::texture(normalMapName(name)));
+    m->setTextureScale("_BumpMap", scale);
+    return m;
+}
+
+// Alpha-tested, swaying foliage cards.
+MaterialPtr card(const Color& c, const char* name, float sway) {
+    auto m = surface(c, name);
+    m->doubleSided = true;
+    m->setFloat("_Cutoff", 0.5f);
+    m->setFloat("_Sway", sway);
+    return m;
+}
+
+// One material per surface per scene, so the renderer can batch everything that shares it.
+struct Palette {
+    Surfaces surfaces;
+    MaterialPtr ground, wall, roof, trim, cover, sandbags, lowWall, coping, trunk, leaves, rock, glass, dark,
+        lamp;
+};
+
+Palette paletteFor(const std::string& environment, const Look& look) {
     Palette p;
-    p.ground = lit(look.ground, "Noise", Vec2(24.0f));
-    p.wall = lit(look.wall, "Noise", Vec2(2.0f));
-    p.roof = lit(look.roof);
-    p.trim = lit(dim(look.wall, 0.7f));
-    p.cover = lit(look.cover, "Noise", Vec2(1.5f));
-    p.trunk = lit(look.trunk);
-    p.leaves = lit(look.leaves, "Noise", Vec2(2.0f));
+    p.surfaces = surfacesFor(environment);
+    const Surfaces& s = p.surfaces;
+    // The terrain's coordinates run at 0.1 a metre.
+    p.ground = surface(look.ground, s.ground, Vec2(10.0f / tileOf(s.ground)));
+    p.wall = surface(look.wall, s.wall);
+    p.roof = surface(look.roof, s.roof);
+    p.trim = surface(dim(look.wall, 0.62f), s.trim);
+    p.cover = surface(look.cover, "Crate");
+    p.sandbags = surface(dim(look.cover, 1.25f), "Plaster");
+    p.lowWall = surface(look.wall, s.lowWall);
+    p.coping = surface(dim(look.wall, 0.8f), "Rock");
+    p.trunk = surface(look.trunk, "Bark");
+    p.leaves = surface(look.leaves, "Leaves");
+    p.rock = surface(dim(look.cover, 1.15f), "Rock");
+    p.glass = lit(rgb(0.10f, 0.12f, 0.15f));
     p.dark = lit(rgb(0.12f, 0.12f, 0.13f));
     p.lamp = std::make_shared<Material>("unlit", rgb(1.0f, 0.86f, 0.55f));
     return p;
@@ -205,8 +260,30 @@ Palette paletteFor(const Look& look) {
 
 // The generated shapes everything above the ground is made of, shared by the whole scene.
 struct Shapes {
-    MeshPtr box, cylinder, cone, sphere;
+    MeshPtr box, cylinder, sphere;
+    MeshPtr crate, battens, sandbags, lowWall, coping, log;
+    std::vector<MeshPtr> rocks;
+    std::vector<TreeMeshes> conifers, broadleaves;
 };
+
+Shapes shapesFor(const Palette& p) {
+    Shapes s;
+    s.box = Mesh::box();
+    s.cylinder = Mesh::cylinder(0.5f, 1.0f, 10);
+    s.sphere = Mesh::sphere(0.5f, 12, 8);
+    s.crate = crateMesh();
+    s.battens = crateBattensMesh();
+    s.sandbags = sandbagsMesh(tileOf("Plaster") * 0.5f);
+    s.lowWall = lowWallMesh(tileOf(p.surfaces.lowWall));
+    s.coping = lowWallCapMesh(tileOf("Rock"));
+    s.log = logMesh(tileOf("Bark"));
+    for (int v = 0; v < 3; ++v) {
+        s.rocks.push_back(rockMesh(v, tileOf("Rock")));
+        s.conifers.push_back(conifer(v, treeLodDistance));
+        s.broadleaves.push_back(broadleaf(v, treeLodDistance));
+    }
+    return s;
+}
 
 // What every builder needs: where it builds, what it builds from.
 struct Site {
@@ -215,6 +292,7 @@ struct Site {
     bool night;
     const Palette& palette;
     const Shapes& shapes;
+    DetailForQuality& detail;  // where every far stand-in is handed to the quality levels
     float heightAt(float x, float z) const { return groundHeight(env.name, x, z); }
 };
 
@@ -282,93 +360,128 @@ void buildOuterGround(Scene& scene, const std::string& environment, const Palett
     }
 }
 
-// Each house: a roof slab with an overhang, a door and a row of dark windows on the long
-// sides (lit on the back at night).
+// A renderer on its own object under `parent`, positioned in the parent's frame.
+Object& drawn(Scene& scene, Object& parent, const char* name, MeshPtr mesh, MaterialPtr material,
+              Vec3 position = Vec3(0.0f), Vec3 scale = Vec3(1.0f)) {
+    Object& o = scene.createObject(name, &parent);
+    o.local().position = position;
+    o.local().scale = scale;
+    o.setLayer(layers::ground);
+    auto& r = o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    r.castShadows = true;
+    return o;
+}
+
+// Each house: walls with framed windows and a door, a base, corner boards, a roof with
+// eaves (or a parapet where roofs are flat) and a porch; the back windows glow at night.
+// Its collider is the plain box of its walls, as the soldiers and the navigation know it.
 void buildBuildings(const Site& site) {
     const Palette& p = site.palette;
-    const MeshPtr& box = site.shapes.box;
     Object& buildings = site.scene.createObject("Buildings");
+    HouseStyle style;
+    style.gabled = p.surfaces.gabled;
+    style.porch = p.surfaces.porch;
+    style.wallTile = tileOf(p.surfaces.wall);
+    style.trimTile = tileOf(p.surfaces.trim);
+    style.roofTile = tileOf(p.surfaces.roof);
+    style.litWindows = site.night;
     for (const auto& b : site.env.buildings) {
         const float y = site.heightAt(b.position.x, b.position.y);
-        const float height = b.size.y + 0.6f;  // sunk into the ground on slopes
-        Object& house =
-            part(site.scene, &buildings, "Building", box, p.wall,
-                 {b.position.x, y + b.size.y * 0.5f - 0.3f, b.position.y}, {b.size.x, height, b.size.z});
-        solid(house, Vec3(1.0f));
-        part(site.scene, &house, "Roof", box, p.roof, {0.0f, 0.5f + 0.04f, 0.0f}, {1.06f, 0.08f, 1.06f});
-        part(site.scene, &house, "Door", box, p.dark, {0.0f, -0.5f + 1.1f / height, 0.505f},
-             {1.3f / b.size.x, 2.2f / height, 0.01f});
-        const int windows = std::max(1, static_cast<int>(b.size.x / 3.0f));
-        for (int w = 0; w < windows; ++w) {
-            const float wx = (static_cast<float>(w) + 0.5f) / static_cast<float>(windows) - 0.5f;
-            if (std::fabs(wx) < 0.12f) continue;  // leave room for the door
-            part(site.scene, &house, "Window", box, site.night ? p.lamp : p.dark, {wx, 0.22f, -0.505f},
-                 {0.9f / b.size.x, 0.12f, 0.01f});
-            part(site.scene, &house, "Window", box, p.dark, {wx, 0.22f, 0.505f},
-                 {0.9f / b.size.x, 0.12f, 0.01f});
-        }
+        Object& house = site.scene.createObject("Building", &buildings);
+        house.setLayer(layers::ground);
+        house.local().position = {b.position.x, y, b.position.y};
+        solid(house, {b.size.x, b.size.y + 0.6f, b.size.z}, {0.0f, b.size.y * 0.5f - 0.3f, 0.0f});
+        const HouseMeshes meshes = houseMeshes(b.size, style, houseLodDistance);
+        for (const auto& m : {meshes.walls, meshes.trim, meshes.glass, meshes.litGlass})
+            site.detail.addStandIn(m);
+        drawn(site.scene, house, "Walls", meshes.walls, p.wall);
+        drawn(site.scene, house, "Trim", meshes.trim, p.trim);
+        drawn(site.scene, house, "Roof", meshes.roof, p.roof);
+        if (meshes.glass)
+            drawn(site.scene, house, "Windows", meshes.glass, p.glass)
+                .getComponent<MeshRenderer>()
+                ->castShadows = false;
+        if (meshes.litGlass)
+            drawn(site.scene, house, "LitWindows", meshes.litGlass, p.lamp)
+                .getComponent<MeshRenderer>()
+                ->castShadows = false;
     }
 }
 
+// Cover keeps the pieces the soldiers know (position, turn, scale and collider, which the
+// cover search reads); what is drawn hangs under each at its real size in metres.
 void buildCover(const Site& site) {
     const Palette& p = site.palette;
     const Shapes& s = site.shapes;
     Scene& scene = site.scene;
     Object& cover = scene.createObject("Cover");
+    auto piece = [&](const char* name, Vec3 at, Vec3 scale, float yaw) -> Object& {
+        Object& o = scene.createObject(name, &cover);
+        o.setLayer(layers::ground);
+        o.local().position = at;
+        o.local().scale = scale;
+        o.local().rotation = glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0));
+        return o;
+    };
+    int n = 0;
     for (const auto& c : site.env.cover) {
         const Vec3 at{c.position.x, site.heightAt(c.position.x, c.position.y), c.position.y};
+        ++n;
         if (c.kind == "crate") {
-            Object& crate =
-                part(scene, &cover, "Crate", s.box, p.cover, at + Vec3(0, 0.6f, 0), Vec3(1.2f), c.yaw);
+            Object& crate = piece("Crate", at + Vec3(0, 0.6f, 0), Vec3(1.2f), c.yaw);
             solid(crate, Vec3(1.0f));
-            part(scene, &crate, "CrateLid", s.box, p.trim, {0.0f, 0.52f, 0.0f}, {1.04f, 0.06f, 1.04f});
+            const Vec3 unscale(1.0f / 1.2f);
+            drawn(scene, crate, "CrateBox", s.crate, p.cover, Vec3(0.0f), unscale);
+            drawn(scene, crate, "CrateBattens", s.battens, p.trim, Vec3(0.0f), unscale);
         } else if (c.kind == "sandbags") {
-            Object& row = part(scene, &cover, "Sandbags", s.box, p.cover, at + Vec3(0, 0.45f, 0),
-                               {3.2f, 0.9f, 0.9f}, c.yaw);
+            Object& row = piece("Sandbags", at + Vec3(0, 0.45f, 0), {3.2f, 0.9f, 0.9f}, c.yaw);
             solid(row, Vec3(1.0f));
-            for (int i = 0; i < 3; ++i)
-                part(scene, &row, "Bag", s.sphere, p.cover,
-                     {(static_cast<float>(i) - 1.0f) * 0.33f, 0.45f, 0.0f}, {0.34f, 0.3f, 1.0f});
+            drawn(scene, row, "Bags", s.sandbags, p.sandbags, Vec3(0.0f), 1.0f / Vec3(3.2f, 0.9f, 0.9f));
         } else if (c.kind == "wall") {
-            Object& wall =
-                part(scene, &cover, "Wall", s.box, p.wall, at + Vec3(0, 0.8f, 0), {4.0f, 1.6f, 0.45f}, c.yaw);
+            Object& wall = piece("Wall", at + Vec3(0, 0.8f, 0), {4.0f, 1.6f, 0.45f}, c.yaw);
             solid(wall, Vec3(1.0f));
+            const Vec3 unscale = 1.0f / Vec3(4.0f, 1.6f, 0.45f);
+            drawn(scene, wall, "WallBody", s.lowWall, p.lowWall, Vec3(0.0f), unscale);
+            drawn(scene, wall, "WallCoping", s.coping, p.coping, Vec3(0.0f), unscale);
         } else if (c.kind == "log") {
-            Object& log = part(scene, &cover, "Log", s.cylinder, p.trunk, at + Vec3(0, 0.4f, 0),
-                               {0.8f, 3.2f, 0.8f}, c.yaw);
+            Object& log = piece("Log", at + Vec3(0, 0.4f, 0), {0.8f, 3.2f, 0.8f}, c.yaw);
             log.local().rotation = log.local().rotation * glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
             solid(log, Vec3(1.0f, 1.0f, 1.0f));
+            // The piece lies turned onto its side; the mesh lies along x already.
+            Object& body = drawn(scene, log, "LogBody", s.log, p.trunk, Vec3(0.0f), Vec3(1.0f));
+            body.local().rotation = glm::angleAxis(glm::radians(-90.0f), Vec3(0, 0, 1));
+            body.local().scale = Vec3(1.0f / 3.2f, 1.0f / 0.8f, 1.0f / 0.8f);
         } else {  // rock
-            Object& rock = part(scene, &cover, "Rock", s.sphere, p.trim, at + Vec3(0, 0.5f, 0),
-                                {2.2f, 1.5f, 1.8f}, c.yaw);
+            Object& rock = piece("Rock", at + Vec3(0, 0.5f, 0), {2.2f, 1.5f, 1.8f}, c.yaw);
             solid(rock, Vec3(0.9f));
+            drawn(scene, rock, "Boulder", s.rocks[static_cast<std::size_t>(n) % s.rocks.size()], p.rock,
+                  Vec3(0.0f, 0.05f, 0.0f));
         }
     }
     // What soldiers under fire run to.
     for (Object* piece : cover.children()) piece->setTag("Cover");
 }
 
-// Broadleaf crowns where it is warm, two cones of needles elsewhere; sizes vary by place,
-// the same on every run.
+// Broadleaf crowns where it is warm, tiers of needles elsewhere; sizes and shapes vary by
+// place, the same on every run. A few shared shapes, so the renderer instances them.
 void buildTrees(const Site& site) {
     const Palette& p = site.palette;
     const Shapes& s = site.shapes;
     Scene& scene = site.scene;
     Object& trees = scene.createObject("Trees");
-    const bool broadleaf = site.env.name == "village" || site.env.name == "desert";
+    const bool warm = site.env.name == "village" || site.env.name == "desert";
     for (const auto& t : site.env.trees) {
-        const float size = 0.8f + 0.4f * std::fabs(std::sin(t.x * 12.9898f + t.y * 78.233f));
+        const float pick = std::fabs(std::sin(t.x * 12.9898f + t.y * 78.233f));
+        const float size = 0.8f + 0.4f * pick;
+        const auto& kinds = warm ? s.broadleaves : s.conifers;
+        const TreeMeshes& shape = kinds[static_cast<std::size_t>(pick * 97.0f) % kinds.size()];
         Object& tree = scene.createObject("Tree", &trees);
         tree.local().position = {t.x, site.heightAt(t.x, t.y), t.y};
         tree.local().scale = Vec3(size);
+        tree.local().rotation = glm::angleAxis(pick * 6.283f, Vec3(0, 1, 0));
         tree.setLayer(layers::ground);
-        part(scene, &tree, "Trunk", s.cylinder, p.trunk, {0.0f, 1.5f, 0.0f}, {0.35f, 3.0f, 0.35f});
-        if (broadleaf) {
-            part(scene, &tree, "Crown", s.sphere, p.leaves, {0.0f, 4.0f, 0.0f}, {3.2f, 2.8f, 3.2f});
-        } else {
-            part(scene, &tree, "Needles", s.cone, p.leaves, {0.0f, 3.2f, 0.0f}, {3.0f, 3.4f, 3.0f});
-            part(scene, &tree, "Top", s.cone, p.leaves, {0.0f, 5.2f, 0.0f}, {2.0f, 2.6f, 2.0f});
-        }
+        drawn(scene, tree, "Trunk", shape.trunk, p.trunk);
+        drawn(scene, tree, "Crown", shape.crown, p.leaves);
         auto& trunk = tree.addComponent<physics::CapsuleCollider>();
         trunk.radius = 0.3f;
         trunk.height = 4.0f;
@@ -446,6 +559,71 @@ float groundHeight(const std::string& env, float x, float z) {
     return rolling + rim;
 }
 
+void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 keepClear) {
+    Object& root = scene.createObject("SmallScenery");
+    root.setLayer(layers::smallScenery);
+    // The extra grass that only Medium and High draw.
+    Object& fine = scene.createObject("FineScenery");
+    fine.setLayer(layers::smallScenery);
+    auto& detail = root.addComponent<DetailForQuality>();
+    detail.target = &fine;
+    const Look look = lookFor(env, false);
+    const float shade = night ? 0.45f : 1.0f;
+    // Grass a little greener than the ground it grows on, so tufts read; on snow, dry stalks
+    // and dark shrubs poke through instead of white blades.
+    Color grassColour = look.ground * Vec4(0.85f, 1.0f, 0.7f, 1.0f), bushColour = look.leaves * 1.2f;
+    float grassShare = 1.0f;
+    if (env == "snow") {
+        grassColour = rgb(0.62f, 0.56f, 0.42f);
+        bushColour = rgb(0.20f, 0.30f, 0.24f);
+        grassShare = 0.5f;
+    } else if (env == "desert") {
+        grassColour = rgb(0.66f, 0.58f, 0.36f);
+        bushColour = rgb(0.45f, 0.47f, 0.28f);
+        grassShare = 0.6f;
+    } else if (env == "nighttown") {
+        grassShare = 0.4f;
+    }
+    grassColour.w = bushColour.w = 1.0f;
+    auto grass = card(dim(grassColour, shade), "GrassCard", 0.08f);
+    auto bush = card(dim(bushColour, shade), "BushCard", 0.05f);
+    auto stone = surface(dim(rgb(0.48f, 0.47f, 0.44f), shade), "Rock");
+    // Two crossed cards make a bush: they cover the most screen, so they get the fewest.
+    const MeshPtr tuft = cardClump(0.8f, 0.55f, 3), shrub = cardClump(1.5f, 1.1f, 2);
+    std::vector<MeshPtr> stones;
+    for (int v = 0; v < 3; ++v) stones.push_back(rockMesh(v + 3, tileOf("Rock")));
+    auto place = [&](Object& parent, const char* name, float x, float z, float yaw, MeshPtr mesh,
+                     MaterialPtr material, Vec3 scale) {
+        Object& o = scene.createObject(name, &parent);
+        o.setLayer(layers::smallScenery);
+        o.local().position = {x, groundHeight(env, x, z), z};
+        o.local().scale = scale;
+        o.local().rotation = glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f));
+        o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    };
+    // A fixed pattern (golden-angle spiral), so every run of a level looks the same; half the
+    // tufts are the coarse set that Low keeps.
+    const int count = 480;
+    for (int i = 0; i < count; ++i) {
+        const float r = 6.0f + 104.0f * std::sqrt(static_cast<float>(i) / count);
+        const float a = static_cast<float>(i) * 2.39996f;
+        const float x = r * std::cos(a), z = r * std::sin(a);
+        // Nothing right at the player's feet, where it would fill the first view, and
+        // nothing beyond the terrain, where the ground below is only a coarse backdrop.
+        if (glm::length(Vec2(x, z) - keepClear) < 6.0f || !onTerrain(x, z, 1.0f)) continue;
+        const float s = 0.7f + 0.6f * std::fmod(static_cast<float>(i) * 0.618f, 1.0f);
+        const float chance = std::fmod(static_cast<float>(i) * 0.7548f, 1.0f);
+        if (i % 6 == 0) {
+            place(root, "Stone", x, z, a, stones[static_cast<std::size_t>(i / 6) % stones.size()], stone,
+                  Vec3(0.45f * s, 0.35f * s, 0.4f * s));
+        } else if (i % 6 == 3) {
+            place(root, "Bush", x, z, a, shrub, bush, Vec3(s));
+        } else if (chance < grassShare) {
+            place(i % 3 == 1 ? root : fine, "Tuft", x, z, a, tuft, grass, Vec3(s));
+        }
+    }
+}
+
 void applyBattleSky(Camera& camera, const std::string& env, bool night) {
     Look l = lookFor(env, night);
     auto sky = std::make_shared<Material>("sky");
@@ -461,12 +639,17 @@ void applyBattleSky(Camera& camera, const std::string& env, bool night) {
 void buildBattleEnvironment(Scene& scene, const level_data::Environment& env, bool night) {
     const Look look = lookFor(env.name, night);
     buildSun(scene, look, night);
-    const Palette palette = paletteFor(look);
+    const Palette palette = paletteFor(env.name, look);
     buildGround(scene, env.name, palette);
     buildOuterGround(scene, env.name, palette);
-    const Shapes shapes{Mesh::box(), Mesh::cylinder(0.5f, 1.0f, 10), Mesh::cone(0.5f, 1.0f, 10),
-                        Mesh::sphere(0.5f, 12, 8)};
-    const Site site{scene, env, night, palette, shapes};
+    const Shapes shapes = shapesFor(palette);
+    auto& detail = scene.createObject("SceneryDetail").addComponent<DetailForQuality>();
+    for (const auto* kinds : {&shapes.conifers, &shapes.broadleaves})
+        for (const TreeMeshes& t : *kinds) {
+            detail.addStandIn(t.trunk);
+            detail.addStandIn(t.crown);
+        }
+    const Site site{scene, env, night, palette, shapes, detail};
     buildBuildings(site);
     buildCover(site);
     buildTrees(site);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/base/math.h"
 #include "game/data/level_data.h"
 
 namespace engine {
@@ -27,6 +28,11 @@ bool onTerrain(float x, float z, float margin = 0.0f);
 // How far a camera sees before everything is fog.
 float sightDistance(const std::string& environment, bool night);
 void buildBattleEnvironment(engine::Scene& scene, const level_data::Environment& environment, bool night);
+// Grass tufts, bushes and stones scattered over the arena on the small-scenery layer (which
+// the battle camera stops drawing at a distance), clear of `keepClear` where the player
+// starts. Low quality draws half the grass.
+void buildSmallScenery(engine::Scene& scene, const std::string& environment, bool night,
+                       engine::Vec2 keepClear);
 // Sky and far plane of a camera that looks at this environment.
 void applyBattleSky(engine::render::Camera& camera, const std::string& environment, bool night);
 

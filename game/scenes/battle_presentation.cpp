@@ -48,38 +48,6 @@ Vec3 ground(const std::string& env, float x, float z, float lift = 0.0f) {
     return {x, scenes::groundHeight(env, x, z) + lift, z};
 }
 
-// Grass tufts and stones scattered over the arena: small enough to leave out beyond 120
-// units, where nobody can see them, on their own layer.
-void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 keepClear) {
-    Object& root = scene.createObject("SmallScenery");
-    root.setLayer(layers::smallScenery);
-    auto tuft = render::Mesh::cone(0.16f, 0.5f, 5);
-    auto stone = render::Mesh::sphere(0.35f, 8, 5);
-    const float dim = night ? 0.45f : 1.0f;
-    auto grass = render::Material::lit(Color(0.36f * dim, 0.45f * dim, 0.22f * dim, 1.0f));
-    if (env == "desert") grass = render::Material::lit(Color(0.48f * dim, 0.42f * dim, 0.25f * dim, 1.0f));
-    if (env == "snow") grass = render::Material::lit(Color(0.80f * dim, 0.83f * dim, 0.86f * dim, 1.0f));
-    auto rock = render::Material::lit(Color(0.45f * dim, 0.44f * dim, 0.41f * dim, 1.0f));
-    // A fixed pattern (golden-angle spiral), so every run of a level looks the same.
-    const int count = 360;
-    for (int i = 0; i < count; ++i) {
-        const float r = 6.0f + 104.0f * std::sqrt(static_cast<float>(i) / count);
-        const float a = static_cast<float>(i) * 2.39996f;
-        const float x = r * std::cos(a), z = r * std::sin(a);
-        // Nothing right at the player's feet, where it would fill the first view, and
-        // nothing beyond the terrain, where the ground below is only a coarse backdrop.
-        if (glm::length(Vec2(x, z) - keepClear) < 6.0f || !scenes::onTerrain(x, z, 1.0f)) continue;
-        const bool isStone = i % 4 == 0;
-        Object& o = scene.createObject(isStone ? "Stone" : "Tuft", &root);
-        o.setLayer(layers::smallScenery);
-        const float s = 0.7f + 0.6f * std::fmod(static_cast<float>(i) * 0.618f, 1.0f);
-        o.local().position = ground(env, x, z, isStone ? 0.05f : 0.2f * s);
-        o.local().scale = isStone ? Vec3(s, 0.6f * s, 0.9f * s) : Vec3(s);
-        o.local().rotation = glm::angleAxis(a, Vec3(0.0f, 1.0f, 0.0f));
-        o.addComponent<render::MeshRenderer>(isStone ? stone : tuft, isStone ? rock : grass);
-    }
-}
-
 // Backdrop cameras that only paint a sky; the player's camera draws the battle over it.
 Object& skyCamera(Scene& scene, const char* name, const std::string& env, bool night, float depth) {
     Object& o = scene.createObject(name);
@@ -291,7 +259,7 @@ void addBattlePresentation(Scene& scene, GameplayControl& gc, int levelNumber) {
         selection.dayCamera = &day;
         selection.nightCamera = &night;
 
-        buildSmallScenery(scene, level->environment, level->night, level->playerPosition);
+        scenes::buildSmallScenery(scene, level->environment, level->night, level->playerPosition);
         if (levelNumber == 1) buildCutScene(scene, gc, manager, *level);
     }
 

@@ -149,6 +149,7 @@ private:
     std::unique_ptr<FontAtlas> fonts_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    float maxAnisotropy_ = -1.0f;  // what the device filters at most; below 0 until asked
     std::unordered_map<std::uint64_t, MergedBatch> merged_;
     std::vector<Vertex> mergeVertices_;
     std::vector<std::uint32_t> mergeIndices_;

@@ -350,10 +350,34 @@ GlRenderer::GpuMesh& GlRenderer::gpuMesh(const Mesh& mesh) {
     return g;
 }
 
+namespace {
+
+// GL_EXT_texture_filter_anisotropic's names, which the core headers may lack.
+constexpr GLenum textureMaxAnisotropy = 0x84FE;
+constexpr GLenum maxTextureMaxAnisotropy = 0x84FF;
+
+}  // namespace
+
 unsigned GlRenderer::gpuTexture(const Texture& t) {
     GpuTexture& g = textures_[t.id()];
     g.lastUsed = frame_;
     if (g.id) return g.id;
+    if (maxAnisotropy_ < 0.0f) {
+        // Asked once: a device without the extension answers with an error, which is
+        // taken off the queue here so that nobody else reads it as theirs.
+        for (int i = 0; i < 32 && gl_.glGetError() != GL_NO_ERROR; ++i) {
+        }
+        GLint most = 0;
+        gl_.glGetIntegerv(maxTextureMaxAnisotropy, &most);
+        maxAnisotropy_ = gl_.glGetError() == GL_NO_ERROR && most > 1 ? static_cast<float>(most) : 1.0f;
+        // A software rasteriser takes every extra sample on the CPU: Mesa's llvmpipe drew the
+        // densest battle seven times slower with it. There the mip levels alone keep far
+        // ground calm.
+        const auto* renderer = reinterpret_cast<const char*>(gl_.glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+            if (name.find(software) != std::string::npos) maxAnisotropy_ = 1.0f;
+    }
     gl_.glGenTextures(1, &g.id);
     gl_.glBindTexture(GL_TEXTURE_2D, g.id);
     gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -363,10 +387,19 @@ unsigned GlRenderer::gpuTexture(const Texture& t) {
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
-        gl_.glGenerateMipmap(GL_TEXTURE_2D);
+        // The texture's own levels, so normal maps keep unit normals far away; each is
+        // filtered once on the CPU instead of by the driver at every upload.
+        const auto& levels = t.mipmaps();
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            gl_.glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width,
+                             levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].pixels.data());
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
         // Bilinear within the nearest mip level: trilinear costs a software renderer dearly.
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const float anisotropy = std::min(t.anisotropy, maxAnisotropy_);
+        if (anisotropy > 1.0f)
+            gl_.glTexParameteri(GL_TEXTURE_2D, textureMaxAnisotropy, static_cast<GLint>(anisotropy));
     } else {
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

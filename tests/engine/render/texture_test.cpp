@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -136,6 +138,78 @@ TEST(FractalNoise, WrapsAtItsEdgesAndStaysInRange) {
             EXPECT_NEAR(noise.at(x + 32, y), v, 1e-5f) << x << "," << y;
             EXPECT_NEAR(noise.at(x, y - 32), v, 1e-5f) << x << "," << y;
         }
+}
+
+// Every level down to 1 x 1, whatever the shape: a side that reaches 1 first stays 1 while
+// the other halves on, and each level is the average of what it covers.
+TEST(Texture, MipLevelsHalveDownToOnePixelAndKeepTheAverage) {
+    struct Case {
+        int width, height;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    const Case cases[] = {
+        {8, 8, {{4, 4}, {2, 2}, {1, 1}}},
+        {8, 2, {{4, 1}, {2, 1}, {1, 1}}},
+        {5, 3, {{2, 1}, {1, 1}}},
+        {1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Texture odd("Odd", c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                odd.setPixel(x, y, (x + y) % 2 ? Color(1.0f) : Color(0.0f, 0.0f, 0.0f, 1.0f));
+        const auto& levels = odd.mipmaps();
+        ASSERT_EQ(levels.size(), c.sizes.size());
+        EXPECT_EQ(odd.levelCount(), static_cast<int>(levels.size()) + 1);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            EXPECT_EQ(levels[i].width, c.sizes[i].first);
+            EXPECT_EQ(levels[i].height, c.sizes[i].second);
+            EXPECT_EQ(levels[i].pixels.size(),
+                      static_cast<std::size_t>(levels[i].width * levels[i].height * 4));
+        }
+        // A checker of even sides averages to grey at every level.
+        if (c.width % 2 == 0 && c.height % 2 == 0) {
+            for (const auto& l : levels) EXPECT_NEAR(l.pixels[0], 128, 1);
+        }
+    }
+    Texture sharp("Sharp", 4, 4);
+    sharp.smooth = false;
+    EXPECT_TRUE(sharp.mipmaps().empty()) << "a texture drawn without filtering has no levels";
+}
+
+// Averaging normals shortens them; a far surface lit with short normals goes dark. Each
+// level of a normal map holds unit normals again.
+TEST(Texture, NormalMapLevelsHoldUnitNormals) {
+    Texture normals("Bumps", 4, 4);
+    normals.normalMap = true;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const Vec3 n = glm::normalize(Vec3(x % 2 ? 0.8f : -0.8f, 0.0f, 0.6f));
+            normals.setPixel(x, y, Color(n * 0.5f + 0.5f, 1.0f));
+        }
+    for (const auto& level : normals.mipmaps()) {
+        const auto* p = level.pixels.data();
+        const Vec3 n = Vec3(p[0], p[1], p[2]) / 255.0f * 2.0f - 1.0f;
+        EXPECT_NEAR(glm::length(n), 1.0f, 0.02f);
+        EXPECT_GT(n.z, 0.95f) << "the sideways tilts cancel";
+    }
+}
+
+// A painted texture costs nothing until its pixels are read, and is painted once.
+TEST(Texture, APainterRunsOnceOnFirstUseOfThePixels) {
+    int painted = 0;
+    Texture t("Painted", 4, 2, [&](Texture& self) {
+        ++painted;
+        for (int x = 0; x < 4; ++x) self.setPixel(x, 1, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    });
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(t.width(), 4);
+    EXPECT_EQ(t.pixel(2, 1), Color(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(t.pixel(2, 0), Color(1.0f)) << "unpainted pixels start white";
+    EXPECT_EQ(t.pixels().size(), 32u);
+    t.mipmaps();
+    EXPECT_EQ(painted, 1);
 }
 
 }  // namespace
