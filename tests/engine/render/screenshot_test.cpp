@@ -396,4 +396,22 @@ TEST_F(ExampleWindow, CutoffDiscardsTexelsBelowItAndKeepsTheRest) {
     }
 }
 
+// A normal map that points straight out of the surface must light it exactly as no map
+// does (the tangent frame is built per pixel from derivatives, where a sign or scale slip
+// shows at once); one that tilts the surface changes its light.
+TEST_F(ExampleWindow, AFlatNormalMapLightsAsNoneAndATiltedOneChangesTheLight) {
+    engine::Object* ground = engine_->scenes().current()->findObject("Ground");
+    ASSERT_NE(ground, nullptr);
+    engine::render::Material& grass = *ground->getComponent<engine::render::MeshRenderer>()->sharedMaterial;
+    const Color plain = shot("example_unbumped.png").at(0.5f, 0.93f);
+
+    grass.setTexture("_BumpMap", engine::render::Texture::solid("Flat", Color(0.5f, 0.5f, 1.0f, 1.0f)));
+    window_->frame(1.0 / 60.0);
+    EXPECT_TRUE(near(shot("example_flat_bump.png").at(0.5f, 0.93f), plain, 0.02f));
+
+    grass.setTexture("_BumpMap", engine::render::Texture::solid("Tilted", Color(0.95f, 0.5f, 0.6f, 1.0f)));
+    window_->frame(1.0 / 60.0);
+    EXPECT_FALSE(near(shot("example_tilted_bump.png").at(0.5f, 0.93f), plain, 0.03f));
+}
+
 }  // namespace
