@@ -228,7 +228,8 @@ GlRenderer::Program* GlRenderer::program(ProgramKind kind, unsigned features) {
     const ProgramSource& src = programSources[i];
     const std::string defines = std::string(p.textured ? "#define TEXTURED\n" : "") +
                                 ((features & bumpedFeature) ? "#define BUMPED\n" : "") +
-                                ((features & cutoutFeature) ? "#define CUTOUT\n" : "") + src.defines;
+                                ((features & cutoutFeature) ? "#define CUTOUT\n" : "") +
+                                ((features & rimFeature) ? "#define RIM\n" : "") + src.defines;
     unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines.c_str()) + src.vertex, src.name);
     unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines.c_str()) + src.fragment, src.name);
     if (!v || !f) {
@@ -455,6 +456,7 @@ GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps
     unsigned features = has("_MainTex") ? texturedFeature : 0;
     const std::string& shader = material.shader();
     if (shader != "unlit" && has("_BumpMap")) features |= bumpedFeature;
+    if (shader != "unlit" && material.getColor("_RimColor").w > 0.0f) features |= rimFeature;
     if (material.getFloat("_Cutoff") > 0.0f) features |= cutoutFeature;
     if (shader == "unlit") return program(ProgramKind::unlit, features);
     if (shader == "dissolve")

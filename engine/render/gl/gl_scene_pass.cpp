@@ -363,8 +363,10 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
     }
     if (p.features & cutoutFeature) gl_.glUniform1f(p.loc[uCutoff], m.getFloat("_Cutoff"));
     gl_.glUniform1f(p.loc[uSway], m.getFloat("_Sway"));
-    const Color rim = m.getColor("_RimColor");
-    gl_.glUniform4f(p.loc[uRimColor], rim.x * rim.w, rim.y * rim.w, rim.z * rim.w, 0.0f);
+    if (p.features & rimFeature) {
+        const Color rim = m.getColor("_RimColor");
+        gl_.glUniform4f(p.loc[uRimColor], rim.x * rim.w, rim.y * rim.w, rim.z * rim.w, 0.0f);
+    }
     if (p.kind == ProgramKind::dissolve || p.kind == ProgramKind::dissolveLamps) {
         auto d = textures.find("_DissolveTex");
         TexturePtr pattern = d != textures.end() && d->second.texture ? d->second.texture : texture("Noise");

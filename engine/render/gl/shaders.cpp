@@ -14,9 +14,13 @@ uniform mat4 uViewProjection;
 uniform vec4 uMainTexST;
 uniform float uSway;  // metres at the top of the mesh (uv v = 1)
 uniform float uTime;
+uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;  // rgb, a = on
+uniform vec2 uFogRange;  // start, end
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out float vFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,6 +36,12 @@ void main() {
     world.xz += bend * vec2(sin(phase), 0.6 * sin(phase * 1.31 + 1.7));
     vWorld = world.xyz;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    // Fog per vertex: it changes slowly over a surface, and a software rasteriser saves a
+    // square root and a division on every pixel. Eased in, so the near ground keeps its
+    // colour and the far third moves furthest.
+    float f = clamp((distance(world.xyz, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                    0.0, 1.0);
+    vFog = uFogColor.a > 0.5 ? f * (2.0 - f) : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -40,6 +50,7 @@ const char* const surfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in float vFog;
 uniform vec4 uColor;
 #ifdef TEXTURED
 uniform sampler2D uMainTex;
@@ -54,10 +65,11 @@ uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec4 uRimColor;   // rgb times strength; 0 on surfaces without a rim
+#ifdef RIM
+uniform vec4 uRimColor;   // rgb times strength
+#endif
 uniform vec4 uTone;       // exposure, S-curve amount, shoulder knee, white
 uniform vec4 uFogColor;   // rgb, a = on
-uniform vec2 uFogRange;   // start, end
 #if POINT_LIGHTS > 0
 uniform int uPointCount;
 uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz, w = range
@@ -141,24 +153,20 @@ void main() {
     }
 #endif
     color = base.rgb * (uAmbient * sky + uLightColor * diffuse + lamps);
+#ifdef RIM
     // An edge light on the side away from the key light keeps an outline where the surface
-    // meets a background of its own value.
+    // meets a background of its own value. A variant: only people wear it.
     vec3 view = normalize(uCameraPosition - vWorld);
     float edge = 1.0 - max(dot(normal, view), 0.0);
     float away = 0.45 + 0.55 * max(dot(normal, uLightDirection), 0.0);
     color += uRimColor.rgb * (edge * edge * edge * away);
+#endif
     color = tone(color);
 #endif
 #ifdef DISSOLVE
     if (threshold < 0.999 && n > threshold - rim) color = uDissolveEmission.rgb;
 #endif
-    if (uFogColor.a > 0.5) {
-        float d = distance(vWorld, uCameraPosition);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        // Eased in, so the near ground keeps its colour and the far third moves furthest.
-        color = mix(color, uFogColor.rgb, f * (2.0 - f));
-    }
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(mix(color, uFogColor.rgb, vFog), base.a);
 }
 )";
 
@@ -215,7 +223,9 @@ void main() {
         // Clouds on a flat layer overhead: two octaves of noise, thinning to the horizon so
         // the horizon stays the fog's colour and meets the far ground without a seam.
         vec2 at = dir.xz / (y + 0.08) * 1.6 + vec2(uTime * 0.012, uTime * 0.004);
-        float n = noise(at) * 0.65 + noise(at * 2.7 + 3.1) * 0.35;
+        // One octave of noise and a ripple of sines rather than two octaves: the sky covers
+        // much of the screen, and each octave is four hashes a pixel.
+        float n = noise(at) * 0.8 + 0.1 + 0.1 * sin(at.x * 3.1 + sin(at.y * 2.3));
         float cover = smoothstep(1.0 - uSkyClouds.a, 1.05 - uSkyClouds.a * 0.55, n);
         float lit = 0.82 + 0.18 * sun;
         color = mix(color, uSkyClouds.rgb * lit, cover * smoothstep(0.0, 0.22, y) * 0.92);
@@ -225,7 +235,7 @@ void main() {
             vec2 id = floor(cell);
             float h = hash(id);
             float d = length(fract(cell) - 0.5 - (vec2(hash(id + 7.3), hash(id + 1.9)) - 0.5) * 0.6);
-            float star = step(0.93, h) * smoothstep(0.16, 0.0, d) * (0.4 + 0.6 * fract(h * 37.0));
+            float star = step(0.93, h) * (1.0 - smoothstep(0.0, 0.16, d)) * (0.4 + 0.6 * fract(h * 37.0));
             color += vec3(star * uSkyStars * (1.0 - cover) * smoothstep(0.05, 0.3, y));
         }
     }
