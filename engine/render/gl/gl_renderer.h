@@ -39,10 +39,11 @@ struct GlFrameStats {
 // materials that have one.
 enum class ProgramKind { lit, litLamps, unlit, dissolve, dissolveLamps, sky, shadow, particle, ui, count };
 // What a surface program is compiled with, by its material: a main texture, a normal map
-// (_BumpMap, lit kinds only), alpha testing (_Cutoff above 0) and an edge light
-// (_RimColor with a strength, lit kinds only).
-constexpr unsigned texturedFeature = 1u, bumpedFeature = 2u, cutoutFeature = 4u, rimFeature = 8u;
-constexpr unsigned surfaceFeatureVariants = 16;
+// (_BumpMap, lit kinds only), alpha testing (_Cutoff above 0), an edge light (_RimColor
+// with a strength, lit kinds only) and wind (_Sway not 0).
+constexpr unsigned texturedFeature = 1u, bumpedFeature = 2u, cutoutFeature = 4u, rimFeature = 8u,
+                   swayFeature = 16u;
+constexpr unsigned surfaceFeatureVariants = 32;
 
 class GlRenderer : public RenderBackend {
 public:

@@ -229,7 +229,8 @@ GlRenderer::Program* GlRenderer::program(ProgramKind kind, unsigned features) {
     const std::string defines = std::string(p.textured ? "#define TEXTURED\n" : "") +
                                 ((features & bumpedFeature) ? "#define BUMPED\n" : "") +
                                 ((features & cutoutFeature) ? "#define CUTOUT\n" : "") +
-                                ((features & rimFeature) ? "#define RIM\n" : "") + src.defines;
+                                ((features & rimFeature) ? "#define RIM\n" : "") +
+                                ((features & swayFeature) ? "#define SWAY\n" : "") + src.defines;
     unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines.c_str()) + src.vertex, src.name);
     unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines.c_str()) + src.fragment, src.name);
     if (!v || !f) {
@@ -458,6 +459,7 @@ GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps
     if (shader != "unlit" && has("_BumpMap")) features |= bumpedFeature;
     if (shader != "unlit" && material.getColor("_RimColor").w > 0.0f) features |= rimFeature;
     if (material.getFloat("_Cutoff") > 0.0f) features |= cutoutFeature;
+    if (material.getFloat("_Sway") != 0.0f) features |= swayFeature;
     if (shader == "unlit") return program(ProgramKind::unlit, features);
     if (shader == "dissolve")
         return program(lamps ? ProgramKind::dissolveLamps : ProgramKind::dissolve, features);

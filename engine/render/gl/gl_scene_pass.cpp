@@ -362,7 +362,7 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
         }
     }
     if (p.features & cutoutFeature) gl_.glUniform1f(p.loc[uCutoff], m.getFloat("_Cutoff"));
-    gl_.glUniform1f(p.loc[uSway], m.getFloat("_Sway"));
+    if (p.features & swayFeature) gl_.glUniform1f(p.loc[uSway], m.getFloat("_Sway"));
     if (p.features & rimFeature) {
         const Color rim = m.getColor("_RimColor");
         gl_.glUniform4f(p.loc[uRimColor], rim.x * rim.w, rim.y * rim.w, rim.z * rim.w, 0.0f);

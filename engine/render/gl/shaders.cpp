@@ -12,8 +12,10 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProjection;
 uniform vec4 uMainTexST;
+#ifdef SWAY
 uniform float uSway;  // metres at the top of the mesh (uv v = 1)
 uniform float uTime;
+#endif
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;  // rgb, a = on
 uniform vec2 uFogRange;  // start, end
@@ -28,12 +30,15 @@ void main() {
     mat3 m = mat3(model);
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = cof * aNormal;
+#ifdef SWAY
     // Weighted by the uv's v rather than by height: merged batches arrive already in world
     // space, where a vertex's own height above its card's foot is lost. Squared, so the foot
     // stays put; the phase follows the world position, so neighbours do not move in step.
+    // A variant: two sines a vertex are not for every wall and soldier to pay.
     float bend = uSway * clamp(aUv.y, 0.0, 1.0) * clamp(aUv.y, 0.0, 1.0);
     float phase = uTime * 1.7 + world.x * 0.35 + world.z * 0.27;
     world.xz += bend * vec2(sin(phase), 0.6 * sin(phase * 1.31 + 1.7));
+#endif
     vWorld = world.xyz;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     // Fog per vertex: it changes slowly over a surface, and a software rasteriser saves a
@@ -223,9 +228,9 @@ void main() {
         // Clouds on a flat layer overhead: two octaves of noise, thinning to the horizon so
         // the horizon stays the fog's colour and meets the far ground without a seam.
         vec2 at = dir.xz / (y + 0.08) * 1.6 + vec2(uTime * 0.012, uTime * 0.004);
-        // One octave of noise and a ripple of sines rather than two octaves: the sky covers
-        // much of the screen, and each octave is four hashes a pixel.
-        float n = noise(at) * 0.8 + 0.1 + 0.1 * sin(at.x * 3.1 + sin(at.y * 2.3));
+        // One octave of noise: the sky covers much of the screen, and each octave is four
+        // hashes a pixel.
+        float n = noise(at);
         float cover = smoothstep(1.0 - uSkyClouds.a, 1.05 - uSkyClouds.a * 0.55, n);
         float lit = 0.82 + 0.18 * sun;
         color = mix(color, uSkyClouds.rgb * lit, cover * smoothstep(0.0, 0.22, y) * 0.92);
