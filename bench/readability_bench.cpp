@@ -1,5 +1,6 @@
 // How well a soldier reads in each place: his height on screen and his lightness against
-// what stands behind him, at 20, 40 and 60 m, by day and by night, at 1280x720.
+// what stands behind him, at 20, 40 and 60 m, by day and by night, at 1280x720 and at a
+// phone's 844x390.
 // Run under Xvfb when there is no display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/readability_bench [--shots DIR]
 // Each place is the battle's own environment with the kit's soldier dressed as the battle
@@ -28,6 +29,7 @@
 #include "game/data/level_data.h"
 #include "game/game_setup.h"
 #include "game/scenes/battle_environment.h"
+#include "game/scenes/battle_presentation.h"
 #include "game/scenes/soldier_uniforms.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/character_motor.h"
@@ -40,8 +42,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using engine::Vec3;
 
-constexpr int width = 1280;
-constexpr int height = 720;
+// The screen the views are drawn at: the desktop window, then the phone's.
+int width = 1280;
+int height = 720;
 constexpr double frameTime = 1.0 / 30.0;
 constexpr float fieldOfView = 65.0f;      // the player's camera
 constexpr float eyeHeight = 1.0f + 0.8f;  // capsule centre over the ground, eye over the centre
@@ -150,6 +153,8 @@ void buildReadabilityScene(engine::Scene& scene) {
     cam.fieldOfView = fieldOfView;
     cam.nearClip = 0.05f;
     ridgeline::scenes::applyBattleSky(cam, place.environment, place.night);
+    ridgeline::applyBattleSkyLook(cam, place.environment, place.night);
+    ridgeline::applyBattleLight(scene, place.environment, place.night);
 
     shooter::SoldierSetup setup;
     setup.name = "Soldier";
@@ -161,6 +166,7 @@ void buildReadabilityScene(engine::Scene& scene) {
     if (auto* ai = soldier.getComponent<shooter::EnemyAI>()) ai->setEnabled(false);
     if (auto* attack = soldier.getComponent<shooter::EnemyAttack>()) attack->setEnabled(false);
     if (auto* motor = soldier.getComponent<shooter::CharacterMotor>()) motor->setEnabled(false);
+    ridgeline::lightSoldiers(scene, place.night);
 }
 
 class Bench {
@@ -234,23 +240,13 @@ struct Row {
     std::array<Measure, distances.size()> at;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::filesystem::path shots;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
-    if (!shots.empty()) std::filesystem::create_directories(shots);
-    const DataDirectory data;
-    Bench bench(data.path);
-    if (!bench.windowed()) {
-        std::printf("the figures need a display: run under xvfb-run\n");
-        return 0;
-    }
-    const auto t0 = Clock::now();
-    const auto& campaign = ridgeline::level_data::campaign();
+// Every place the campaign plays, by day and night where it does, at the current screen size.
+std::vector<Row> measurePlaces(const std::filesystem::path& data, const std::filesystem::path& shots,
+                               int& views) {
+    Bench bench(data);
     std::vector<Row> rows;
-    int views = 0;
+    if (!bench.windowed()) return rows;
+    const auto& campaign = ridgeline::level_data::campaign();
     for (const auto& [name, env] : campaign.environments)
         for (bool night : {false, true}) {
             // Only the times of day the campaign plays there.
@@ -283,33 +279,69 @@ int main(int argc, char** argv) {
                             night ? "night" : "day");
             rows.push_back(row);
         }
+    return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path shots;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
+    if (!shots.empty()) std::filesystem::create_directories(shots);
+    const DataDirectory data;
+    const auto t0 = Clock::now();
+    struct Screen {
+        int w, h;
+        const char* prefix;  // in the figures' names: the desktop's keep their old names
+    };
+    const Screen screens[] = {{1280, 720, ""}, {844, 390, "phone "}};
+    std::vector<std::vector<Row>> results;
+    int views = 0;
+    for (const Screen& screen : screens) {
+        width = screen.w, height = screen.h;
+        // The sheet's views come from the desktop size only.
+        results.push_back(
+            measurePlaces(data.path, &screen == screens ? shots : std::filesystem::path{}, views));
+        if (results.back().empty()) {
+            std::printf("the figures need a display: run under xvfb-run\n");
+            return 0;
+        }
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
 
     // One figure a line, "name: value unit", so that scripts/bench can compare revisions.
-    std::printf("a soldier at 1280x720, vertical field of view %.0f degrees\n", fieldOfView);
-    for (std::size_t d = 0; d < distances.size(); ++d)
-        std::printf("  expected height at %.0f m: %.1f px\n", distances[d], expectedHeightPx(distances[d]));
-    for (const Row& r : rows)
-        for (std::size_t d = 0; d < distances.size(); ++d) {
-            const Measure& m = r.at[d];
-            const std::string what = r.environment + (r.night ? " night " : " day ") +
-                                     std::to_string(static_cast<int>(distances[d])) + " m";
-            std::printf("  %s height: %d px\n", what.c_str(), m.heightPx);
-            std::printf("  %s contrast: %.1f dL\n", what.c_str(), std::fabs(m.soldierL - m.backgroundL));
-        }
+    for (std::size_t s = 0; s < std::size(screens); ++s) {
+        width = screens[s].w, height = screens[s].h;
+        std::printf("a soldier at %dx%d, vertical field of view %.0f degrees\n", width, height, fieldOfView);
+        for (std::size_t d = 0; d < distances.size(); ++d)
+            std::printf("  %sexpected height at %.0f m: %.1f px\n", screens[s].prefix, distances[d],
+                        expectedHeightPx(distances[d]));
+        for (const Row& r : results[s])
+            for (std::size_t d = 0; d < distances.size(); ++d) {
+                const Measure& m = r.at[d];
+                const std::string what = screens[s].prefix + r.environment + (r.night ? " night " : " day ") +
+                                         std::to_string(static_cast<int>(distances[d])) + " m";
+                std::printf("  %s height: %d px\n", what.c_str(), m.heightPx);
+                std::printf("  %s contrast: %.1f dL\n", what.c_str(), std::fabs(m.soldierL - m.backgroundL));
+            }
+    }
     std::printf("  views drawn: %d\n", views * 3);
     std::printf("  run time: %.1f s\n", seconds);
 
     // The same as a table; dL is the difference of CIE lightness (0 black, 100 white),
     // negative where he is darker than what is behind him.
-    std::printf("\n| place | time | look | distance | height px | soldier L | background L | dL |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
-    for (const Row& r : rows)
-        for (std::size_t d = 0; d < distances.size(); ++d) {
-            const Measure& m = r.at[d];
-            std::printf("| %s | %s | %.0f | %.0f m | %d | %.1f | %.1f | %+.1f |\n", r.environment.c_str(),
-                        r.night ? "night" : "day", std::fmod(r.yaw + 360.0f, 360.0f), distances[d],
-                        m.heightPx, m.soldierL, m.backgroundL, m.soldierL - m.backgroundL);
-        }
+    std::printf(
+        "\n| screen | place | time | look | distance | height px | soldier L | background L | dL |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (std::size_t s = 0; s < std::size(screens); ++s)
+        for (const Row& r : results[s])
+            for (std::size_t d = 0; d < distances.size(); ++d) {
+                const Measure& m = r.at[d];
+                std::printf("| %dx%d | %s | %s | %.0f | %.0f m | %d | %.1f | %.1f | %+.1f |\n", screens[s].w,
+                            screens[s].h, r.environment.c_str(), r.night ? "night" : "day",
+                            std::fmod(r.yaw + 360.0f, 360.0f), distances[d], m.heightPx, m.soldierL,
+                            m.backgroundL, m.soldierL - m.backgroundL);
+            }
     return 0;
 }

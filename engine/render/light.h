@@ -4,6 +4,18 @@
 
 namespace engine::render {
 
+// The tone curve lit surfaces go through before fog: exposure, then a soft shoulder that
+// rolls values above `knee` towards `white` (so a bright ground is never clipped), then an
+// S-curve of `contrast` (0 none, 1 full) over 0..white. The defaults change nothing below 1.
+struct Tone {
+    float exposure = 1.0f;
+    float contrast = 0.0f;
+    float knee = 1.0f;
+    float white = 1.0f;
+};
+// The curve as the lit shader computes it, for one channel: 0 stays 0, and it never falls.
+float toneCurve(float x, const Tone& tone);
+
 // The scene's directional light (it shines along its object's forward) with the ambient
 // colour and distance fog that all lit materials share. The first active one counts.
 class Light : public Component {
@@ -16,6 +28,7 @@ public:
     float fogStart = 40.0f;
     float fogEnd = 350.0f;
     float shadowStrength = 0.55f;  // darkness of blob shadows, 0..1
+    Tone tone;
 
     Vec3 direction() const;  // world direction the light travels
     static Light* find(const Scene& scene);

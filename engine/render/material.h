@@ -2,9 +2,22 @@
 // A material is a shader name plus named parameters that the shader reads.
 //
 // Shaders and the parameters they read:
-//   "lit"       _Color, _MainTex (+ _MainTex offset/scale); lit by the scene Light, with fog
-//   "unlit"     _Color, _MainTex; no light, with fog
-//   "sky"       _SkyTop, _SkyHorizon, _Ground (colours), _HorizonSharpness (float)
+//   "lit"       _Color, _MainTex (+ _MainTex offset/scale); lit by the scene Light, toned
+//               by its Tone, with fog. Optional:
+//               _BumpMap   tangent-space normal map (rgb = xyz * 0.5 + 0.5, z out of the
+//                          surface), read with _MainTex's offset and scale; the tangents
+//                          follow the uv (u along the tangent, v along the bitangent)
+//               _Cutoff    alpha test: pixels whose alpha (colour times texture) is below
+//                          it are discarded; 0 or unset tests nothing
+//               _Sway      metres the mesh sways sideways at its top, in the wind; weighted
+//                          by the uv's v squared (v 0 at the foot stays put, v 1 moves fully)
+//               _RimColor  edge light (rgb, a = strength) on the side away from the key
+//                          light; unset, none
+//   "unlit"     _Color, _MainTex, _Cutoff, _Sway; no light, with fog
+//   "sky"       _SkyTop, _SkyHorizon, _Ground (colours), _HorizonSharpness (float);
+//               _CloudColor (rgb, a = how much of the sky clouds cover; unset, none),
+//               _Stars (brightness, 0 none), _SunDisc (disc brightness, default 1.5) and
+//               _SunSize (disc radius in degrees, default 0.8) for the Light's sun or moon
 //   "dissolve"  the lit inputs plus _DissolvePower (float; 0.65 shows everything, 0.2
 //               and below nothing), _DissolveTex (pattern, with offset),
 //               _DissolveEmissionColor (rim colour), _DissolveEmissionThickness (rim

@@ -1,11 +1,14 @@
 #include "game/scenes/battle_presentation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/battle/gameplay_control.h"
@@ -34,6 +37,7 @@
 #include "game/quality/quality_settings_adjuster.h"
 #include "game/quality/target_frame.h"
 #include "game/scenes/battle_environment.h"
+#include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/player_reconfiguration.h"
 #include "kits/shooter/shooter_hud.h"
 
@@ -53,6 +57,7 @@ Object& skyCamera(Scene& scene, const char* name, const std::string& env, bool n
     Object& o = scene.createObject(name);
     auto& cam = o.addComponent<render::Camera>();
     scenes::applyBattleSky(cam, env, night);
+    applyBattleSkyLook(cam, env, night);
     cam.cullingMask = 0;
     cam.depth = depth;
     o.addComponent<MatchMainCamera>();
@@ -121,6 +126,7 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
     Object& flyCam = scene.createObject("FlyOverCam", &cutscene);
     auto& cam = flyCam.addComponent<render::Camera>();
     scenes::applyBattleSky(cam, env, level.night);
+    applyBattleSkyLook(cam, env, level.night);
     cam.depth = 20.0f;  // over the player's camera while it flies
     auto& path = flyCam.addComponent<FlyOverPath>();
     const Vec2 p = level.playerPosition;
@@ -225,6 +231,124 @@ void buildCutScene(Scene& scene, GameplayControl& gc, Object& manager, const lev
 
 }  // namespace
 
+BattleAir battleAir(const std::string& env, bool night) {
+    BattleAir a;
+    using engine::Color;
+    auto rgb = [](float r, float g, float b) { return Color(r, g, b, 1.0f); };
+    // Day: a gentle S-curve, highlights rolled off below white.
+    a.tone = {.exposure = 1.0f, .contrast = 0.22f, .knee = 0.8f, .white = 0.97f};
+    a.clouds = Color(0.97f, 0.97f, 0.95f, 0.45f);
+    if (env == "snow") {
+        a.skyTop = rgb(0.52f, 0.64f, 0.80f), a.skyHorizon = rgb(0.86f, 0.89f, 0.93f);
+        a.fog = rgb(0.84f, 0.87f, 0.91f), a.fogStart = 40.0f;
+        a.sun = rgb(0.95f, 0.97f, 1.0f), a.sunIntensity = 0.95f, a.ambient = rgb(0.50f, 0.54f, 0.62f);
+        // A white ground is held under glare, so a dark soldier is not lost in it.
+        a.tone = {.exposure = 0.95f, .contrast = 0.18f, .knee = 0.7f, .white = 0.92f};
+        a.clouds = Color(0.92f, 0.93f, 0.96f, 0.6f);
+    } else if (env == "desert") {
+        a.skyTop = rgb(0.33f, 0.55f, 0.85f), a.skyHorizon = rgb(0.88f, 0.82f, 0.70f);
+        a.fog = rgb(0.86f, 0.80f, 0.68f), a.fogStart = 80.0f;
+        a.sun = rgb(1.0f, 0.95f, 0.82f), a.sunIntensity = 1.15f, a.ambient = rgb(0.48f, 0.45f, 0.40f);
+        a.tone = {.exposure = 0.95f, .contrast = 0.2f, .knee = 0.7f, .white = 0.92f};
+        a.clouds = Color(1.0f, 0.97f, 0.92f, 0.25f);
+    } else if (env == "forest") {
+        a.skyTop = rgb(0.36f, 0.58f, 0.84f), a.skyHorizon = rgb(0.74f, 0.82f, 0.84f);
+        a.fog = rgb(0.66f, 0.74f, 0.74f), a.fogStart = 50.0f;
+        a.sun = rgb(1.0f, 0.96f, 0.86f), a.sunIntensity = 1.0f, a.ambient = rgb(0.42f, 0.46f, 0.42f);
+    } else {  // village, and the night town by day
+        a.skyTop = rgb(0.40f, 0.60f, 0.86f), a.skyHorizon = rgb(0.80f, 0.85f, 0.88f);
+        a.fog = rgb(0.76f, 0.80f, 0.82f), a.fogStart = 60.0f;
+        a.sun = rgb(1.0f, 0.95f, 0.84f), a.sunIntensity = 1.05f, a.ambient = rgb(0.44f, 0.46f, 0.46f);
+    }
+    if (night) {
+        // Blue, not black: far shapes fade to a visible plane, the moon is a cool rim and
+        // the blacks are lifted by exposure and ambient, not by a curve that leaves 0.
+        a.skyTop = rgb(0.04f, 0.06f, 0.13f), a.skyHorizon = rgb(0.20f, 0.24f, 0.34f);
+        a.fog = rgb(0.16f, 0.19f, 0.28f), a.fogStart = 25.0f;
+        // The moon is a rim, not the key: the ground it lights from above would outshine
+        // the people standing on it.
+        a.sun = rgb(0.62f, 0.70f, 0.95f), a.sunIntensity = 0.4f, a.ambient = rgb(0.24f, 0.27f, 0.38f);
+        a.tone = {.exposure = 1.15f, .contrast = 0.1f, .knee = 0.75f, .white = 0.95f};
+        a.clouds = Color(0.16f, 0.19f, 0.27f, 0.35f);
+        a.stars = 0.9f;
+        a.disc = 1.6f, a.discSize = 1.1f;
+    }
+    return a;
+}
+
+void applyBattleLight(Scene& scene, const std::string& env, bool night) {
+    const BattleAir a = battleAir(env, night);
+    for (auto* light : scene.findAll<render::Light>(true)) {
+        // At 45 degrees rather than 53, so upright things (walls, soldiers) catch as much of
+        // the key light on their fronts as the ground does.
+        light->object().local().rotation =
+            glm::quatLookAt(glm::normalize(Vec3(-0.55f, -0.7f, -0.45f)), Vec3(0.0f, 1.0f, 0.0f));
+        light->color = a.sun;
+        light->intensity = a.sunIntensity;
+        light->ambient = a.ambient;
+        light->fog = true;
+        light->fogColor = a.fog;
+        light->fogStart = std::min(a.fogStart, light->fogEnd * 0.5f);
+        light->tone = a.tone;
+    }
+    if (!night) return;
+    // Lamps hang at 4.5 m: with the place's 14 m reach the ground only glowed at their
+    // feet. Reaching 20 m, they light the street between them and the walls facing them.
+    for (auto* lamp : scene.findAll<render::PointLight>(true)) {
+        lamp->range = std::max(lamp->range, 20.0f);
+        lamp->intensity = std::max(lamp->intensity, 1.8f);
+    }
+}
+
+void applyBattleSkyLook(render::Camera& camera, const std::string& env, bool night) {
+    const BattleAir a = battleAir(env, night);
+    auto sky = render::Material::sky(a.skyTop, a.skyHorizon, a.fog);
+    sky->setFloat("_HorizonSharpness", 3.0f);
+    sky->setColor("_CloudColor", a.clouds);
+    sky->setFloat("_Stars", a.stars);
+    sky->setFloat("_SunDisc", a.disc);
+    sky->setFloat("_SunSize", a.discSize);
+    camera.sky = sky;
+}
+
+void lightSoldiers(Scene& scene, bool night) {
+    // The rule's warm white by day; at night the moon's cool blue, a little stronger.
+    const Color rim = night ? Color(0.70f, 0.78f, 1.0f, 0.55f) : Color(1.0f, 0.93f, 0.78f, 0.4f);
+    std::vector<render::MeshRenderer*> parts;
+    for (auto* soldier : scene.findAll<shooter::EnemyDamageReceiver>(true)) {
+        std::vector<render::MeshRenderer*> mine;
+        soldier->object().getComponentsInChildren(mine, true);
+        // A contact shadow under the lowest part (his boots or legs): soft, a little wider
+        // than his stance.
+        render::MeshRenderer* lowest = nullptr;
+        float lowestY = 0.0f;
+        for (auto* r : mine) {
+            if (!r->mesh || !r->sharedMaterial) continue;
+            const float y = r->object().worldPosition().y;
+            if (!lowest || y < lowestY) lowest = r, lowestY = y;
+            parts.push_back(r);
+        }
+        if (lowest) {
+            lowest->castShadows = true;
+            lowest->shadowSize = 1.1f;
+        }
+    }
+    // The materials are shared; those that something other than a soldier wears too (the
+    // player's gun) keep no rim.
+    std::vector<render::MeshRenderer*> sortedParts = parts;
+    std::sort(sortedParts.begin(), sortedParts.end());
+    std::vector<const render::Material*> shared;
+    for (auto* r : scene.findAll<render::MeshRenderer>(true))
+        if (r->sharedMaterial && !std::binary_search(sortedParts.begin(), sortedParts.end(), r))
+            shared.push_back(r->sharedMaterial.get());
+    std::sort(shared.begin(), shared.end());
+    for (auto* r : parts) {
+        render::Material& m = *r->sharedMaterial;
+        if (m.shader() == "unlit" || std::binary_search(shared.begin(), shared.end(), &m)) continue;
+        if (m.getColor("_RimColor") != rim) m.setColor("_RimColor", rim);
+    }
+}
+
 void addBattlePresentation(Scene& scene, GameplayControl& gc, int levelNumber) {
     const auto& campaign = level_data::campaign();
     const level_data::Level* level = campaign.level(levelNumber);
@@ -260,6 +384,8 @@ void addBattlePresentation(Scene& scene, GameplayControl& gc, int levelNumber) {
         selection.nightCamera = &night;
 
         scenes::buildSmallScenery(scene, level->environment, level->night, level->playerPosition);
+        applyBattleLight(scene, level->environment, level->night);
+        lightSoldiers(scene, level->night);
         if (levelNumber == 1) buildCutScene(scene, gc, manager, *level);
     }
 

@@ -33,7 +33,7 @@ struct Kit {
     MeshPtr cylinder = withLod(Mesh::cylinder(0.5f, 1.0f, 12), Mesh::cylinder(0.5f, 1.0f, 6), 45.0f);
     MeshPtr cone = Mesh::cone(0.5f, 1.0f, 12);
     MeshPtr capsule = Mesh::capsule(0.5f, 2.0f, 16, 6);
-    MaterialPtr camo = Material::lit(Color(1.0f));
+    MaterialPtr camo = Material::lit(Color(0.40f, 0.44f, 0.27f, 1.0f));  // the Camo texture only shades it
     MaterialPtr skin = Material::lit(Color(0.80f, 0.62f, 0.48f, 1.0f));
     MaterialPtr helmet = Material::lit(Color(0.30f, 0.35f, 0.20f, 1.0f));
     MaterialPtr boots = Material::lit(Color(0.16f, 0.14f, 0.12f, 1.0f));

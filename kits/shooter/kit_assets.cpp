@@ -26,12 +26,14 @@ struct AssetCache {
     std::map<std::string, render::MaterialPtr> materials;
 };
 
-// Three-tone camouflage blotches.
+// Three-tone camouflage blotches, as shades of white: the material's colour is the cloth's
+// colour and the texture only breaks it up. (Coloured blotches multiplied by the uniform's
+// colour left every soldier at a third of it, a dark blob in every place.)
 std::shared_ptr<render::Texture> camo() {
     constexpr int size = 128;
     constexpr std::uint32_t seed = 5u;
-    const Color olive(0.36f, 0.40f, 0.24f, 1.0f), shade(0.24f, 0.27f, 0.17f, 1.0f),
-        sand(0.52f, 0.47f, 0.33f, 1.0f);
+    const Color olive(0.92f, 0.94f, 0.88f, 1.0f), shade(0.74f, 0.76f, 0.70f, 1.0f),
+        sand(1.0f, 0.98f, 0.93f, 1.0f);
     auto t = std::make_shared<render::Texture>("Camo", size, size);
     const render::FractalNoise large(size, seed, 3.0f), small(size, seed + 101u, 5.0f);
     for (int y = 0; y < size; ++y)

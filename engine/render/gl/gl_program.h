@@ -40,6 +40,15 @@ enum Uniform {
     uPointCount,
     uPointPosition,
     uPointColor,
+    uTime,
+    uSway,
+    uCutoff,
+    uBumpMap,
+    uRimColor,
+    uTone,
+    uSkyClouds,
+    uSkyDisc,
+    uSkyStars,
     uCount
 };
 
@@ -53,6 +62,7 @@ struct GlRenderer::Program {
     unsigned id = 0;  // 0: it failed to compile or link
     ProgramKind kind = ProgramKind::lit;
     bool textured = false;  // a surface variant that samples the main texture
+    unsigned features = 0;  // the *Feature bits it was compiled with
     int loc[uCount];
     const CameraFrame* frameApplied = nullptr;
     std::uint64_t frameNumber = 0;

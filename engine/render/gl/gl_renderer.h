@@ -38,6 +38,12 @@ struct GlFrameStats {
 // each surface kind also has a variant that samples the main texture, used only by
 // materials that have one.
 enum class ProgramKind { lit, litLamps, unlit, dissolve, dissolveLamps, sky, shadow, particle, ui, count };
+// What a surface program is compiled with, by its material: a main texture, a normal map
+// (_BumpMap, lit kinds only), alpha testing (_Cutoff above 0), an edge light (_RimColor
+// with a strength, lit kinds only) and wind (_Sway not 0).
+constexpr unsigned texturedFeature = 1u, bumpedFeature = 2u, cutoutFeature = 4u, rimFeature = 8u,
+                   swayFeature = 16u;
+constexpr unsigned surfaceFeatureVariants = 32;
 
 class GlRenderer : public RenderBackend {
 public:
@@ -50,6 +56,9 @@ public:
     bool ok() const { return ok_; }
     // Whether a program has been compiled (and linked) yet, in either texture variant.
     bool compiled(ProgramKind kind) const;
+    // Compiles every program in every variant (tests); false, with their names in `failed`,
+    // when any fails.
+    bool compileEveryVariant(std::string* failed = nullptr);
     void render(Scene& scene) override;
     const GlFrameStats& stats() const { return stats_; }
     const RenderList& renderList() const { return list_; }
@@ -110,7 +119,7 @@ private:
     MergedBatch& mergedBatch(int cameraIndex, const Batch& batch, const Mat4* matrices);
     void evictUnused();
     // Compiles the program on first use; nullptr when it failed (logged once).
-    Program* program(ProgramKind kind, bool textured = false);
+    Program* program(ProgramKind kind, unsigned features = 0);
     Program* programFor(const Material& material, bool lamps);
 
     // The scene pass (gl_scene_pass.cpp): a camera's frame, one function per phase.
@@ -145,7 +154,7 @@ private:
     RenderList list_;
     GlFrameStats stats_;
 
-    std::unique_ptr<Program> programs_[static_cast<std::size_t>(ProgramKind::count)][2];  // [kind][textured]
+    std::unique_ptr<Program> programs_[static_cast<std::size_t>(ProgramKind::count)][surfaceFeatureVariants];
     std::unique_ptr<FontAtlas> fonts_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

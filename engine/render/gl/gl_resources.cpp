@@ -89,6 +89,15 @@ const char* const uniformNames[uCount] = {
     "uPointCount",
     "uPointPosition",
     "uPointColor",
+    "uTime",
+    "uSway",
+    "uCutoff",
+    "uBumpMap",
+    "uRimColor",
+    "uTone",
+    "uSkyClouds",
+    "uSkyDisc",
+    "uSkyStars",
 };
 
 namespace {
@@ -203,20 +212,25 @@ bool isSurface(ProgramKind kind) {
 
 }  // namespace
 
-GlRenderer::Program* GlRenderer::program(ProgramKind kind, bool textured) {
+GlRenderer::Program* GlRenderer::program(ProgramKind kind, unsigned features) {
     const auto i = static_cast<std::size_t>(kind);
     if (i >= std::size(programs_)) return nullptr;
-    // Only surfaces sample a main texture; the others keep one program.
-    textured = textured && isSurface(kind);
-    std::unique_ptr<Program>& slot = programs_[i][textured ? 1 : 0];
+    // Only surfaces have feature variants; the others keep one program.
+    features = isSurface(kind) ? features & (surfaceFeatureVariants - 1) : 0;
+    std::unique_ptr<Program>& slot = programs_[i][features];
     if (slot) return slot->id ? slot.get() : nullptr;
     // A program that fails stays in the table with id 0, so the error is logged once.
     slot = std::make_unique<Program>();
     Program& p = *slot;
     p.kind = kind;
-    p.textured = textured;
+    p.textured = (features & texturedFeature) != 0;
+    p.features = features;
     const ProgramSource& src = programSources[i];
-    const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + src.defines;
+    const std::string defines = std::string(p.textured ? "#define TEXTURED\n" : "") +
+                                ((features & bumpedFeature) ? "#define BUMPED\n" : "") +
+                                ((features & cutoutFeature) ? "#define CUTOUT\n" : "") +
+                                ((features & rimFeature) ? "#define RIM\n" : "") +
+                                ((features & swayFeature) ? "#define SWAY\n" : "") + src.defines;
     unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines.c_str()) + src.vertex, src.name);
     unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines.c_str()) + src.fragment, src.name);
     if (!v || !f) {
@@ -244,6 +258,7 @@ GlRenderer::Program* GlRenderer::program(ProgramKind kind, bool textured) {
     gl_.glUseProgram(id);
     gl_.glUniform1i(p.loc[uMainTex], 0);
     gl_.glUniform1i(p.loc[uDissolveTex], 1);
+    gl_.glUniform1i(p.loc[uBumpMap], 2);
     gl_.glUniform1i(p.loc[uTexture], 0);
     gl_.glUniform1i(p.loc[uGlyphs], 0);
     gl_.glUniform1i(p.loc[uImage], 1);
@@ -468,13 +483,35 @@ void GlRenderer::bindInstanceAttributes(std::size_t offset) {
 
 GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps) {
     const auto& textures = material.textures();
-    const auto main = textures.find("_MainTex");
-    const bool textured = main != textures.end() && main->second.texture;
+    auto has = [&](const char* name) {
+        const auto t = textures.find(name);
+        return t != textures.end() && t->second.texture != nullptr;
+    };
+    unsigned features = has("_MainTex") ? texturedFeature : 0;
     const std::string& shader = material.shader();
-    if (shader == "unlit") return program(ProgramKind::unlit, textured);
+    if (shader != "unlit" && has("_BumpMap")) features |= bumpedFeature;
+    if (shader != "unlit" && material.getColor("_RimColor").w > 0.0f) features |= rimFeature;
+    if (material.getFloat("_Cutoff") > 0.0f) features |= cutoutFeature;
+    if (material.getFloat("_Sway") != 0.0f) features |= swayFeature;
+    if (shader == "unlit") return program(ProgramKind::unlit, features);
     if (shader == "dissolve")
-        return program(lamps ? ProgramKind::dissolveLamps : ProgramKind::dissolve, textured);
-    return program(lamps ? ProgramKind::litLamps : ProgramKind::lit, textured);
+        return program(lamps ? ProgramKind::dissolveLamps : ProgramKind::dissolve, features);
+    return program(lamps ? ProgramKind::litLamps : ProgramKind::lit, features);
+}
+
+bool GlRenderer::compileEveryVariant(std::string* failed) {
+    bool all = true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(ProgramKind::count); ++k) {
+        const auto kind = static_cast<ProgramKind>(k);
+        const unsigned variants = isSurface(kind) ? surfaceFeatureVariants : 1;
+        for (unsigned f = 0; f < variants; ++f)
+            if (!program(kind, f)) {
+                all = false;
+                if (failed)
+                    *failed += std::string(programSources[k].name) + " (features " + std::to_string(f) + ") ";
+            }
+    }
+    return all;
 }
 
 void GlRenderer::evictUnused() {

@@ -326,6 +326,10 @@ void GlRenderer::applyFrameUniforms(Program& p, const CameraFrame& f) {
             gl_.glUniform3fv(p.loc[uPointColor], n, colors);
         }
     }
+    const Tone tone = light ? light->tone : Tone{};
+    gl_.glUniform4f(p.loc[uTone], tone.exposure, std::clamp(tone.contrast, 0.0f, 1.0f), tone.knee,
+                    tone.white);
+    gl_.glUniform1f(p.loc[uTime], static_cast<float>(std::fmod(engine_.clock().time(), 3600.0)));
     if (light && light->fog) {
         gl_.glUniform4f(p.loc[uFogColor], light->fogColor.x, light->fogColor.y, light->fogColor.z, 1.0f);
         gl_.glUniform2f(p.loc[uFogRange], light->fogStart, light->fogEnd);
@@ -347,6 +351,21 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
                         main->second.offset.y);
     } else {
         gl_.glUniform4f(p.loc[uMainTexST], 1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    if (p.features & bumpedFeature) {
+        // Read with the main texture's offset and scale: the two maps are drawn as one.
+        auto bump = textures.find("_BumpMap");
+        if (bump != textures.end() && bump->second.texture) {
+            gl_.glActiveTexture(GL_TEXTURE2);
+            gl_.glBindTexture(GL_TEXTURE_2D, gpuTexture(*bump->second.texture));
+            gl_.glActiveTexture(GL_TEXTURE0);
+        }
+    }
+    if (p.features & cutoutFeature) gl_.glUniform1f(p.loc[uCutoff], m.getFloat("_Cutoff"));
+    if (p.features & swayFeature) gl_.glUniform1f(p.loc[uSway], m.getFloat("_Sway"));
+    if (p.features & rimFeature) {
+        const Color rim = m.getColor("_RimColor");
+        gl_.glUniform4f(p.loc[uRimColor], rim.x * rim.w, rim.y * rim.w, rim.z * rim.w, 0.0f);
     }
     if (p.kind == ProgramKind::dissolve || p.kind == ProgramKind::dissolveLamps) {
         auto d = textures.find("_DissolveTex");
@@ -388,6 +407,13 @@ void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
     Color sc = light ? light->color * light->intensity : Color(1.0f);
     gl_.glUniform3f(p.loc[uSunDirection], sun.x, sun.y, sun.z);
     gl_.glUniform3f(p.loc[uSunColor], sc.x, sc.y, sc.z);
+    const Color clouds = m.getColor("_CloudColor");
+    gl_.glUniform4f(p.loc[uSkyClouds], clouds.x, clouds.y, clouds.z, std::clamp(clouds.w, 0.0f, 1.0f));
+    const float discDegrees = m.hasFloat("_SunSize") ? m.getFloat("_SunSize") : 0.8f;
+    gl_.glUniform2f(p.loc[uSkyDisc], m.hasFloat("_SunDisc") ? m.getFloat("_SunDisc") : 1.5f,
+                    std::cos(glm::radians(std::clamp(discDegrees, 0.05f, 20.0f))));
+    gl_.glUniform1f(p.loc[uSkyStars], std::max(m.getFloat("_Stars"), 0.0f));
+    gl_.glUniform1f(p.loc[uTime], static_cast<float>(std::fmod(engine_.clock().time(), 3600.0)));
     // At the far plane with a less-or-equal test: fills exactly the pixels left uncovered.
     gl_.glEnable(GL_DEPTH_TEST);
     gl_.glDepthFunc(GL_LEQUAL);

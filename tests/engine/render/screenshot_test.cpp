@@ -360,4 +360,58 @@ TEST_F(ExampleWindow, AMaterialGainingOrLosingItsTextureSwitchesProgramsInvisibl
     EXPECT_EQ(differing, 0u) << "the texture stayed after it was taken away";
 }
 
+// Every program in every variant (texture, normal map, alpha test, lamps, dissolve) must
+// compile and link: a variant is only built when a frame first needs it, so an error in one
+// would otherwise show only in the scene that happens to use it.
+TEST_F(ExampleWindow, EveryShaderVariantCompilesAndLinks) {
+    std::string failed;
+    EXPECT_TRUE(window_->renderer().compileEveryVariant(&failed)) << failed;
+    for (const auto& line : engine_->log().lines()) EXPECT_EQ(line.find("shader"), std::string::npos) << line;
+}
+
+// A card's transparent texels are cut away (what lies behind shows through) and its opaque ones are
+// drawn as before; a cutoff of 0 tests nothing.
+TEST_F(ExampleWindow, CutoffDiscardsTexelsBelowItAndKeepsTheRest) {
+    engine::Object* ground = engine_->scenes().current()->findObject("Ground");
+    ASSERT_NE(ground, nullptr);
+    engine::render::Material& grass = *ground->getComponent<engine::render::MeshRenderer>()->sharedMaterial;
+    const Color plain = shot("example_uncut.png").at(0.5f, 0.93f);
+    ASSERT_TRUE(isGround(plain));
+
+    struct Case {
+        float alpha, cutoff;
+        bool shown;
+    };
+    for (const Case c : {Case{0.2f, 0.5f, false}, Case{0.8f, 0.5f, true}, Case{0.2f, 0.0f, true}}) {
+        grass.setTexture("_MainTex",
+                         engine::render::Texture::solid("Card", Color(1.0f, 1.0f, 1.0f, c.alpha)));
+        grass.setFloat("_Cutoff", c.cutoff);
+        window_->frame(1.0 / 60.0);
+        const Color got = shot("example_cutoff.png").at(0.5f, 0.93f);
+        if (c.shown)
+            EXPECT_TRUE(near(got, plain, 0.02f)) << "alpha " << c.alpha << ", cutoff " << c.cutoff;
+        else
+            EXPECT_FALSE(near(got, plain, 0.05f))
+                << "alpha " << c.alpha << " is below the cutoff but was drawn";
+    }
+}
+
+// A normal map that points straight out of the surface must light it exactly as no map
+// does (the tangent frame is built per pixel from derivatives, where a sign or scale slip
+// shows at once); one that tilts the surface changes its light.
+TEST_F(ExampleWindow, AFlatNormalMapLightsAsNoneAndATiltedOneChangesTheLight) {
+    engine::Object* ground = engine_->scenes().current()->findObject("Ground");
+    ASSERT_NE(ground, nullptr);
+    engine::render::Material& grass = *ground->getComponent<engine::render::MeshRenderer>()->sharedMaterial;
+    const Color plain = shot("example_unbumped.png").at(0.5f, 0.93f);
+
+    grass.setTexture("_BumpMap", engine::render::Texture::solid("Flat", Color(0.5f, 0.5f, 1.0f, 1.0f)));
+    window_->frame(1.0 / 60.0);
+    EXPECT_TRUE(near(shot("example_flat_bump.png").at(0.5f, 0.93f), plain, 0.02f));
+
+    grass.setTexture("_BumpMap", engine::render::Texture::solid("Tilted", Color(0.95f, 0.5f, 0.6f, 1.0f)));
+    window_->frame(1.0 / 60.0);
+    EXPECT_FALSE(near(shot("example_tilted_bump.png").at(0.5f, 0.93f), plain, 0.03f));
+}
+
 }  // namespace
