@@ -502,12 +502,14 @@ void buildLamps(const Site& site) {
             solid(pole, Vec3(1.0f));
             Object& lamp = part(site.scene, &lamps, "Lamp", site.shapes.sphere, site.palette.lamp,
                                 {x, y + 4.5f, z}, Vec3(0.55f));
-            // At night the lamp lights the street round its foot.
+            // At night the lamp lights the street between the posts and the walls facing it:
+            // hanging at 4.5 m, a shorter reach only made its foot glow. Only the posts get
+            // this reach; the soldiers' own lamps and muzzle flashes keep theirs.
             if (site.night) {
                 auto& glow = lamp.addComponent<PointLight>();
                 glow.color = Color(1.0f, 0.82f, 0.55f, 1.0f);
-                glow.intensity = 1.6f;
-                glow.range = 14.0f;
+                glow.intensity = 1.8f;
+                glow.range = 20.0f;
             }
         }
     }

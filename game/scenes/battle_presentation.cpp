@@ -291,13 +291,6 @@ void applyBattleLight(Scene& scene, const std::string& env, bool night) {
         light->fogStart = std::min(a.fogStart, light->fogEnd * 0.5f);
         light->tone = a.tone;
     }
-    if (!night) return;
-    // Lamps hang at 4.5 m: with the place's 14 m reach the ground only glowed at their
-    // feet. Reaching 20 m, they light the street between them and the walls facing them.
-    for (auto* lamp : scene.findAll<render::PointLight>(true)) {
-        lamp->range = std::max(lamp->range, 20.0f);
-        lamp->intensity = std::max(lamp->intensity, 1.8f);
-    }
 }
 
 void applyBattleSkyLook(render::Camera& camera, const std::string& env, bool night) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/world.h"
@@ -126,4 +127,27 @@ TEST(BattleScene, LevelOneStartShowsTheWholeHudAndAClockThatCounts) {
     one.world.advance(10.0);
     EXPECT_EQ(clock->text->text, "2:50");
     EXPECT_NEAR(runState(one.world.engine()).missionTimeLeft, 170.0f, 0.2f);
+}
+
+// The night's long reach belongs to the street lamps alone: given to every light in the
+// scene, it turned each soldier's hand lamp and every muzzle flash into a 20 m floodlight
+// that burnt walls and sand to white.
+TEST(BattleScene, AtNightOnlyTheStreetLampsReachAcrossTheStreet) {
+    engine::testing::World world;
+    world.engine().settings().setInt(keys::LevelCount, 7);
+    ASSERT_TRUE(level_data::campaign().level(7)->night);
+    registerGameResources(world.engine().resources());
+    world.loadScene(buildBattleScene);
+    int streetLamps = 0, carried = 0;
+    for (auto* light : world.scene().findAll<render::PointLight>(true)) {
+        if (light->object().name() == "Lamp") {
+            ++streetLamps;
+            EXPECT_GE(light->range, 20.0f);
+        } else {
+            ++carried;
+            EXPECT_LE(light->range, 8.0f) << light->object().name();
+        }
+    }
+    EXPECT_GT(streetLamps, 0);
+    EXPECT_GT(carried, 0) << "soldiers carry lamps at night";
 }
