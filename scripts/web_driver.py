@@ -225,10 +225,14 @@ class Page:
     def console(self, last=40):
         lines = []
         for e in self.b.events:
-            if e.get("sessionId") != self.s or e.get("method") != "Runtime.consoleAPICalled":
+            if e.get("sessionId") != self.s:
                 continue
-            args = e["params"].get("args", [])
-            lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            if e.get("method") == "Runtime.consoleAPICalled":
+                args = e["params"].get("args", [])
+                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif e.get("method") == "Runtime.exceptionThrown":
+                d = e["params"]["exceptionDetails"]
+                lines.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
         return "\n".join("  console: " + line for line in lines[-last:])
 
     def execute(self, line):

@@ -73,6 +73,25 @@
     // Batched: the frames of one purchase or one settings change go together.
     if (!storage.timer) storage.timer = setTimeout(function() { storage.timer = 0; sync(); }, 500);
   }
+  // Every change the game makes to a file passes through these (SQLite's writes and the
+  // atomic writer's rename alike); each one under /profile marks the profile for the next sync.
+  function watchProfile() {
+    function watch(name, pathOf) {
+      var original = FS[name];
+      FS[name] = function() {
+        var result = original.apply(FS, arguments);
+        try { changed(pathOf.apply(null, arguments)); } catch (e) {}
+        return result;
+      };
+    }
+    watch('write', function(stream) { return stream && stream.path; });
+    watch('rename', function(from, to) { changed(from); return to; });
+    watch('unlink', function(path) { return path; });
+    watch('rmdir', function(path) { return path; });
+    watch('mkdir', function(path) { return path; });
+    watch('truncate', function(path) { return typeof path === 'string' ? path : null; });
+    watch('ftruncate', function(fd) { var s = FS.getStream(fd); return s && s.path; });
+  }
   document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') sync(); });
   window.addEventListener('pagehide', sync);
   state.syncNow = sync;
@@ -84,7 +103,9 @@
     showNote('This browser does not let the game store anything: progress will not be kept.');
   }
 
-  Module['preRun'] = [function() {
+  // Added to, never replaced: the packed files (fonts) load in a step of their own.
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function() {
     FS.mkdir(profile);
     var hasIdb = false;
     try { hasIdb = !!window.indexedDB; } catch (e) {}
@@ -97,11 +118,7 @@
           refuse(err);
         } else {
           state.storage = 'kept';
-          var t = FS.trackingDelegate;
-          t['onWriteToFile'] = changed;
-          t['onMovePath'] = function(from, to) { changed(from); changed(to); };
-          t['onDeletePath'] = changed;
-          t['onMakeDirectory'] = changed;
+          watchProfile();
         }
         removeRunDependency('profile');
       });
@@ -129,7 +146,7 @@
         document.title = 'ridgeline: script failed';
       });
     }
-  }];
+  });
 
   // Browsers allow sound, full screen and pointer lock only from a touch, click or key.
   function gesture(e) {

@@ -1,6 +1,16 @@
 #include "engine/platform/web/web_platform.h"
 
 #include <emscripten.h>
+#include <spawn.h>
+
+#include <cerrno>
+
+// Emscripten's C library declares posix_spawnp without having it. Only the desktop's browser
+// launcher calls it, which WebPlatform replaces; a page can start no program.
+extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
+                            char* const[], char* const[]) {
+    return ENOSYS;
+}
 
 namespace engine {
 
