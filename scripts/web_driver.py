@@ -323,6 +323,23 @@ def suite(args):
 
         check("page reaches the main menu", menu)
 
+        def offline():
+            page, _, _ = reach_menu(browser, server, out, name="menu-online")
+            # The service worker has cached the game once it is active and its cache holds it.
+            page.wait_for("navigator.serviceWorker.ready.then(() => caches.keys()).then(async (keys) => {"
+                          " const k = keys.find((n) => n.startsWith('ridgeline-'));"
+                          " return !!k && (await (await caches.open(k)).keys()).length >= 7; })",
+                          60, "the offline copy")
+            page.call("Network.enable")
+            page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                      uploadThroughput=-1)
+            page.reload()
+            page.wait_for("window.ridgeline && window.ridgeline.firstSceneAt.Menu", 120, "the menu offline")
+            page.screenshot(out / "menu-offline.png")
+            page.close()
+
+        check("starts offline after the first visit", offline)
+
         for script in args.scripts:
             def one(script=script):
                 passed, output, page = run_script(browser, server, script)

@@ -128,7 +128,7 @@
       var url = new URL(scriptUrl, location.href);
       var name = url.pathname.split('/').pop() || 'script';
       if (url.origin !== location.origin) {
-        Module['arguments'] = ['--script', '/nonexistent/' + name];
+        args.push('--script', '/nonexistent/' + name);
         return;
       }
       addRunDependency('script');
@@ -138,7 +138,8 @@
       }).then(function(text) {
         FS.mkdir('/scripts');
         FS.writeFile('/scripts/' + name, text);
-        Module['arguments'] = Module['arguments'].concat(['--script', '/scripts/' + name]);
+        // The runtime has taken this very array as the program's arguments.
+        args.push('--script', '/scripts/' + name);
         removeRunDependency('script');
       }).catch(function(e) {
         state.failed = 'cannot fetch script ' + scriptUrl + ': ' + e;
