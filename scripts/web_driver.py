@@ -335,7 +335,6 @@ def suite(args):
                       uploadThroughput=-1)
             page.reload()
             page.wait_for("window.ridgeline && window.ridgeline.firstSceneAt.Menu", 120, "the menu offline")
-            page.screenshot(out / "menu-offline.png")
             page.close()
 
         check("starts offline after the first visit", offline)

@@ -249,7 +249,8 @@ int main(int argc, char** argv) {
         engine.setCulture(engine::Culture(*o.locale));
     }
     GameOptions game;
-    game.adLoadDelay = o.adDelay.value_or(3.0);
+    // A script plays as the desktop's test runs do: advertisements never load unless asked for.
+    game.adLoadDelay = o.adDelay.value_or(o.script ? -1.0 : 3.0);
     installGame(engine, game);
     page->ui = std::make_unique<engine::ui::EventSystem>(engine);
     engine.addInputHandler(page->ui.get());
