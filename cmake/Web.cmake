@@ -22,10 +22,25 @@ set(ENV{PKG_CONFIG_LIBDIR} "${pcDirs}")
 set(ENV{PKG_CONFIG_PATH} "")
 
 find_package(PkgConfig REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_package(SQLite3 REQUIRED)
 # ICU is static here: its data is a library of its own that uc needs.
 find_package(ICU REQUIRED COMPONENTS i18n uc data)
 set_property(TARGET ICU::uc APPEND PROPERTY INTERFACE_LINK_LIBRARIES ICU::data)
+
+# The toolchain's sysroot carries a config of its own for SDL2 that asks for Emscripten's SDL
+# port, which cannot be fetched here: ours is named first.
+foreach(prefix ${RIDGELINE_WEB_PREFIXES})
+  if(EXISTS "${prefix}/lib/cmake/SDL2/SDL2Config.cmake")
+    set(SDL2_DIR "${prefix}/lib/cmake/SDL2" CACHE PATH "SDL2 built by scripts/web" FORCE)
+  endif()
+endforeach()
+# Static SDL2_mixer names its target -static only; the engine links the plain name.
+find_package(SDL2 REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+if(NOT TARGET SDL2_mixer::SDL2_mixer)
+  add_library(SDL2_mixer::SDL2_mixer ALIAS SDL2_mixer::SDL2_mixer-static)
+endif()
 
 # The renderer's entry points are declared by the Khronos core header, which the toolchain
 # lacks; only that header is borrowed from the machine (libgl-dev), never a library.
@@ -33,12 +48,21 @@ find_file(RIDGELINE_GLCOREARB GL/glcorearb.h PATHS /usr/include NO_CMAKE_FIND_RO
 file(COPY "${RIDGELINE_GLCOREARB}" DESTINATION "${CMAKE_BINARY_DIR}/khronos/GL")
 include_directories(BEFORE SYSTEM "${CMAKE_BINARY_DIR}/khronos")
 
-add_subdirectory(engine/base)
-add_subdirectory(engine/platform)
-add_subdirectory(engine/input)
-add_subdirectory(engine/settings)
-add_subdirectory(engine/mixer)
-add_subdirectory(engine/core)
-add_subdirectory(engine/ui)
-add_subdirectory(engine/render)
+# Emscripten 3.1.6's libc++ keeps coroutines under std::experimental: a header of ours puts
+# them where C++20 names them, for this build only.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/platform/web/compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM blocks name their arguments $0, $1, ...
+add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+# A page has no threads (they would need cross-origin isolation from every server that hosts
+# it): the engine's workers run their work on the main thread instead. C++ exceptions are how
+# the engine keeps a failure local, so they stay on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The whole game, as on the desktop, without its tests, tools and benchmarks.
+add_subdirectory(engine)
+add_subdirectory(services)
+ridgeline_subdirs(kits)
+add_subdirectory(game)
 add_subdirectory(apps/web)

@@ -98,6 +98,10 @@ std::vector<std::string> ClipLibrary::names() const {
 }
 
 void ClipLibrary::makeInBackground() {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: each clip is made when it is first asked for.
+    return;
+#endif
     std::lock_guard lock(mutex_);
     if (working_ || stopping_) return;
     // A worker that ran out of work has returned; joining it cannot wait.

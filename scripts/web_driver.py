@@ -1,0 +1,503 @@
+#!/usr/bin/env python3
+"""Drives the browser build in Debian's headless Chromium, through the DevTools protocol.
+
+A small client of our own: Chromium speaks the protocol over a pair of pipes
+(--remote-debugging-pipe), so the driver needs nothing beyond Python's standard library.
+It serves the page (build-web/game/page) and the end-to-end scripts (tests/e2e and
+tests/web, under /scripts/) on 127.0.0.1, opens pages on a desktop or a phone viewport
+(844 x 390 at a pixel ratio of 3, touch), reads what the page reports (window.ridgeline)
+and takes screenshots.
+
+  scripts/web_driver.py suite OUT_DIR     the browser tests (scripts/test --web runs this)
+  scripts/web_driver.py script PATH       one end-to-end script in the browser
+  scripts/web_driver.py measure OUT_DIR   download size, time to the first menu frame and
+                                          level 54's frame time (with the desktop's beside)
+"""
+import argparse
+import base64
+import functools
+import gzip
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+PAGE = ROOT / "build-web" / "game" / "page"
+PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
+         "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+DESKTOP = {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False}
+
+
+class Failure(Exception):
+    pass
+
+
+# --- the server ---------------------------------------------------------------------------
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The page's files, and the scripts under /scripts/ (tests/e2e first, then tests/web)."""
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript", ".data": "application/octet-stream"}
+
+    def translate_path(self, path):
+        clean = path.split("?", 1)[0].split("#", 1)[0]
+        if clean.startswith("/scripts/"):
+            rest = clean[len("/scripts/"):]
+            for base in (ROOT / "tests" / "e2e", ROOT / "tests" / "web"):
+                candidate = (base / rest).resolve()
+                # Nothing outside the two script folders, whatever the address says.
+                if base.resolve() in candidate.parents and candidate.is_file():
+                    return str(candidate)
+            return str(PAGE / "missing")
+        return super().translate_path(path)
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    def __init__(self, directory=PAGE):
+        handler = functools.partial(Handler, directory=str(directory))
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.port}/index.html" + (("?" + query) if query else "")
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+# --- the browser --------------------------------------------------------------------------
+
+class Browser:
+    """One headless Chromium with its own profile directory, spoken to over pipes."""
+
+    def __init__(self, chromium=None):
+        self.profile = tempfile.mkdtemp(prefix="ridgeline-chromium-")
+        to_chrome_r, self.to_chrome = os.pipe()
+        self.from_chrome, from_chrome_w = os.pipe()
+
+        def plumb():
+            os.dup2(to_chrome_r, 3)
+            os.dup2(from_chrome_w, 4)
+
+        exe = chromium or shutil.which("chromium") or shutil.which("chromium-browser")
+        if not exe:
+            raise Failure("no chromium on PATH (scripts/web installs it)")
+        args = [exe, "--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+                "--ignore-gpu-blocklist", "--remote-debugging-pipe", f"--user-data-dir={self.profile}",
+                "--no-first-run", "--no-default-browser-check", "--disable-extensions",
+                "--autoplay-policy=no-user-gesture-required", "--mute-audio", "about:blank"]
+        self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=plumb,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        self.next_id = 0
+        self.lock = threading.Lock()
+        self.replies = {}
+        self.events = []
+        self.cond = threading.Condition(self.lock)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        buf = b""
+        while True:
+            chunk = os.read(self.from_chrome, 1 << 16)
+            if not chunk:
+                with self.cond:
+                    self.replies[None] = "closed"
+                    self.cond.notify_all()
+                return
+            buf += chunk
+            while b"\0" in buf:
+                raw, buf = buf.split(b"\0", 1)
+                msg = json.loads(raw)
+                with self.cond:
+                    if "id" in msg:
+                        self.replies[msg["id"]] = msg
+                    else:
+                        self.events.append(msg)
+                    self.cond.notify_all()
+
+    def call(self, method, session=None, timeout=60, **params):
+        with self.cond:
+            self.next_id += 1
+            ident = self.next_id
+        msg = {"id": ident, "method": method, "params": params}
+        if session:
+            msg["sessionId"] = session
+        os.write(self.to_chrome, json.dumps(msg).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self.cond:
+            while ident not in self.replies:
+                if None in self.replies:
+                    raise Failure(f"chromium went away during {method}")
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise Failure(f"{method}: no answer in {timeout} s")
+                self.cond.wait(left)
+            reply = self.replies.pop(ident)
+        if "error" in reply:
+            raise Failure(f"{method}: {reply['error'].get('message')}")
+        return reply.get("result", {})
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=10)
+        except Failure:
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """One tab: its viewport, its console, what the game reports, touches and screenshots."""
+
+    def __init__(self, browser, viewport=DESKTOP):
+        self.b = browser
+        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.target = target
+        self.s = browser.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Emulation.setDeviceMetricsOverride", **viewport)
+        self.touch = viewport.get("mobile", False)
+        if self.touch:
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.viewport = viewport
+
+    def call(self, method, timeout=60, **params):
+        return self.b.call(method, session=self.s, timeout=timeout, **params)
+
+    def goto(self, url):
+        self.call("Page.navigate", url=url)
+
+    def reload(self):
+        self.call("Page.reload", ignoreCache=True)
+
+    def eval(self, expression, timeout=60):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True,
+                      timeout=timeout)
+        if "exceptionDetails" in r:
+            raise Failure(f"page: {r['exceptionDetails'].get('text')} in {expression}")
+        return r.get("result", {}).get("value")
+
+    def state(self):
+        return self.eval("window.ridgeline ? JSON.stringify(window.ridgeline) : null")
+
+    def wait_for(self, expression, timeout, what):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                value = self.eval(expression, timeout=max(5, timeout))
+            except Failure:
+                value = None
+            if value:
+                return value
+            failed = self.eval("window.ridgeline && window.ridgeline.failed")
+            if failed:
+                raise Failure(f"{what}: the page failed: {failed}\n{self.console()}")
+            time.sleep(0.2)
+        raise Failure(f"{what}: not within {timeout} s; page state {self.state()}\n{self.console()}")
+
+    def console(self, last=40):
+        lines = []
+        for e in self.b.events:
+            if e.get("sessionId") != self.s:
+                continue
+            if e.get("method") == "Runtime.consoleAPICalled":
+                args = e["params"].get("args", [])
+                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif e.get("method") == "Runtime.exceptionThrown":
+                d = e["params"]["exceptionDetails"]
+                lines.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
+        return "\n".join("  console: " + line for line in lines[-last:])
+
+    def execute(self, line):
+        """One script line between two frames; returns its failure message ('' when it held)."""
+        return self.eval(f"Module.ccall('ridgeline_execute', 'string', ['string'], [{json.dumps(line)}])")
+
+    def centre_of(self, name):
+        """Where a named interface object's centre is, in CSS pixels of the viewport."""
+        answer = self.eval(f"Module.ccall('ridgeline_object_centre', 'string', ['string'], [{json.dumps(name)}])")
+        if not answer:
+            raise Failure(f"no interface object '{name}' in the scene")
+        fx, fy = (float(v) for v in answer.split())
+        size = self.eval("[innerWidth, innerHeight]")
+        return fx * size[0], fy * size[1]
+
+    def touch_point(self, x, y, hold=0.15, ident=1):
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": ident}])
+        time.sleep(hold)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        Path(path).write_bytes(base64.b64decode(data))
+        return path
+
+    def close(self):
+        self.b.call("Target.closeTarget", targetId=self.target)
+
+
+# --- what the tests do --------------------------------------------------------------------
+
+def query(**options):
+    parts = []
+    for key, value in options.items():
+        key = key.replace("_", "-")
+        parts.append(key if value is True else f"{key}={value}")
+    return "&".join(parts)
+
+
+def run_script(browser, server, script, viewport=DESKTOP, timeout=900, **options):
+    """Loads the page with a script; returns (passed, output, page). The page stays open."""
+    page = Page(browser, viewport)
+    page.goto(server.url(query(script="/scripts/" + script, **options)))
+    page.wait_for("window.ridgeline && window.ridgeline.script", timeout, f"script {script}")
+    result = json.loads(page.state())["script"]
+    return result["passed"], result["output"], page
+
+
+def reach_menu(browser, server, out, viewport=DESKTOP, name="menu"):
+    page = Page(browser, viewport)
+    page.goto(server.url())
+    page.wait_for("window.ridgeline && window.ridgeline.firstSceneAt.Menu", 120, "the main menu")
+    # A second of the menu's own animation, so the picture is what a player sees.
+    time.sleep(1.0)
+    shot = page.screenshot(Path(out) / f"{name}.png")
+    at = page.eval("window.ridgeline.firstSceneAt.Menu")
+    return page, at, shot
+
+
+def wait_synced(page, timeout=10):
+    """Until the page has no profile change waiting to be written to IndexedDB."""
+    page.wait_for("window.ridgeline.syncs > 0 && !Module.ridgelineStorage.dirty && "
+                  "!Module.ridgelineStorage.syncing", timeout, "the profile reaching IndexedDB")
+
+
+def suite(args):
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    results = []
+
+    def check(name, fn):
+        start = time.monotonic()
+        try:
+            detail = fn() or ""
+            results.append((name, True, detail))
+            print(f"web: PASS {name} ({time.monotonic() - start:.0f} s) {detail}", flush=True)
+        except Failure as e:
+            results.append((name, False, str(e)))
+            print(f"web: FAIL {name}: {e}", flush=True)
+
+    server = Server()
+    browser = Browser()
+    try:
+        def menu():
+            page, at, shot = reach_menu(browser, server, out)
+            page.close()
+            return f"first menu frame {at / 1000:.2f} s after navigation; {shot}"
+
+        check("page reaches the main menu", menu)
+
+        def offline():
+            page, _, _ = reach_menu(browser, server, out, name="menu-online")
+            # The service worker has cached the game once it is active and its cache holds it.
+            page.wait_for("navigator.serviceWorker.ready.then(() => caches.keys()).then(async (keys) => {"
+                          " const k = keys.find((n) => n.startsWith('ridgeline-'));"
+                          " return !!k && (await (await caches.open(k)).keys()).length >= 7; })",
+                          60, "the offline copy")
+            page.call("Network.enable")
+            page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                      uploadThroughput=-1)
+            page.reload()
+            page.wait_for("window.ridgeline && window.ridgeline.firstSceneAt.Menu", 120, "the menu offline")
+            page.close()
+
+        check("starts offline after the first visit", offline)
+
+        for script in args.scripts:
+            def one(script=script):
+                passed, output, page = run_script(browser, server, script)
+                page.close()
+                if not passed:
+                    raise Failure(output)
+
+            check(f"script {script}", one)
+
+        def purchase():
+            # The kept profile, not a script's scratch one: bought, synced, reloaded, still owned.
+            passed, output, page = run_script(browser, server, "buy_rifle.script", data_dir="/profile")
+            if not passed:
+                raise Failure(output)
+            wait_synced(page)
+            page.goto(server.url(query(script="/scripts/bought_rifle.script", data_dir="/profile")))
+            page.wait_for("window.ridgeline && window.ridgeline.script", 300, "the reloaded page's script")
+            result = json.loads(page.state())["script"]
+            page.close()
+            if not result["passed"]:
+                raise Failure("after a reload: " + result["output"])
+
+        check("a purchase survives a reload", purchase)
+
+        def fire():
+            passed, output, page = run_script(browser, server, "touch_battle.script", viewport=PHONE)
+            if not passed:
+                raise Failure(output)
+            page.screenshot(out / "battle-phone.png")
+            before = ammo(page)
+            x, y = page.centre_of("TouchFire1")
+            page.touch_point(x, y, hold=0.6)
+            time.sleep(0.5)
+            after = ammo(page)
+            page.screenshot(out / "battle-phone-fired.png")
+            page.close()
+            if after >= before:
+                raise Failure(f"a touch on FIRE at ({x:.0f}, {y:.0f}) fired nothing: {before} rounds, then {after}")
+            return f"{before} -> {after} rounds"
+
+        check("a touch on FIRE fires on the phone", fire)
+
+        def shots():
+            page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone")
+            page.close()
+            passed, output, page = run_script(browser, server, "open_shop.script", viewport=PHONE)
+            if not passed:
+                raise Failure(output)
+            page.screenshot(out / "shop-phone.png")
+            page.close()
+            return f"{out}/menu-phone.png, shop-phone.png, battle-phone.png"
+
+        check("screenshots on the phone viewport", shots)
+    finally:
+        browser.close()
+        server.close()
+    failed = [r for r in results if not r[1]]
+    print(f"web: {len(results) - len(failed)} of {len(results)} passed; screenshots in {out}")
+    return 1 if failed else 0
+
+
+def number_field(page, path):
+    """A numeric field, read the way a script reads it: an expectation that cannot hold, whose
+    message ("expected -999999, got N") ends with the value."""
+    message = page.execute(f"expect field {path} -999999")
+    try:
+        return float(message.rsplit(" ", 1)[-1].strip("'\""))
+    except ValueError:
+        raise Failure(f"cannot read {path}: {message}")
+
+
+def ammo(page):
+    """The rounds in the magazine of the weapon in the player's hand (slot N is Weapon#N+1)."""
+    slot = int(number_field(page, "WeaponManager.currentIndex"))
+    return int(number_field(page, f"Weapon#{slot + 1}.ammoInMagazine"))
+
+
+def one_script(args):
+    server = Server()
+    browser = Browser()
+    try:
+        viewport = PHONE if args.phone else DESKTOP
+        passed, output, page = run_script(browser, server, args.path, viewport)
+        if args.screenshot:
+            page.screenshot(args.screenshot)
+        print(output, end="")
+        return 0 if passed else 1
+    finally:
+        browser.close()
+        server.close()
+
+
+def measure(args):
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    served = {}
+    for f in sorted(PAGE.iterdir()):
+        if f.suffix in (".html", ".js", ".wasm", ".data", ".webmanifest", ".png"):
+            raw = f.read_bytes()
+            served[f.name] = (len(raw), len(gzip.compress(raw, 9)))
+    total_raw = sum(v[0] for v in served.values())
+    total_gz = sum(v[1] for v in served.values())
+    for name, (raw, gz) in served.items():
+        print(f"size: {name}: {raw / 1e6:.2f} MB, {gz / 1e6:.2f} MB gzip -9")
+    print(f"size: the page: {total_raw / 1e6:.2f} MB, {total_gz / 1e6:.2f} MB gzip -9")
+    server = Server()
+    browser = Browser()
+    try:
+        loads = []
+        for i in range(args.loads):
+            page, at, _ = reach_menu(browser, server, out, name=f"measure-menu-{i}")
+            loads.append(at / 1000)
+            page.close()
+        print("load: navigation -> first menu frame: " + ", ".join(f"{t:.2f} s" for t in loads))
+        passed, output, page = run_script(browser, server, "level54.script")
+        if not passed:
+            raise Failure(output)
+        # The game draws one frame per animation frame: their spacing is its frame time.
+        mean = page.eval("""new Promise((done) => {
+            let n = 0; const t0 = performance.now();
+            function tick() { n++; if (performance.now() - t0 < %d) requestAnimationFrame(tick);
+                              else done((performance.now() - t0) / n); }
+            requestAnimationFrame(tick); })""" % (args.seconds * 1000), timeout=args.seconds + 60)
+        page.screenshot(out / "measure-level54.png")
+        page.close()
+        print(f"level 54: frame mean: {mean:.1f} ms ({1000 / mean:.1f} fps), 1280x720, SwiftShader")
+    finally:
+        browser.close()
+        server.close()
+    return 0
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = p.add_subparsers(dest="command", required=True)
+    s = sub.add_parser("suite")
+    s.add_argument("out")
+    s.add_argument("--scripts", nargs="*", default=[
+        "menu/level_one.script", "battle/level_one_victory.script",
+        # The desktop's stamps (its own e2e scripts and culture tests expect the same texts).
+        "stamps_de_DE.script", "stamps_en_US.script", "stamps_ja_JP.script"])
+    o = sub.add_parser("script")
+    o.add_argument("path", help="relative to tests/e2e or tests/web")
+    o.add_argument("--phone", action="store_true")
+    o.add_argument("--screenshot")
+    m = sub.add_parser("measure")
+    m.add_argument("out")
+    m.add_argument("--loads", type=int, default=3)
+    m.add_argument("--seconds", type=int, default=10, help="how long level 54 is timed")
+    args = p.parse_args()
+    if not (PAGE / "index.html").is_file():
+        print(f"web: no page at {PAGE}: run scripts/web --build-only first", file=sys.stderr)
+        return 2
+    try:
+        return {"suite": suite, "script": one_script, "measure": measure}[args.command](args)
+    except Failure as e:
+        print(f"web: {e}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
