@@ -1,6 +1,6 @@
 # The browser build (emcmake cmake --preset web): the libraries scripts/web built from
 # Debian's sources stand in for the machine's own, and only what the page needs is built.
-set(RIDGELINE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/deps.cmake" CACHE FILEPATH
+set(RIDGELINE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps.cmake" CACHE FILEPATH
     "The list of dependency builds that scripts/web writes")
 if(NOT EXISTS "${RIDGELINE_WEB_DEPS}")
   message(FATAL_ERROR "No dependency builds at ${RIDGELINE_WEB_DEPS}: run scripts/web --deps-only first")
