@@ -23,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/scratch_files.h"
 #include "engine/window/sdl_window.h"
@@ -218,10 +219,15 @@ public:
         if (!shot.empty()) engine::window::writePng(shot, with, w, h);
         std::vector<engine::render::MeshRenderer*> parts;
         s->getComponentsInChildren(parts, true);
-        std::vector<bool> shadows;
+        // His lamp lights the ground round him at night: that is not his shape either.
+        std::vector<engine::render::PointLight*> lamps;
+        s->getComponentsInChildren(lamps, true);
+        std::vector<bool> shadows, lit;
         for (auto* p : parts) shadows.push_back(p->castShadows), p->castShadows = false;
+        for (auto* l : lamps) lit.push_back(l->isEnabled()), l->setEnabled(false);
         window_->capture(withoutShadow, w, h);
         for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->castShadows = shadows[i];
+        for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->setEnabled(lit[i]);
         s->setActive(false);
         window_->capture(without, w, h);
         if (w != width || h != height) return {};
@@ -258,26 +264,32 @@ std::vector<Row> measurePlaces(const std::filesystem::path& data, const std::fil
                 }
             if (!first) continue;
             place = {name, night, first->playerPosition, first->playerYaw};
-            Row row{name, night, 0.0f, {}};
+            Row best{name, night, 0.0f, {}};
+            float bestSeen = -1.0f;
             bool clear = false;
             for (int turn = 0; turn < 12 && !clear; ++turn) {
                 place.yaw = first->playerYaw + 30.0f * static_cast<float>(turn);
                 bench.load();
+                Row row{name, night, place.yaw, {}};
                 clear = true;
+                float seen = 0.0f;
                 for (std::size_t d = 0; d < distances.size(); ++d) {
                     const bool shoot = !shots.empty() && distances[d] == 40.0f;
                     row.at[d] =
                         bench.look(distances[d], shoot ? shots / (name + (night ? "_night" : "_day") + ".png")
                                                        : std::filesystem::path{});
                     ++views;
-                    if (row.at[d].heightPx < visibleShare * expectedHeightPx(distances[d])) clear = false;
+                    const float share = row.at[d].heightPx / expectedHeightPx(distances[d]);
+                    seen += std::min(share, 1.0f);
+                    // A pixel short of the share is rounding at the phone's 9 px, not a hidden man.
+                    if (row.at[d].heightPx + 1 < visibleShare * expectedHeightPx(distances[d])) clear = false;
                 }
+                if (clear || seen > bestSeen) best = row, bestSeen = seen;
             }
-            row.yaw = place.yaw;
             if (!clear)
-                std::printf("%s %s: no clear view found, the last one is reported\n", name.c_str(),
-                            night ? "night" : "day");
-            rows.push_back(row);
+                std::printf("%s %s at %dx%d: no clear view found, the most open one is reported\n",
+                            name.c_str(), night ? "night" : "day", width, height);
+            rows.push_back(best);
         }
     return rows;
 }

@@ -69,6 +69,9 @@ def main():
     if not found:
         sys.exit(f"battle_looks_sheet: no views in {args.shots}")
     args.out.parent.mkdir(parents=True, exist_ok=True)
+    # 256 colours keep the README's picture small; the views are flat enough not to band.
+    sheet = sheet.convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT,
+                                          dither=Image.Dither.FLOYDSTEINBERG)
     sheet.save(args.out, optimize=True)
     print(f"{args.out}: {found} views")
 
