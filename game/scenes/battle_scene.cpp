@@ -72,6 +72,9 @@ Object& buildEnemy(Scene& scene, Object& parent, const level_data::Enemy& e, con
         setup.position = at;
         setup.yaw = e.yaw;
         setup.hitPoints = e.role == "officer" ? officerHitPoints : soldierHitPoints;
+        setup.weapon = e.weapon == "smg"      ? shooter::WeaponKind::SubmachineGun
+                       : e.weapon == "sniper" ? shooter::WeaponKind::SniperRifle
+                                              : shooter::WeaponKind::AssaultRifle;
         for (const auto& w : e.patrol) setup.waypoints.push_back(onGround(env, w));
         receiver = &shooter::buildSoldier(scene, setup);
         equipSoldier(receiver->object(), e, level);

@@ -220,7 +220,7 @@ EnemyDamageReceiver& buildSoldier(Scene& scene, const SoldierSetup& setup) {
     auto& ai = root.addComponent<EnemyAI>();
     ai.waypoints = setup.waypoints;
 
-    SoldierBody body = buildSoldierBody(scene, root, receiver.pelvisBody);
+    SoldierBody body = buildSoldierBody(scene, root, receiver.pelvisBody, setup.weapon);
     if (body.muzzle) {
         attack.muzzle = body.muzzle;
         attack.muzzleFlash = &soldierMuzzleFlash(scene, *body.muzzle);

@@ -48,6 +48,7 @@ struct SoldierSetup {
     float yaw = 0.0f;
     std::vector<engine::Vec3> waypoints;
     float hitPoints = 100.0f;
+    WeaponKind weapon = WeaponKind::AssaultRifle;  // what he is seen to carry
 };
 // A soldier: limb boxes tagged "Flesh" on the limb layer, each a body-location receiver
 // (head x3, body x1, legs and arms less), with its rifle, AI and attack.

@@ -455,7 +455,8 @@ const std::vector<BonePiece>& soldierBoneMeshes(engine::Engine& engine, Bone bon
     return a.bones[i];
 }
 
-SoldierBody buildSoldierBody(Scene& scene, Object& root, std::vector<engine::ObjectRef>& hitParts) {
+SoldierBody buildSoldierBody(Scene& scene, Object& root, std::vector<engine::ObjectRef>& hitParts,
+                             WeaponKind weapon) {
     SoldierBody body;
     Object& model = scene.createObject("Model", &root);
     model.setLayer(layers::limb);
@@ -479,11 +480,12 @@ SoldierBody buildSoldierBody(Scene& scene, Object& root, std::vector<engine::Obj
         bone->addComponent<BodyLocationDamageReceiver>().multiplier = v.multiplier;
         hitParts.emplace_back(bone);
     }
-    if (Object* hand = body.skeleton[Bone::HandRight].get()) body.muzzle = &attachSoldierWeapon(scene, *hand);
+    if (Object* hand = body.skeleton[Bone::HandRight].get())
+        body.muzzle = &attachSoldierWeapon(scene, *hand, weapon);
     return body;
 }
 
-Object& attachSoldierWeapon(Scene& scene, Object& rightHand) {
+Object& attachSoldierWeapon(Scene& scene, Object& rightHand, WeaponKind weapon) {
     Object& rifle = scene.createObject("Rifle", &rightHand);
     rifle.setLayer(rightHand.layer());
     // Level along the body's forward when the arms are in the aiming pose: the hand's turn
@@ -498,7 +500,7 @@ Object& attachSoldierWeapon(Scene& scene, Object& rightHand) {
     // The model's grip is its origin, so it sits in the palm.
     rifle.local().position = Vec3(0.0f, -0.05f, -0.005f);
     // The same gun the player carries, in its world detail: one set of meshes for the squad.
-    const WeaponModel model = buildWorldWeaponModel(scene, rifle, WeaponKind::AssaultRifle);
+    const WeaponModel model = buildWorldWeaponModel(scene, rifle, weapon);
     if (Object* muzzle = model.muzzle.get()) return *muzzle;
     Object& muzzle = scene.createObject("Muzzle", &rifle);
     muzzle.setLayer(rifle.layer());

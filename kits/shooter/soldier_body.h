@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "kits/shooter/skeleton.h"
+#include "kits/shooter/weapon.h"
 
 namespace engine::physics {
 class RigidBody;
@@ -46,13 +47,16 @@ struct SoldierBody {
     engine::Object* muzzle = nullptr;  // on the weapon in the right hand
 };
 
-// Builds the body under `root` and lists the hittable parts in `hitParts`.
+// Builds the body under `root` with `weapon` in his hands and lists the hittable parts in
+// `hitParts`.
 SoldierBody buildSoldierBody(engine::Scene& scene, engine::Object& root,
-                             std::vector<engine::ObjectRef>& hitParts);
+                             std::vector<engine::ObjectRef>& hitParts,
+                             WeaponKind weapon = WeaponKind::AssaultRifle);
 
 // The weapon in a soldier's right hand, held so that it lies level along his view when he
-// aims; returns its muzzle. One place to change when the weapon models change.
-engine::Object& attachSoldierWeapon(engine::Scene& scene, engine::Object& rightHand);
+// aims; returns its muzzle. The player's own model of that kind, so a sniper shows his scope.
+engine::Object& attachSoldierWeapon(engine::Scene& scene, engine::Object& rightHand,
+                                    WeaponKind weapon = WeaponKind::AssaultRifle);
 
 // Turns a posed skeleton into a jointed ragdoll (a rigid body on every bone with a hit
 // volume, joints bounded by the skeleton's limits), which falls from the pose it is in.

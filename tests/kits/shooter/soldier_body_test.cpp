@@ -14,6 +14,7 @@
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/soldier_animator.h"
+#include "kits/shooter/weapon_models.h"
 
 using namespace shooter;
 using engine::Vec3;
@@ -277,4 +278,27 @@ TEST(SoldierBody, StandingStillMovesNoBonesUnlessSeenUpClose) {
         else
             EXPECT_EQ(moved, 0);
     }
+}
+
+// What he carries is the player's model of that kind, and his shots leave its bore: a
+// sniper's muzzle is further out than a rifleman's, an SMG's nearer.
+TEST(SoldierBody, CarriesTheModelOfHisWeaponAndFiresFromItsBore) {
+    engine::testing::World world;
+    auto muzzleReach = [&](WeaponKind kind) {
+        SoldierSetup setup = fixture::soldier(weaponKindName(kind), {0, 0, -10});
+        setup.weapon = kind;
+        auto& r = buildSoldier(world.scene(), setup);
+        world.frame();
+        auto* attack = r.object().getComponent<EnemyAttack>();
+        engine::Object* muzzle = attack ? attack->muzzle.get() : nullptr;
+        EXPECT_NE(muzzle, nullptr);
+        if (!muzzle) return 0.0f;
+        EXPECT_NEAR(glm::length(muzzle->local().position), glm::length(weaponLayout(kind).muzzle), 1e-4f);
+        return glm::length(weaponLayout(kind).muzzle);
+    };
+    const float smg = muzzleReach(WeaponKind::SubmachineGun);
+    const float rifle = muzzleReach(WeaponKind::AssaultRifle);
+    const float sniper = muzzleReach(WeaponKind::SniperRifle);
+    EXPECT_LT(smg, rifle);
+    EXPECT_LT(rifle, sniper);
 }
