@@ -89,13 +89,23 @@ DESIGN = {
 # A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
 # or easier (more) than its neighbours in the playtest (docs/playtest.md).
 ACCURACY_SHIFT = {
-    10: -0.20, 19: -0.05, 22: -0.08, 26: 0.08, 29: 0.05, 30: -0.05, 31: 0.08, 32: -0.04,
-    35: 0.06, 37: -0.15, 39: -0.05, 47: -0.06, 49: -0.05, 53: -0.05, 54: -0.04, 57: -0.05,
+    10: -0.20, 18: -0.15, 19: -0.12, 21: -0.05, 22: -0.12, 26: 0.22, 28: 0.15, 29: 0.20,
+    30: -0.06, 31: 0.25, 32: -0.04, 34: 0.06, 35: 0.25, 36: 0.05, 37: -0.15, 40: 0.10,
+    41: -0.05, 47: -0.12, 49: -0.05, 50: 0.10, 51: 0.08, 52: 0.06, 53: -0.05, 54: -0.06,
+    55: -0.04, 57: -0.12, 58: -0.03, 59: -0.12,
 }
 
 
 # Levels whose soldiers, all in sight at the start, fell in under 20 s.
-HIDDEN = {9, 12, 18, 20, 22, 26, 27, 29}
+HIDDEN = {6, 7, 8, 9, 11, 12, 13, 18, 20, 22, 26, 27, 29}
+
+# Levels whose standing soldiers fell too soon all the same: fewer of them, and the rest
+# come on in waves from the flanks, which have the ground to cross.
+STANDING = {6: 1, 7: 1, 8: 1, 11: 1, 13: 1, 17: 2, 18: 1, 21: 2, 27: 1, 31: 2}
+
+# Small early fights that were still over in seconds: the first soldier stands this far
+# off (metres), across the village or the field, so there is ground to win first.
+CONTACT = {6: 40.0, 7: 40.0, 8: 54.0}
 
 
 def enemy_count(level):
@@ -335,6 +345,7 @@ def lay_out(level, env_name, env, night, kind):
     total, standing = enemy_count(level), standing_count(level)
     if kind == "defend":  # the fight is the waves: a few out in front, the rest from the sides
         standing = max(2, int(total * 0.35))
+    standing = STANDING.get(level, standing)
     enemies, sides_named = [], []
 
     def face_player(p):
@@ -353,10 +364,11 @@ def lay_out(level, env_name, env, night, kind):
     if kind == "open":
         groups = max(1, standing // 3)
         for g in range(groups):
-            front_group(standing // groups + (1 if g < standing % groups else 0), rng.uniform(38, 52), 6.0, weapon)
+            ahead = CONTACT.get(level, rng.uniform(38, 52))
+            front_group(standing // groups + (1 if g < standing % groups else 0), ahead, 6.0, weapon)
     elif kind == "village":
         for _ in range(standing):
-            front_group(1, rng.uniform(18, 30), 7.0, weapon)
+            front_group(1, CONTACT.get(level, rng.uniform(18, 30)), 7.0, weapon)
     elif kind == "nest":
         roofs = roofs_ahead(ground, player, yaw, 40.0, 62.0)
         snipers = 1 if level < 40 else 2
