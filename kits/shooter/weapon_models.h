@@ -49,7 +49,7 @@ struct WeaponSurface {
 };
 
 // The merged meshes of one part, made anew on every call (the builders below keep one set
-// per engine). Parts a detail leaves out, or that it merges into the body, are empty.
+// per engine). A part that a detail leaves out, or merges into the body, comes back empty.
 std::vector<WeaponSurface> weaponPartSurfaces(WeaponKind kind, WeaponPart part, WeaponDetail detail);
 
 // A built model. References stay empty where the detail has no such part.

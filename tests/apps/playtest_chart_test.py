@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The playtest chart on a small fixture of results: what it reads out of them, and that it
 draws one playtest and a comparison of two. Usage: playtest_chart_test.py PLAYTEST_CHART.py"""
-import importlib.util
+import importlib.machinery
 import math
 import os
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 CHART = None
@@ -30,9 +31,9 @@ BEFORE_OLD = [
 
 
 def load():
-    spec = importlib.util.spec_from_file_location("playtest_chart", CHART)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader = importlib.machinery.SourceFileLoader("playtest_chart", CHART)
+    module = types.ModuleType(loader.name)
+    loader.exec_module(module)
     return module
 
 
