@@ -1,6 +1,5 @@
 #include "game/arsenal/shop_screen_parts.h"
 
-#include "game/presentation/fit_text.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline::arsenal {
@@ -91,17 +90,9 @@ Counter counter(engine::Scene& scene, Object& parent, const Place& place, Money 
     back.raycastTarget = false;
     const float c = place.size.y - 22.0f;
     moneyIcon(scene, pill, presentation::at({0.0f, 0.5f}, {12.0f, 0.0f}, {c, c}, {0.0f, 0.5f}), money);
-    engine::ui::Text& t =
-        style::text(scene, pill, "0", Place::filling(), style::font::body * 1.1f,
-                    money == Money::Gold ? palette::accentLight : palette::text, Align::Center, true);
-    auto* r = t.object().getComponent<engine::ui::Rect>();
-    r->offsetMin.x = c + 14.0f;
-    r->offsetMax.x = -(place.size.y - 4.0f);
-    t.wrap = false;
-    t.object().setName("Value");
-    FitText& fit = t.object().addComponent<FitText>();
-    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
-    fit.maxSize = t.fontSize;
+    engine::ui::Text& t = presentation::fittedValue(
+        scene, pill, place.size.x, c + 14.0f, place.size.y - 4.0f, style::font::body * 1.1f,
+        money == Money::Gold ? palette::accentLight : palette::text, Align::Center, "Value");
     const float plus = place.size.y - 12.0f;
     engine::ui::Button& more = style::button(
         scene, pill, "+", presentation::at({1.0f, 0.5f}, {-6.0f, 0.0f}, {plus, plus}, {1.0f, 0.5f}),
@@ -117,16 +108,9 @@ engine::ui::Text& stockCounter(engine::Scene& scene, Object& parent, const Place
     back.raycastTarget = false;
     const float c = place.size.y - 18.0f;
     stockIcon(scene, pill, presentation::at({0.0f, 0.5f}, {14.0f, 0.0f}, {c, c}, {0.0f, 0.5f}), stock);
-    engine::ui::Text& t = style::text(scene, pill, "0", Place::filling(), style::font::body * 1.1f,
-                                      palette::text, Align::Center, true);
-    auto* r = t.object().getComponent<engine::ui::Rect>();
-    r->offsetMin.x = c + 20.0f;
-    r->offsetMax.x = -14.0f;
-    t.wrap = false;
-    t.object().setName("Value");
-    FitText& fit = t.object().addComponent<FitText>();
-    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
-    fit.maxSize = t.fontSize;
+    engine::ui::Text& t =
+        presentation::fittedValue(scene, pill, place.size.x, c + 20.0f, 14.0f, style::font::body * 1.1f,
+                                  palette::text, Align::Center, "Value");
     return t;
 }
 

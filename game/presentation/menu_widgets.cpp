@@ -45,21 +45,26 @@ Image& coin(Scene& scene, Object& parent, const Place& place) {
     return outer;
 }
 
+Text& fittedValue(Scene& scene, Object& pill, float pillWidth, float left, float right, float fontSize,
+                  const engine::Color& color, engine::ui::Align align, const std::string& name) {
+    Text& t = style::text(scene, pill, "0", Place::filling(), fontSize, color, align, true);
+    Rect* r = t.object().getComponent<Rect>();
+    r->offsetMin.x = left;
+    r->offsetMax.x = -right;
+    t.wrap = false;
+    t.object().setName(name);
+    FitText& fit = t.object().addComponent<FitText>();
+    fit.width = pillWidth - left - right;
+    fit.maxSize = t.fontSize;
+    return t;
+}
+
 Text& goldCounter(Scene& scene, Object& parent, const Place& place) {
     Image& pill = shape(scene, parent, place, palette::slateLight, place.size.y * 0.5f, "GoldCounter");
     const float c = place.size.y - 16.0f;
     coin(scene, pill.object(), at({0.0f, 0.5f}, {10.0f, 0.0f}, {c, c}, {0.0f, 0.5f}));
-    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::large,
-                          palette::accentLight, Align::Center, true);
-    Rect* r = t.object().getComponent<Rect>();
-    r->offsetMin.x = c + 14.0f;
-    r->offsetMax.x = -14.0f;
-    t.wrap = false;
-    t.object().setName("Gold");
-    FitText& fit = t.object().addComponent<FitText>();
-    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
-    fit.maxSize = t.fontSize;
-    return t;
+    return fittedValue(scene, pill.object(), place.size.x, c + 14.0f, 14.0f, style::font::large,
+                       palette::accentLight, Align::Center, "Gold");
 }
 
 Object& lockIcon(Scene& scene, Object& parent, const Place& place, const Color& color) {

@@ -50,6 +50,10 @@ Object& screen(Scene& scene, Object& canvas, const std::string& name, bool activ
 Object& dialog(Scene& scene, Object& parent, const std::string& name, Vec2 size);
 
 Image& coin(Scene& scene, Object& parent, const Place& place);
+// A counter's one-line number, filling `pill` (`pillWidth` wide) between `left` and `right`
+// insets from its edges, and shrunk to fit between them when it grows long.
+Text& fittedValue(Scene& scene, Object& pill, float pillWidth, float left, float right, float fontSize,
+                  const engine::Color& color, engine::ui::Align align, const std::string& name);
 // A rounded counter with a coin; returns its number text.
 Text& goldCounter(Scene& scene, Object& parent, const Place& place);
 // A padlock drawn in the box.

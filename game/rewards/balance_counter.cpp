@@ -1,6 +1,5 @@
 #include "game/rewards/balance_counter.h"
 
-#include "game/presentation/fit_text.h"
 #include "game/presentation/menu_widgets.h"
 
 namespace ridgeline::rewards {
@@ -26,17 +25,9 @@ Text& balanceCounter(Scene& scene, Object& parent, const Place& place, PrizeLook
     const float h = place.size.y;
     prizePicture(scene, pill.object(), at({0.0f, 0.5f}, {8, 0}, {h - 14, h - 14}, {0.0f, 0.5f}), look,
                  "Picture");
-    Text& t = style::text(scene, pill.object(), "0", Place::filling(), style::font::small + 2.0f,
-                          palette::text, Align::Start, true);
-    auto* r = t.object().getComponent<engine::ui::Rect>();
     // From the picture's edge to the "+" (h - 22 wide, 10 from the end) with a small gap.
-    r->offsetMin.x = h - 4.0f;
-    r->offsetMax.x = -(h - 6.0f);
-    t.wrap = false;
-    t.object().setName("Count");
-    FitText& fit = t.object().addComponent<FitText>();
-    fit.width = place.size.x - r->offsetMin.x + r->offsetMax.x;
-    fit.maxSize = t.fontSize;
+    Text& t = presentation::fittedValue(scene, pill.object(), place.size.x, h - 4.0f, h - 6.0f,
+                                        style::font::small + 2.0f, palette::text, Align::Start, "Count");
     return t;
 }
 
