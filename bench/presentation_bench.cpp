@@ -5,6 +5,8 @@
 // 2. What it saves: the densest level drawn at 1280x720 by autoplay, with and without the scan
 //    (objects drawn per frame and milliseconds per frame).
 // 3. The quality levels: the same battle at High, Medium and Low, frames per second.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,9 +60,22 @@ struct DataDirectory {
     }
 };
 
+// CPU time of the whole process (every llvmpipe worker included) or of the calling thread,
+// in milliseconds. On a shared machine these move far less than the wall clock, and the
+// drawing thread's share shows what a software rasteriser cannot spread over its workers.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct Run {
     double meanMs = 0.0;
+    double cpuMs = 0.0;      // the process, every thread
+    double mainCpuMs = 0.0;  // the thread that runs the game and issues the draws
     double drawn = 0.0;
+    double triangles = 0.0;
+    double drawCalls = 0.0;
     double farPlane = 0.0;
 };
 
@@ -107,17 +122,29 @@ public:
         shooter::setAutoplay(*engine_.scenes().current(), true);
         Run r;
         int n = 0;
+        const double cpu0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), main0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         for (; n < frames && engine_.scenes().currentIndex() == 2; ++n) {
             const auto t0 = Clock::now();
             step();
             r.meanMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            if (window_) r.drawn += window_->renderer().stats().scene.drawn;
+            if (window_) {
+                const auto& stats = window_->renderer().stats();
+                r.drawn += stats.scene.drawn;
+                r.triangles += static_cast<double>(stats.triangles);
+                r.drawCalls += stats.drawCalls;
+            }
             if (auto* cam = engine::render::Camera::main(*engine_.scenes().current()))
                 r.farPlane += cam->farClip;
         }
+        r.cpuMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+        r.mainCpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - main0;
         if (n > 0) {
             r.meanMs /= n;
+            r.cpuMs /= n;
+            r.mainCpuMs /= n;
             r.drawn /= n;
+            r.triangles /= n;
+            r.drawCalls /= n;
             r.farPlane /= n;
         }
         return r;
@@ -182,8 +209,17 @@ int main(int argc, char** argv) {
         std::printf("  %s drawn: %.0f objects\n", what, r.drawn);
         std::printf("  %s far plane: %.0f\n", what, r.farPlane);
     };
+    // What a frame costs beside its wall time: CPU over every thread and on the drawing
+    // thread alone, and what the draws sent.
+    auto printCost = [](const std::string& what, const Run& r) {
+        std::printf("  %s cpu: %.2f ms\n", what.c_str(), r.cpuMs);
+        std::printf("  %s drawing thread cpu: %.2f ms\n", what.c_str(), r.mainCpuMs);
+        std::printf("  %s triangles: %.0f\n", what.c_str(), r.triangles);
+        std::printf("  %s draw calls: %.0f\n", what.c_str(), r.drawCalls);
+    };
     printRun("with the scan", with);
     printRun("without the scan", without);
+    printCost("with the scan", with);
 
     // 3. The quality levels on the same battle (the player's choice, so the chooser holds still).
     auto* chooser = bench.engine().services().get<services::quality::QualityChooser>();
@@ -197,6 +233,7 @@ int main(int argc, char** argv) {
         std::printf("  %s frame: %.2f ms\n", name, r.meanMs);
         std::printf("  %s render scale: %.2f\n", name, bench.engine().quality().effectiveRenderScale());
         std::printf("  %s drawn: %.0f objects\n", name, r.drawn);
+        printCost(name, r);
     }
     return 0;
 }

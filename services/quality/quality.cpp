@@ -1,16 +1,19 @@
 #include "services/quality/quality.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace services::quality {
 
 const std::vector<QualityLevel>& qualityLevels() {
     // Low renders at a fixed density factor, so a phone with a very dense screen does not
-    // pay for pixels nobody can see.
+    // pay for pixels nobody can see. Normal maps cost a texture fetch and a tangent frame on
+    // every pixel: Low goes without them and Medium keeps them near, where they show most;
+    // High keeps them to the horizon, where dunes and snowfields still show their ripples.
     static const std::vector<QualityLevel> levels = {
-        {"Low", 1.0f, false, 0.35f, 120.0f, true},
-        {"Medium", 0.75f, true, 0.65f, 200.0f, false},
-        {"High", 1.0f, true, 1.0f, 0.0f, false},
+        {"Low", 1.0f, false, 0.35f, 120.0f, true, 0.0f},
+        {"Medium", 0.75f, true, 0.65f, 200.0f, false, 40.0f},
+        {"High", 1.0f, true, 1.0f, 0.0f, false, std::numeric_limits<float>::infinity()},
     };
     return levels;
 }
@@ -28,6 +31,7 @@ bool applyLevel(engine::RenderQuality& quality, int level) {
     quality.particleFraction = l.particleFraction;
     quality.drawDistance = l.drawDistance;
     quality.fixedDpiScaling = l.fixedDpiScaling;
+    quality.normalMapDistance = l.normalMapDistance;
     return true;
 }
 

@@ -49,6 +49,7 @@ enum Uniform {
     uSkyClouds,
     uSkyDisc,
     uSkyStars,
+    uBumpFade,
     uCount
 };
 

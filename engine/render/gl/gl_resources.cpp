@@ -98,6 +98,7 @@ const char* const uniformNames[uCount] = {
     "uSkyClouds",
     "uSkyDisc",
     "uSkyStars",
+    "uBumpFade",
 };
 
 namespace {
@@ -226,11 +227,12 @@ GlRenderer::Program* GlRenderer::program(ProgramKind kind, unsigned features) {
     p.textured = (features & texturedFeature) != 0;
     p.features = features;
     const ProgramSource& src = programSources[i];
-    const std::string defines = std::string(p.textured ? "#define TEXTURED\n" : "") +
-                                ((features & bumpedFeature) ? "#define BUMPED\n" : "") +
-                                ((features & cutoutFeature) ? "#define CUTOUT\n" : "") +
-                                ((features & rimFeature) ? "#define RIM\n" : "") +
-                                ((features & swayFeature) ? "#define SWAY\n" : "") + src.defines;
+    const std::string defines =
+        std::string(p.textured ? "#define TEXTURED\n" : "") +
+        ((features & bumpedFeature) ? "#define BUMPED\n" : "") +
+        ((features & cutoutFeature) ? "#define CUTOUT\n" : "") +
+        ((features & rimFeature) ? "#define RIM\n" : "") +
+        ((features & swayFeature) ? "#define SWAY\n" : "") + src.defines;
     unsigned v = compile(gl_, GL_VERTEX_SHADER, header(defines.c_str()) + src.vertex, src.name);
     unsigned f = compile(gl_, GL_FRAGMENT_SHADER, header(defines.c_str()) + src.fragment, src.name);
     if (!v || !f) {
@@ -481,7 +483,7 @@ void GlRenderer::bindInstanceAttributes(std::size_t offset) {
                                   reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
 }
 
-GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps) {
+GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps, bool near) {
     const auto& textures = material.textures();
     auto has = [&](const char* name) {
         const auto t = textures.find(name);
@@ -489,7 +491,7 @@ GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps
     };
     unsigned features = has("_MainTex") ? texturedFeature : 0;
     const std::string& shader = material.shader();
-    if (shader != "unlit" && has("_BumpMap")) features |= bumpedFeature;
+    if (shader != "unlit" && near && has("_BumpMap")) features |= bumpedFeature;
     if (shader != "unlit" && material.getColor("_RimColor").w > 0.0f) features |= rimFeature;
     if (material.getFloat("_Cutoff") > 0.0f) features |= cutoutFeature;
     if (material.getFloat("_Sway") != 0.0f) features |= swayFeature;

@@ -188,8 +188,8 @@ void GlRenderer::uploadInstances(const CameraFrame& f) {
 }
 
 void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mesh, const Material& mat,
-                          std::size_t first, std::size_t count, const Batch* merge, bool lamps) {
-    Program* program = programFor(mat, lamps);
+                          std::size_t first, std::size_t count, const Batch* merge, bool lamps, bool near) {
+    Program* program = programFor(mat, lamps, near);
     if (!program) return;
     Program& p = *program;
     if (&p != pass.program) {
@@ -220,20 +220,24 @@ void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mes
         gl_.glVertexAttrib4f(5, 0.0f, 0.0f, 1.0f, 0.0f);
         gl_.glVertexAttrib4f(6, 0.0f, 0.0f, 0.0f, 1.0f);
         gl_.glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.triangles += m.indexCount / 3;
     } else {
         GpuMesh& g = gpuMesh(mesh);
         gl_.glBindVertexArray(g.vao);
         bindInstanceAttributes(first * instanceStride);
         gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
+        stats_.triangles += static_cast<long long>(g.indexCount / 3) * static_cast<long long>(count);
     }
     ++stats_.drawCalls;
     if (p.kind == ProgramKind::litLamps || p.kind == ProgramKind::dissolveLamps) ++stats_.lampDraws;
 }
 
 void GlRenderer::drawOpaque(const CameraFrame& f, PassState& pass) {
+    const float reach = engine_.quality().normalMapDistance;
     for (const Batch& b : f.batches)
-        drawItem(f, pass, *b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr, b.pointLit);
+        drawItem(f, pass, *b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr, b.pointLit,
+                 b.nearest < reach);
 }
 
 void GlRenderer::drawShadows(const CameraFrame& f, PassState& pass) {
@@ -260,7 +264,7 @@ void GlRenderer::drawTransparent(const CameraFrame& f, PassState& pass) {
     const std::size_t opaqueCount = f.instances.size();
     for (std::size_t i = 0; i < f.transparent.size(); ++i)
         drawItem(f, pass, *f.transparent[i].mesh, *f.transparent[i].material, opaqueCount + i, 1, nullptr,
-                 f.transparent[i].pointLit);
+                 f.transparent[i].pointLit, engine_.quality().normalMapDistance > 0.0f);
 }
 
 void GlRenderer::drawParticles(const CameraFrame& f) {
@@ -330,6 +334,12 @@ void GlRenderer::applyFrameUniforms(Program& p, const CameraFrame& f) {
     gl_.glUniform4f(p.loc[uTone], tone.exposure, std::clamp(tone.contrast, 0.0f, 1.0f), tone.knee,
                     tone.white);
     gl_.glUniform1f(p.loc[uTime], static_cast<float>(std::fmod(engine_.clock().time(), 3600.0)));
+    if (p.loc[uBumpFade] >= 0) {
+        // Kept finite: smoothstep between two infinities is undefined. A million metres is
+        // past every far plane, so the map never fades.
+        const float reach = std::clamp(engine_.quality().normalMapDistance, 0.001f, 1e6f);
+        gl_.glUniform2f(p.loc[uBumpFade], reach * bumpFadeFrom, reach);
+    }
     if (light && light->fog) {
         gl_.glUniform4f(p.loc[uFogColor], light->fogColor.x, light->fogColor.y, light->fogColor.z, 1.0f);
         gl_.glUniform2f(p.loc[uFogRange], light->fogStart, light->fogEnd);

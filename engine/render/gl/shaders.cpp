@@ -23,6 +23,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out float vFog;
+#ifdef BUMPED
+uniform vec2 uBumpFade;  // the normal map fades out between these distances from the camera
+out float vBump;         // how much of it shows
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -44,8 +48,11 @@ void main() {
     // Fog per vertex: it changes slowly over a surface, and a software rasteriser saves a
     // square root and a division on every pixel. Eased in, so the near ground keeps its
     // colour and the far third moves furthest.
-    float f = clamp((distance(world.xyz, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
-                    0.0, 1.0);
+    float eyeDistance = distance(world.xyz, uCameraPosition);
+    float f = clamp((eyeDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#ifdef BUMPED
+    vBump = 1.0 - smoothstep(uBumpFade.x, uBumpFade.y, eyeDistance);
+#endif
     vFog = uFogColor.a > 0.5 ? f * (2.0 - f) : 0.0;
     gl_Position = uViewProjection * world;
 }
@@ -56,6 +63,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in float vFog;
+#ifdef BUMPED
+in float vBump;
+#endif
 uniform vec4 uColor;
 #ifdef TEXTURED
 uniform sampler2D uMainTex;
@@ -134,7 +144,10 @@ void main() {
         vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
         float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
         vec3 bump = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;
-        normal = normalize(t * (bump.x * scale) + b * (bump.y * scale) + normal * bump.z);
+        // Faded to the flat normal with distance, so the variant without the map takes
+        // over where this one already looks like it.
+        bump.xy *= vBump;
+        normal = normalize(t * (bump.x * scale) + b * (bump.y * scale) + normal * max(bump.z, 0.001));
     }
 #endif
     float diffuse = max(dot(normal, -uLightDirection), 0.0);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -176,6 +179,74 @@ TEST_F(CameraScene, FarObjectsDrawTheirCoarserMesh) {
     ASSERT_EQ(batches.size(), 2u);
     std::set<const Mesh*> meshes{batches[0].mesh, batches[1].mesh};
     EXPECT_EQ(meshes, (std::set<const Mesh*>{detailed.get(), coarse.get()}));
+}
+
+// A large terrain is drawn in pieces: together they hold each of its triangles once, the
+// camera skips the pieces behind it, and they are drawn after what stands on them, near to
+// far. A small one is drawn whole, and an edited one is cut again.
+TEST_F(CameraScene, ALargeTerrainIsDrawnInPiecesNearToFar) {
+    auto triangles = [](const std::vector<const Mesh*>& meshes) {
+        std::vector<std::array<float, 9>> all;
+        for (const Mesh* m : meshes)
+            for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                std::array<float, 9> t{};
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3 p = m->vertices[m->indices[i + static_cast<std::size_t>(k)]].position;
+                    t[static_cast<std::size_t>(k) * 3] = p.x, t[static_cast<std::size_t>(k) * 3 + 1] = p.y,
+                                                    t[static_cast<std::size_t>(k) * 3 + 2] = p.z;
+                }
+                all.push_back(t);
+            }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    std::vector<float> heights(65 * 65);
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(i % 7) * 0.1f;
+    auto terrain = Mesh::terrain(heights, 65, 65, Vec2(100.0f));  // 8,192 triangles, 100 m across
+    auto small = Mesh::terrain(std::vector<float>(9 * 9, 0.0f), 9, 9, Vec2(10.0f));
+    world.scene().createObject("Ground").addComponent<MeshRenderer>(terrain, mat);
+    Object& patch = world.scene().createObject("Patch");
+    patch.local().position = {0.0f, 0.0f, -30.0f};
+    patch.addComponent<MeshRenderer>(small, mat);
+    boxAt({0.0f, 2.0f, -20.0f});
+    world.frame();
+
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    const auto& pieces = list.terrainPieces(*terrain);
+    ASSERT_GT(pieces.size(), 1u);
+    std::vector<const Mesh*> pieceMeshes;
+    for (const auto& p : pieces) pieceMeshes.push_back(p.get());
+    EXPECT_EQ(triangles(pieceMeshes), triangles({terrain.get()}));
+    EXPECT_TRUE(list.terrainPieces(*small).empty());
+
+    const CameraFrame& f = list.cameras()[0];
+    ASSERT_GE(f.batches.size(), 3u);
+    EXPECT_EQ(f.batches.front().mesh, box.get()) << "the ground is drawn before what stands on it";
+    std::size_t groundDraws = 0;
+    bool patchDrawn = false;
+    float last = -1.0f;
+    const Vec3 eye(0.0f, 2.0f, 10.0f);
+    for (std::size_t i = 1; i < f.batches.size(); ++i) {
+        const Batch& b = f.batches[i];
+        patchDrawn |= b.mesh == small.get();
+        const bool piece = std::find(pieceMeshes.begin(), pieceMeshes.end(), b.mesh) != pieceMeshes.end();
+        ASSERT_TRUE(piece || b.mesh == small.get()) << "batch " << i << " is neither piece nor patch";
+        groundDraws += piece;
+        const Vec3 centre = b.mesh->bounds().transformed(f.instances[b.first]).center();
+        EXPECT_GE(glm::length(centre - eye), last) << "batch " << i << " is nearer than the one before it";
+        last = glm::length(centre - eye);
+    }
+    EXPECT_TRUE(patchDrawn);
+    EXPECT_GT(groundDraws, 0u);
+    EXPECT_LT(groundDraws, pieces.size()) << "the pieces behind the camera were drawn";
+
+    for (Vertex& v : terrain->vertices) v.position.y += 5.0f;
+    terrain->markChanged();
+    list.build(world.scene(), {1280.0f, 720.0f});
+    pieceMeshes.clear();
+    for (const auto& p : list.terrainPieces(*terrain)) pieceMeshes.push_back(p.get());
+    EXPECT_EQ(triangles(pieceMeshes), triangles({terrain.get()})) << "the edited terrain kept its old pieces";
 }
 
 TEST_F(CameraScene, BlobShadowsLieOnTheGroundUnderTheirCasters) {

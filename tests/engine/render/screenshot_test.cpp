@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -412,6 +415,49 @@ TEST_F(ExampleWindow, AFlatNormalMapLightsAsNoneAndATiltedOneChangesTheLight) {
     grass.setTexture("_BumpMap", engine::render::Texture::solid("Tilted", Color(0.95f, 0.5f, 0.6f, 1.0f)));
     window_->frame(1.0 / 60.0);
     EXPECT_FALSE(near(shot("example_tilted_bump.png").at(0.5f, 0.93f), plain, 0.03f));
+}
+
+// A normal map fades out with distance: near it tilts the light, at the end of the fade a
+// surface lights almost as one without it, and a draw that stays beyond the fade takes the
+// variant without the map and lights exactly so. Slabs lie on the ground at three distances.
+TEST_F(ExampleWindow, NormalMapsFadeOutWithDistanceWithoutASeam) {
+    namespace ex = example_scene;
+    engine_->quality().normalMapDistance = 30.0f;
+    engine::Scene& scene = *engine_->scenes().current();
+    struct Case {
+        float distance, tolerance;
+        bool tilted;
+    };
+    const Case cases[] = {{6.0f, 0.0f, true}, {29.0f, 0.03f, false}, {60.0f, 0.004f, false}};
+    auto tilted = engine::render::Texture::solid("Tilted", Color(0.95f, 0.5f, 0.6f, 1.0f));
+    std::vector<std::shared_ptr<engine::render::Material>> materials;
+    std::vector<engine::Vec2> spots;
+    for (const Case& c : cases) {
+        auto m = engine::render::Material::lit(Color(0.6f, 0.6f, 0.6f, 1.0f));
+        materials.push_back(m);
+        // Slabs this thin and this near the camera's height: their top faces the camera's
+        // pitch, and their nearest point lies within a slab's half-length of the distance.
+        engine::Object& slab = scene.createObject("Slab");
+        const float z = ex::cameraPosition.z - c.distance;
+        slab.local().position = {0.0f, 0.25f, z};
+        slab.local().scale = {1.5f, 0.1f, 0.5f};
+        slab.addComponent<engine::render::MeshRenderer>(engine::render::Mesh::box(), m);
+        spots.push_back(onScreen({0.0f, 0.3f, z}));
+    }
+    window_->frame(1.0 / 60.0);
+    const Image plain = shot("example_slabs_plain.png");
+    for (auto& m : materials) m->setTexture("_BumpMap", tilted);
+    window_->frame(1.0 / 60.0);
+    const Image bumped = shot("example_slabs_bumped.png");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Color a = plain.at(spots[i].x, spots[i].y), b = bumped.at(spots[i].x, spots[i].y);
+        if (cases[i].tilted)
+            EXPECT_FALSE(near(b, a, 0.03f))
+                << "the normal map does not show at " << cases[i].distance << " m";
+        else
+            EXPECT_TRUE(near(b, a, cases[i].tolerance))
+                << "the normal map still shows at " << cases[i].distance << " m";
+    }
 }
 
 }  // namespace
