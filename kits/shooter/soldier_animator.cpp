@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
-#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -27,21 +25,6 @@ float approach(float value, float target, float rate, float dt) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 constexpr float reloadSeconds = 2.0f;
-
-// A number of his own for each soldier, the same on every run of the level: his name and
-// where he stands. His address would differ from one process to the next (the loader
-// places the heap anywhere), and then so would the frames his work is staggered over, what
-// his hit boxes are doing when a shot arrives, and with them the whole fight.
-std::uint32_t identityOf(const engine::Object& o) {
-    const Vec3 p = o.worldPosition();
-    const auto cell = [](float v) {
-        return std::isfinite(v) ? static_cast<std::uint32_t>(
-                                      static_cast<std::int64_t>(std::clamp(v * 8.0f, -1.0e9f, 1.0e9f)))
-                                : 0u;
-    };
-    return static_cast<std::uint32_t>(std::hash<std::string>{}(o.name())) ^ (cell(p.x) * 73856093u) ^
-           (cell(p.z) * 19349663u);
-}
 }  // namespace
 
 bool SoldierAnimator::isSoldier() const {
@@ -51,8 +34,7 @@ bool SoldierAnimator::isSoldier() const {
 void SoldierAnimator::start() {
     if (isSoldier()) {
         shotsLeft_ = std::max(1, magazineSize);
-        identity_ = identityOf(object());
-        const auto spread = static_cast<int>(identity_ % 45u);
+        const auto spread = static_cast<int>(engine().random().next("soldier.animation") % 45u);
         framesSkipped_ = spread % 3;
         untilRangeCheck_ = spread % 15;
         // The ragdoll is made inside the death itself, before the receiver pushes the body.
@@ -102,7 +84,7 @@ void SoldierAnimator::fall(const DamageInfo* hit) {
     ragdolled_ = true;
     deathT_ = 1.0f;
     reloadT_ = -1.0f;
-    const int group = static_cast<int>(identity_ & 0x3fffffffu) | 1;
+    const int group = static_cast<int>(engine().random().next("ragdoll") & 0x3fffffff) | 1;
     if (!becomeRagdoll(skeleton, group)) return;
     // A hard hit (an explosion, a heavy round) the receiver pushes itself; an ordinary one
     // tips him over along the shot.

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/base/handle.h"
 #include "engine/core/component.h"
 #include "kits/shooter/skeleton.h"
@@ -81,7 +79,6 @@ private:
     bool far_ = false;
     int untilRangeCheck_ = 0;
     int framesSkipped_ = 0;
-    std::uint32_t identity_ = 0;  // see identityOf
     float sincePose_ = 0.0f;
 };
 
