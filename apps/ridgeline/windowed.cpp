@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
+#include "engine/automation/replay.h"
 #include "engine/automation/script_runner.h"
 #include "engine/mixer/capture_backend.h"
 #include "engine/mixer/sdl/sdl_audio_backend.h"
@@ -21,7 +22,7 @@ bool haveDisplay() {
 }  // namespace
 
 int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, const Options& o, int startScene,
-                       std::istream* script, double frameTime) {
+                       std::istream* script, double frameTime, engine::automation::ReplayPlayer* replay) {
     if (!haveDisplay()) {
         std::cerr << "ridgeline: no display. Run it in a virtual screen:\n"
                      "  xvfb-run -a -s \"-screen 0 1280x720x24\" ridgeline ...\n"
@@ -35,13 +36,23 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     const bool simulated = script || o.seconds || o.frames || o.fixedDt;
     wo.fixedFrameTime = simulated ? frameTime : 0.0;
     wo.pace = !script;
+    if (replay) {
+        // The screen it was recorded on, so the window need not be laid out afresh each frame;
+        // the focus it was recorded with, whatever this window's does.
+        if (!replay->replay().frames.empty()) {
+            wo.width = replay->replay().frames.front().displayWidth;
+            wo.height = replay->replay().frames.front().displayHeight;
+        }
+        wo.reportFocus = false;
+    }
     std::string error;
     auto window = engine::window::SdlWindow::create(engine, wo, &error);
     if (!window) {
         std::cerr << "ridgeline: cannot open a window: " << error << "\n";
         return 1;
     }
-    engine.platform().setTouchScreen(SDL_GetNumTouchDevices() > 0);
+    // A replay keeps the screen it was recorded on, touch or not.
+    if (!replay) engine.platform().setTouchScreen(SDL_GetNumTouchDevices() > 0);
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
         // Heard on the device and captured in simulated time at once. A capture must be
@@ -95,6 +106,21 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     }
 
     long frames = 0;
+    if (replay) {
+        // Each frame with its own recorded time, as headless: a run recorded on real time
+        // plays back exactly, only drawn.
+        double seconds = 0.0;
+        while (!replay->done() && window->pumpEvents()) {
+            seconds += replay->nextFrameTime();
+            replay->step();
+            window->present();
+            ++frames;
+            if (engine.platform().quitRequested()) break;
+            if (o.frames && frames >= *o.frames) break;
+            if (o.seconds && seconds >= *o.seconds - 1e-9) break;
+        }
+        return screenshotAtEnd();
+    }
     while (window->frame(wo.fixedFrameTime)) {
         ++frames;
         if (engine.platform().quitRequested()) break;

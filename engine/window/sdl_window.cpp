@@ -180,10 +180,10 @@ bool SdlWindow::pumpEvents() {
                         break;
                     }
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine_.notifyFocus(true);
+                        if (options_.reportFocus) engine_.notifyFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        engine_.notifyFocus(false);
+                        if (options_.reportFocus) engine_.notifyFocus(false);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         engine_.platform().quit();

@@ -41,6 +41,7 @@ struct WindowOptions {
     bool hidden = false;          // for benchmarks and tests that only read pixels
     double fixedFrameTime = 0.0;  // > 0: every frame advances this much simulated time
     bool pace = true;             // sleep to the clock's target frame rate (when vsync is off)
+    bool reportFocus = true;      // false: a replay brings the focus it was recorded with
     render::gl::GlRendererOptions renderer;
 };
 
