@@ -65,9 +65,6 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         }
         capture = backend.get();
         engine.audio().setBackend(std::move(backend));
-    } else {
-        // The first frame does not wait for the device: sound starts when it is open.
-        engine.audio().setBackendWhenReady(engine::openSdlAudioBackendInBackground());
     }
     // Declared after the window, so it runs first: the device's worker must be done with
     // SDL before the window shuts SDL's video down.
@@ -75,6 +72,15 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         engine::Audio& audio;
         ~SettleAudio() { audio.settleBackend(); }
     } settleAudio{engine.audio()};
+    // Neither the first frame nor the pads (started at the second) wait for the device:
+    // it is opened on a worker once they are up, and the music playing by then goes on on
+    // it. Opening it sooner would put SDL's audio start, its ALSA scan and PulseAudio's
+    // handshake in the time the player waits for a picture.
+    long framesShown = 0;
+    auto frameShown = [&] {
+        if (++framesShown == 2 && !capture)
+            engine.audio().setBackendWhenReady(engine::openSdlAudioBackendInBackground());
+    };
     engine.scenes().loadNow(startScene);
 
     auto screenshotAtEnd = [&]() -> int {
@@ -93,7 +99,12 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     if (script) {
         bool open = true;
         engine::automation::ScriptRunner runner(
-            engine, ui, frameTime, [&] { open = open && window->frame(frameTime); }, std::cout);
+            engine, ui, frameTime,
+            [&] {
+                open = open && window->frame(frameTime);
+                frameShown();
+            },
+            std::cout);
         registerGameCommands(runner, engine);
         runner.registerCommand("screenshot", [&](const std::vector<std::string>& args) -> std::string {
             if (args.size() != 1) return "usage: screenshot FILE";
@@ -126,6 +137,7 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         if (engine.platform().quitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && frames * frameTime >= *o.seconds - 1e-9) break;
+        frameShown();
     }
     return screenshotAtEnd();
 }

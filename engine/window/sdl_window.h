@@ -106,6 +106,7 @@ private:
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
     bool drawnNotPresented_ = false;
+    bool presented_ = false;
     int swapInterval_ = -1;
     std::chrono::steady_clock::time_point lastFrame_;
     std::chrono::steady_clock::time_point nextDeadline_;
