@@ -19,6 +19,7 @@ import functools
 import gzip
 import http.server
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -32,7 +33,11 @@ ROOT = Path(__file__).resolve().parent.parent
 PAGE = ROOT / "build-web" / "game" / "page"
 PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
          "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 DESKTOP = {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False}
+# The page draws at most this many pixels per CSS pixel (web/library.js).
+PIXEL_RATIO_CAP = 2
 
 
 class Failure(Exception):
@@ -248,6 +253,19 @@ class Page:
         size = self.eval("[innerWidth, innerHeight]")
         return fx * size[0], fy * size[1]
 
+    def position_of(self, name):
+        """A named object's world position (x, y, z)."""
+        answer = self.eval(f"Module.ccall('ridgeline_object_position', 'string', ['string'], [{json.dumps(name)}])")
+        if not answer:
+            raise Failure(f"no object '{name}' in the scene")
+        return tuple(float(v) for v in answer.split())
+
+    def touches(self, kind, points):
+        """One touch event with every finger that is down: points are (id, x, y)."""
+        self.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": ident, "radiusX": 8, "radiusY": 8, "force": 1}
+                               for ident, x, y in points])
+
     def touch_point(self, x, y, hold=0.15, ident=1):
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": ident}])
         time.sleep(hold)
@@ -302,13 +320,22 @@ def suite(args):
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     results = []
+    # Checks that have nothing to check in a build without a dependency, and why.
+    skippable = {"soldiers walk the navigation mesh":
+                 "the page was built without navigation (the archive served no Recast/Detour source)"}
 
     def check(name, fn):
+        if args.only and not any(word in name for word in args.only):
+            return
         start = time.monotonic()
         try:
-            detail = fn() or ""
-            results.append((name, True, detail))
-            print(f"web: PASS {name} ({time.monotonic() - start:.0f} s) {detail}", flush=True)
+            detail = fn()
+            if detail is None and name in skippable:
+                results.append((name, None, ""))
+                print(f"web: SKIP {name}: {skippable[name]}", flush=True)
+                return
+            results.append((name, True, detail or ""))
+            print(f"web: PASS {name} ({time.monotonic() - start:.0f} s) {detail or ''}", flush=True)
         except Failure as e:
             results.append((name, False, str(e)))
             print(f"web: FAIL {name}: {e}", flush=True)
@@ -381,6 +408,115 @@ def suite(args):
 
         check("a touch on FIRE fires on the phone", fire)
 
+        def navigation():
+            # Built without Recast/Detour (the archive served neither version): nothing to check.
+            if not navigation_built():
+                return None
+            passed, output, page = run_script(browser, server, "battle_navigation.script")
+            if not passed:
+                raise Failure(output)
+            # Soldiers take a path once they move: some do within a few seconds of the start.
+            answer = page.wait_for("(() => { const a = Module.ccall('ridgeline_navigation', 'string', [], []);"
+                                   " const f = a.split(' '); return f[0] === 'ready' && +f[3] > 0 ? a : null; })()",
+                                   60, "a soldier walking a path on the navigation mesh")
+            log = page.console(last=100000)
+            page.close()
+            _, polygons, soldiers, on_path, corners = answer.split()
+            if "navigation:" not in log or " 0 polygons" in log:
+                raise Failure(f"the battle logged no navigation mesh:\n{log}")
+            return f"{polygons} polygons; {on_path} of {soldiers} soldiers on a path (up to {corners} corners)"
+
+        check("soldiers walk the navigation mesh", navigation)
+
+        def multi_touch():
+            passed, output, page = run_script(browser, server, "touch_battle.script", viewport=PHONE)
+            if not passed:
+                raise Failure(output)
+            stick = page.centre_of("MoveStick")
+            fire = page.centre_of("TouchFire1")
+            width, height = page.eval("[innerWidth, innerHeight]")
+            # The look pad is the right half, under the buttons: a finger well clear of them.
+            look = (width * 0.62, height * 0.3)
+            before = (page.position_of("Player"), number_field(page, "LookControl.yaw"), ammo(page))
+            fingers = {1: stick, 2: look, 3: fire}
+            page.touches("touchStart", [(i, x, y) for i, (x, y) in fingers.items()])
+            # About a second: the stick pushed forward, the look finger dragged right, FIRE held.
+            for step in range(1, 21):
+                fingers[1] = (stick[0], stick[1] - min(step, 5) * 14)
+                fingers[2] = (look[0] + step * 6, look[1])
+                page.touches("touchMove", [(i, x, y) for i, (x, y) in fingers.items()])
+                time.sleep(0.05)
+            page.touches("touchEnd", [])
+            time.sleep(0.2)
+            after = (page.position_of("Player"), number_field(page, "LookControl.yaw"), ammo(page))
+            page.screenshot(out / "battle-phone-multitouch.png")
+            page.close()
+            moved = math.dist((before[0][0], before[0][2]), (after[0][0], after[0][2]))
+            turned = abs((after[1] - before[1] + 180) % 360 - 180)
+            fired = before[2] - after[2]
+            summary = f"moved {moved:.2f} m, turned {turned:.1f} degrees, fired {fired} rounds"
+            if moved < 0.5 or turned < 5 or fired < 1:
+                raise Failure("three fingers at once did not all act: " + summary)
+            return summary
+
+        check("move, look and fire at once on the phone", multi_touch)
+
+        def portrait():
+            page, _, _ = reach_menu(browser, server, out, PORTRAIT, "portrait-phone")
+            shown = page.eval("getComputedStyle(document.getElementById('turn')).display")
+            page.call("Emulation.setDeviceMetricsOverride", **PHONE)
+            time.sleep(0.5)
+            turned = page.eval("getComputedStyle(document.getElementById('turn')).display")
+            page.close()
+            if shown != "flex" or turned != "none":
+                raise Failure(f"the turn prompt shows as '{shown}' upright and '{turned}' sideways")
+            return f"{out}/portrait-phone.png"
+
+        check("a phone held upright is asked to turn", portrait)
+
+        def fullscreen():
+            page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone-fullscreen")
+            asked_before = page.eval("window.ridgeline.fullscreen")
+            # The first tap is also a tap on the menu: it must still press Play.
+            x, y = page.centre_of("Button PLAY")
+            page.touch_point(x, y)
+            answer = page.wait_for("window.ridgeline.fullscreen !== 'asked' && window.ridgeline.fullscreen",
+                                   10, "the answer to the full-screen request")
+            time.sleep(0.5)
+            menu_panel = page.execute("expect active MainMenuUI.LevelPanel true")
+            # A second tap asks no more.
+            page.touch_point(10, 10)
+            again = page.eval("window.ridgeline.fullscreen")
+            failed = page.eval("window.ridgeline.failed")
+            page.close()
+            if asked_before != "" or not answer or again != answer or failed:
+                raise Failure(f"full screen: before the tap '{asked_before}', after '{answer}', then "
+                              f"'{again}'; page failure {failed!r}")
+            if menu_panel:
+                raise Failure(f"the first tap went to full screen only ({answer}): {menu_panel}")
+            return f"the browser answered: {answer}"
+
+        check("the first tap asks for full screen", fullscreen)
+
+        def pixel_ratio():
+            # (device pixel ratio, address option, the backing store's expected ratio)
+            cases = [(3, "", PIXEL_RATIO_CAP), (1.5, "", 1.5), (3, "dpr=1", 1)]
+            seen = []
+            for ratio, option, expect in cases:
+                viewport = dict(PHONE, deviceScaleFactor=ratio)
+                page = Page(browser, viewport)
+                page.goto(server.url(option))
+                page.wait_for("window.ridgeline && window.ridgeline.firstSceneAt.Menu", 120, "the main menu")
+                w, h, cw, ch = page.eval("[innerWidth, innerHeight, Module.canvas.width, Module.canvas.height]")
+                page.close()
+                seen.append(f"{cw}x{ch} at {ratio}{' ' + option if option else ''}")
+                if abs(cw - round(w * expect)) > 1 or abs(ch - round(h * expect)) > 1:
+                    raise Failure(f"a {w}x{h} view at a pixel ratio of {ratio} {option}: canvas {cw}x{ch}, "
+                                  f"expected {round(w * expect)}x{round(h * expect)}")
+            return "; ".join(seen)
+
+        check("the pixel ratio is capped", pixel_ratio)
+
         def shots():
             page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone")
             page.close()
@@ -395,9 +531,17 @@ def suite(args):
     finally:
         browser.close()
         server.close()
-    failed = [r for r in results if not r[1]]
-    print(f"web: {len(results) - len(failed)} of {len(results)} passed; screenshots in {out}")
+    failed = [r for r in results if r[1] is False]
+    skipped = [r for r in results if r[1] is None]
+    print(f"web: {len(results) - len(failed) - len(skipped)} passed, {len(failed)} failed, "
+          f"{len(skipped)} skipped; screenshots in {out}")
     return 1 if failed else 0
+
+
+def navigation_built():
+    """Whether scripts/web found Recast/Detour for this build (build-web/deps.cmake says)."""
+    deps = ROOT / "build-web" / "deps.cmake"
+    return deps.is_file() and "RIDGELINE_WEB_NAVIGATION ON" in deps.read_text()
 
 
 def number_field(page, path):
@@ -480,6 +624,7 @@ def main():
         "menu/level_one.script", "battle/level_one_victory.script",
         # The desktop's stamps (its own e2e scripts and culture tests expect the same texts).
         "stamps_de_DE.script", "stamps_en_US.script", "stamps_ja_JP.script"])
+    s.add_argument("--only", nargs="*", help="run only the checks whose names hold one of these words")
     o = sub.add_parser("script")
     o.add_argument("path", help="relative to tests/e2e or tests/web")
     o.add_argument("--phone", action="store_true")

@@ -19,6 +19,8 @@
   var state = window.ridgeline = {
     scene: '', scenes: [], firstSceneAt: {}, script: null, failed: null,
     storage: 'pending', syncs: 0, lastSync: 0,
+    // '' until the first touch; then asked, granted, refused: WHY or unsupported.
+    fullscreen: '',
   };
   Module['ridgelineSceneShown'] = function(name) {
     state.scene = name;
@@ -152,14 +154,23 @@
   // Browsers allow sound, full screen and pointer lock only from a touch, click or key.
   function gesture(e) {
     Module['ridgelineUserGesture'] = true;
-    if (e.type === 'touchstart' && !state.askedFullscreen && params.get('fullscreen') !== '0') {
-      state.askedFullscreen = true;
+    if (e.type === 'touchstart' && !state.fullscreen && params.get('fullscreen') !== '0') {
+      // Asked once: a browser that refuses (an embedded view, a desktop's headless run) is
+      // not asked again on every touch, and the touch still goes to the game.
       var el = document.documentElement;
-      if (el.requestFullscreen && !document.fullscreenElement) {
-        el.requestFullscreen({navigationUI: 'hide'}).then(function() {
-          if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-        }).catch(function() {});
-      }
+      if (!el.requestFullscreen) { state.fullscreen = 'unsupported'; return; }
+      if (document.fullscreenElement) { state.fullscreen = 'granted'; return; }
+      state.fullscreen = 'asked';
+      var asked;
+      try { asked = el.requestFullscreen({navigationUI: 'hide'}); } catch (err) { asked = Promise.reject(err); }
+      Promise.resolve(asked).then(function() {
+        state.fullscreen = 'granted';
+        // Phones lock to landscape only in full screen; a refusal keeps the turn prompt.
+        if (screen.orientation && screen.orientation.lock)
+          return screen.orientation.lock('landscape').catch(function() {});
+      }, function(err) {
+        state.fullscreen = 'refused: ' + ((err && err.message) || err);
+      });
     }
   }
   ['touchstart', 'pointerdown', 'mousedown', 'keydown'].forEach(function(type) {
