@@ -11,7 +11,8 @@ and takes screenshots.
   scripts/web_driver.py suite OUT_DIR     the browser tests (scripts/test --web runs this)
   scripts/web_driver.py script PATH       one end-to-end script in the browser
   scripts/web_driver.py measure OUT_DIR   download size, time to the first menu frame and
-                                          level 54's frame time (with the desktop's beside)
+                                          level 54's frame time (with the desktop's beside:
+                                          --desktop build-release/ridgeline by default)
 """
 import argparse
 import base64
@@ -612,7 +613,35 @@ def measure(args):
     finally:
         browser.close()
         server.close()
+    desktop = desktop_frame_ms(args.desktop)
+    if desktop:
+        print(f"level 54: desktop frame mean: {desktop:.1f} ms, 1280x720, llvmpipe ({args.desktop}); "
+              f"the browser takes {mean / desktop:.1f}x as long")
     return 0
+
+
+def desktop_frame_ms(binary, frames=300):
+    """Level 54's frame on the desktop build in a real window (Xvfb, Mesa's llvmpipe): the wall
+    time of a run of 60 + FRAMES frames less that of a run of 60, over FRAMES, so that start-up
+    and loading drop out."""
+    exe = Path(binary)
+    if not exe.is_file() or not shutil.which("xvfb-run"):
+        print(f"level 54: no desktop figure: {exe} or xvfb-run is missing")
+        return None
+    prelude = (ROOT / "tests" / "web" / "level54.script").read_text()
+    walls = []
+    with tempfile.TemporaryDirectory(prefix="ridgeline-measure-") as tmp:
+        for n in (60, 60 + frames):
+            script = Path(tmp) / f"level54_{n}.script"
+            script.write_text(prelude + f"frames {n}\n")
+            start = time.monotonic()
+            run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(exe), "--script", str(script)],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                 env=dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1"))
+            walls.append(time.monotonic() - start)
+            if run.returncode != 0:
+                raise Failure(f"the desktop run of level 54 failed:\n{run.stdout[-2000:]}")
+    return (walls[1] - walls[0]) * 1000 / frames
 
 
 def main():
@@ -633,6 +662,8 @@ def main():
     m.add_argument("out")
     m.add_argument("--loads", type=int, default=3)
     m.add_argument("--seconds", type=int, default=10, help="how long level 54 is timed")
+    m.add_argument("--desktop", default=str(ROOT / "build-release" / "ridgeline"),
+                   help="the desktop build timed beside the page (default build-release/ridgeline)")
     args = p.parse_args()
     if not (PAGE / "index.html").is_file():
         print(f"web: no page at {PAGE}: run scripts/web --build-only first", file=sys.stderr)
