@@ -595,9 +595,12 @@ def measure(args):
         loads = []
         for i in range(args.loads):
             page, at, _ = reach_menu(browser, server, out, name=f"measure-menu-{i}")
-            loads.append(at / 1000)
+            # The splash is the first frame the game draws; it holds two seconds by design.
+            splash = page.eval("window.ridgeline.firstSceneAt.Splash || 0")
+            loads.append((splash / 1000, at / 1000))
             page.close()
-        print("load: navigation -> first menu frame: " + ", ".join(f"{t:.2f} s" for t in loads))
+        print("load: navigation -> first frame (the splash): " + ", ".join(f"{s:.2f} s" for s, _ in loads))
+        print("load: navigation -> first menu frame: " + ", ".join(f"{t:.2f} s" for _, t in loads))
         passed, output, page = run_script(browser, server, "level54.script")
         if not passed:
             raise Failure(output)
