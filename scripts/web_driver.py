@@ -476,26 +476,34 @@ def suite(args):
         check("a phone held upright is asked to turn", portrait)
 
         def fullscreen():
-            page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone-fullscreen")
-            asked_before = page.eval("window.ridgeline.fullscreen")
-            # The first tap is also a tap on the menu: it must still press Play.
-            x, y = page.centre_of("Button PLAY")
-            page.touch_point(x, y)
-            answer = page.wait_for("window.ridgeline.fullscreen !== 'asked' && window.ridgeline.fullscreen",
-                                   10, "the answer to the full-screen request")
-            time.sleep(0.5)
-            menu_panel = page.execute("expect active MainMenuUI.LevelPanel true")
-            # A second tap asks no more.
-            page.touch_point(10, 10)
-            again = page.eval("window.ridgeline.fullscreen")
-            failed = page.eval("window.ridgeline.failed")
-            page.close()
-            if asked_before != "" or not answer or again != answer or failed:
-                raise Failure(f"full screen: before the tap '{asked_before}', after '{answer}', then "
-                              f"'{again}'; page failure {failed!r}")
-            if menu_panel:
-                raise Failure(f"the first tap went to full screen only ({answer}): {menu_panel}")
-            return f"the browser answered: {answer}"
+            # (what the browser does with the request, the answer the page must record)
+            cases = [("grants it", "granted"), ("refuses it", "refused: refused by the test")]
+            seen = []
+            for how, expect in cases:
+                page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone-fullscreen")
+                if expect.startswith("refused"):
+                    page.eval("Element.prototype.requestFullscreen = function() {"
+                              " return Promise.reject(new Error('refused by the test')); }; true")
+                asked_before = page.eval("window.ridgeline.fullscreen")
+                # The first tap is also a tap on the menu: it must still press Play.
+                x, y = page.centre_of("Button PLAY")
+                page.touch_point(x, y)
+                answer = page.wait_for("window.ridgeline.fullscreen !== 'asked' && window.ridgeline.fullscreen",
+                                       10, "the answer to the full-screen request")
+                time.sleep(0.5)
+                pressed = page.execute("expect active MainMenuUI.LevelPanel true")
+                # A second tap asks no more.
+                page.touch_point(10, 10)
+                again = page.eval("window.ridgeline.fullscreen")
+                failed = page.eval("window.ridgeline.failed")
+                page.close()
+                if asked_before != "" or answer != expect or again != answer or failed:
+                    raise Failure(f"full screen when the browser {how}: before the tap '{asked_before}', after "
+                                  f"'{answer}' (expected '{expect}'), then '{again}'; page failure {failed!r}")
+                if pressed:
+                    raise Failure(f"when the browser {how}, the first tap did not press PLAY: {pressed}")
+                seen.append(f"{how}: {answer}")
+            return "; ".join(seen)
 
         check("the first tap asks for full screen", fullscreen)
 

@@ -19,7 +19,7 @@
   var state = window.ridgeline = {
     scene: '', scenes: [], firstSceneAt: {}, script: null, failed: null,
     storage: 'pending', syncs: 0, lastSync: 0,
-    // '' until the first touch; then asked, granted, refused: WHY or unsupported.
+    // '' until the first tap ends; then asked, granted, refused: WHY or unsupported.
     fullscreen: '',
   };
   Module['ridgelineSceneShown'] = function(name) {
@@ -151,10 +151,11 @@
     }
   });
 
-  // Browsers allow sound, full screen and pointer lock only from a touch, click or key.
+  // Browsers allow sound, full screen and pointer lock only from a touch, click or key, and
+  // of a touch only its end counts: a request made as the finger lands is refused.
   function gesture(e) {
     Module['ridgelineUserGesture'] = true;
-    if (e.type === 'touchstart' && !state.fullscreen && params.get('fullscreen') !== '0') {
+    if (e.type === 'touchend' && !state.fullscreen && params.get('fullscreen') !== '0') {
       // Asked once: a browser that refuses (an embedded view, a desktop's headless run) is
       // not asked again on every touch, and the touch still goes to the game.
       var el = document.documentElement;
@@ -173,7 +174,7 @@
       });
     }
   }
-  ['touchstart', 'pointerdown', 'mousedown', 'keydown'].forEach(function(type) {
+  ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'].forEach(function(type) {
     window.addEventListener(type, gesture, {capture: true, passive: true});
   });
   if ('serviceWorker' in navigator && location.protocol !== 'file:' && params.get('sw') !== '0') {
