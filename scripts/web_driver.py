@@ -95,7 +95,7 @@ class Server:
 class Browser:
     """One headless Chromium with its own profile directory, spoken to over pipes."""
 
-    def __init__(self, chromium=None):
+    def __init__(self, chromium=None, autoplay=True):
         self.profile = tempfile.mkdtemp(prefix="ridgeline-chromium-")
         to_chrome_r, self.to_chrome = os.pipe()
         self.from_chrome, from_chrome_w = os.pipe()
@@ -110,7 +110,11 @@ class Browser:
         args = [exe, "--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--ignore-gpu-blocklist", "--remote-debugging-pipe", f"--user-data-dir={self.profile}",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio", "about:blank"]
+                "--mute-audio"]
+        # Sound without a gesture, unless a check is about the gesture that starts it.
+        if autoplay:
+            args.append("--autoplay-policy=no-user-gesture-required")
+        args.append("about:blank")
         self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=plumb,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_chrome_r)

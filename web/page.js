@@ -155,6 +155,12 @@
   // of a touch only its end counts: a request made as the finger lands is refused.
   function gesture(e) {
     Module['ridgelineUserGesture'] = true;
+    // The sound device opens on the frame after the first touch, too late for that touch's
+    // own start: its end wakes it, so that the first tap already plays.
+    if (e.type !== 'touchstart') {
+      var sdl = Module['SDL2'];
+      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+    }
     if (e.type === 'touchend' && !state.fullscreen && params.get('fullscreen') !== '0') {
       // Asked once: a browser that refuses (an embedded view, a desktop's headless run) is
       // not asked again on every touch, and the touch still goes to the game.
