@@ -128,10 +128,11 @@ std::string endState(engine::Engine& engine) {
 
 constexpr const char* catalogueName = "Weapons.xml";
 
-// One battle: autoplay's when `play` is empty, else the replay's frames.
+// One battle: autoplay's when `play` is empty, else the replay's frames. Autoplay's frames
+// take `frameTimes` in turn when given, else the battle's own frame time.
 Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill skill, double seconds,
               const fs::path& dir, engine::automation::Replay* record, const engine::automation::Replay* play,
-              std::string* state) {
+              BattleEnd* end, const std::vector<double>* frameTimes = nullptr) {
     namespace replay = engine::automation;
     Row row;
     row.level = level;
@@ -169,6 +170,11 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
         engine.wallClock().set(engine.wallClock().now());
     }
     s.setString(keys::persistent, dir.string());
+    // The one seeding point: soldiers, weapons and autoplay all draw from streams of it.
+    engine.random().setSeed(play ? play->seed : seed);
+    // The player's own hand on the screen: presses START once a cut scene offers it.
+    engine::ui::EventSystem ui(engine);
+    engine.addInputHandler(&ui);
     std::unique_ptr<replay::ReplayRecorder> recorder;
     std::unique_ptr<replay::ReplayPlayer> player;
     const int battleScene = engine.scenes().indexOf("Battle");
@@ -183,20 +189,22 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
         header.wallClockMs = engine.wallClock().now().time_since_epoch().count();
         header.settings = replay::settingsSnapshot(s);
         header.files = {{catalogueName, engine::readRegularFile(dir / catalogueName, 1u << 20)}};
-        recorder = std::make_unique<replay::ReplayRecorder>(engine, std::move(header));
+        // As the game's own --replay must set the run up: no advertisements, no touch screen.
+        header.options = {{"ad-delay", "-1"}, {"touch", "0"}, {"touch-screen", "0"}};
+        recorder = std::make_unique<replay::ReplayRecorder>(engine, std::move(header), &ui);
     }
-    if (play) player = std::make_unique<replay::ReplayPlayer>(engine, *play);
+    if (play) player = std::make_unique<replay::ReplayPlayer>(engine, *play, &ui);
     engine.scenes().loadNow(battleScene);
-    // The player's own hand on the screen: presses START once a cut scene offers it.
-    engine::ui::EventSystem ui(engine);
-    engine.addInputHandler(&ui);
 
     int hits = 0;
     bool hooked = false;
     double t = 0.0;
+    std::size_t frame = 0;
     const int battle = engine.scenes().currentIndex();
     while ((player ? !player->done() : t < seconds) && engine.scenes().currentIndex() == battle) {
-        const double dt = player ? player->nextFrameTime() : frameTime;
+        const double dt = player                               ? player->nextFrameTime()
+                          : frameTimes && !frameTimes->empty() ? (*frameTimes)[frame++ % frameTimes->size()]
+                                                               : frameTime;
         if (player)
             player->step();
         else
@@ -213,11 +221,7 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
                 r->onDamaged.connect([&hits](shooter::EnemyDamageReceiver&, const shooter::DamageInfo& info) {
                     if (info.fromPlayer) ++hits;
                 });
-            if (!player) {
-                shooter::setAutoplay(*scene, true, skill);
-                if (auto* p = shooter::Squad::of(*scene).player())
-                    if (auto* a = p->object().getComponent<shooter::Autoplay>()) a->seed(seed);
-            }
+            if (!player) shooter::setAutoplay(*scene, true, skill);
         }
         const int total = s.getInt(keys::TotalEnemies);
         if (total > 0 && s.getInt(keys::EnemyKilled) >= total) {
@@ -248,19 +252,23 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
                 row.roundsLeft = std::max(0, primary->ammoInMagazine) + std::max(0, primary->reserveAmmo);
     }
     row.hits = hits;
-    if (state) *state = endState(engine);
+    if (end) {
+        end->state = endState(engine);
+        if (player) end->divergence = player->divergence();
+    }
     if (recorder) *record = recorder->finish();
     return row;
 }
 
-unsigned seedFor(int level, int run) {
-    return static_cast<unsigned>(level * 7919 + run * 104729);
+// Each run of each level its own fight; another base seed, another set of fights.
+unsigned seedFor(unsigned base, int level, int run) {
+    return base + static_cast<unsigned>(level * 7919 + run * 104729);
 }
 
 Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work) {
     engine::automation::Replay replay;
     const fs::path dir = work / ("level" + std::to_string(level));
-    Row row = runBattle(level, o.campaign, seedFor(level, run), o.skill, o.seconds, dir,
+    Row row = runBattle(level, o.campaign, seedFor(o.seed, level, run), o.skill, o.seconds, dir,
                         o.keepReplays ? &replay : nullptr, nullptr, nullptr);
     row.run = run;
     row.loadout = o.campaign ? "campaign" : "start";
@@ -277,10 +285,10 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
 }  // namespace
 
 BattleEnd playBattle(int level, bool campaignLoadout, unsigned seed, double seconds, const fs::path& work,
-                     engine::automation::Replay* record) {
+                     engine::automation::Replay* record, const std::vector<double>& frameTimes) {
     BattleEnd end;
     Row row = runBattle(level, campaignLoadout, seed, shooter::AutoplaySkill::average, seconds, work, record,
-                        nullptr, &end.state);
+                        nullptr, &end, &frameTimes);
     end.outcome = row.outcome;
     end.kills = row.kills;
     end.total = row.total;
@@ -298,7 +306,7 @@ BattleEnd replayBattle(const engine::automation::Replay& replay, const fs::path&
     }();
     // Autoplay does not play a replay: its recorded input does, so the skill is never asked.
     Row row = runBattle(level, false, replay.seed, shooter::AutoplaySkill::average, 0.0, work, nullptr,
-                        &replay, &end.state);
+                        &replay, &end);
     end.outcome = row.outcome;
     end.kills = row.kills;
     end.total = row.total;
@@ -358,8 +366,10 @@ int runProcess(const std::vector<std::string>& args) {
 
 std::string playtestUsage() {
     return "ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
-           "                   [--skill novice|average|expert] [--jobs J] [--keep-replays] --out DIR\n"
+           "                   [--skill novice|average|expert] [--seed N] [--jobs J] [--keep-replays]\n"
+           "                   --out DIR\n"
            "  plays each level headless with autoplay; writes DIR/playtest.csv and DIR/playtest.png\n"
+           "  --seed N is the base seed of the runs (default 0): another N plays another set of fights\n"
            "  --keep-replays keeps every lost run (died or unfinished) as DIR/replays/levelL-runR.replay,\n"
            "  for `ridgeline --replay FILE`\n";
 }
@@ -408,6 +418,10 @@ std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& 
             auto skill = v ? shooter::parseAutoplaySkill(*v) : std::nullopt;
             if (!skill) return "--skill takes novice, average or expert";
             o.skill = *skill;
+        } else if (a == "--seed") {
+            if (!number(0, 4294967295.0, n) || n != static_cast<double>(static_cast<std::uint32_t>(n)))
+                return "--seed takes a whole number 0-4294967295";
+            o.seed = static_cast<unsigned>(n);
         } else if (a == "--keep-replays") {
             o.keepReplays = true;
         } else if (a == "--out") {
