@@ -1,19 +1,19 @@
 #include "services/quality/quality.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace services::quality {
 
 const std::vector<QualityLevel>& qualityLevels() {
     // Low renders at a fixed density factor, so a phone with a very dense screen does not
     // pay for pixels nobody can see. Normal maps cost a texture fetch and a tangent frame on
-    // every pixel: Low goes without them and Medium keeps them near, where they show most;
-    // High keeps them to the horizon, where dunes and snowfields still show their ripples.
+    // every pixel: Low goes without them, Medium keeps them near, where they show most, and
+    // High to 70 m, past which a ripple of sand or snow is under a pixel at 1280x720 and
+    // the map's far mip levels are flat anyway.
     static const std::vector<QualityLevel> levels = {
         {"Low", 1.0f, false, 0.35f, 120.0f, true, 0.0f},
         {"Medium", 0.75f, true, 0.65f, 200.0f, false, 40.0f},
-        {"High", 1.0f, true, 1.0f, 0.0f, false, std::numeric_limits<float>::infinity()},
+        {"High", 1.0f, true, 1.0f, 0.0f, false, 70.0f},
     };
     return levels;
 }

@@ -46,6 +46,7 @@ enum Uniform {
     uBumpMap,
     uRimColor,
     uTone,
+    uToneShape,
     uSkyClouds,
     uSkyDisc,
     uSkyStars,

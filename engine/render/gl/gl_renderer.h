@@ -30,7 +30,8 @@ struct GlFrameStats {
     int drawCalls = 0;
     int clears = 0;
     int skyPasses = 0;
-    int lampDraws = 0;  // scene draws with the shader that adds point lights
+    int lampDraws = 0;        // scene draws with the shader that adds point lights
+    int programSwitches = 0;  // in the scene passes
     // Triangles sent by the scene's draws: a software rasteriser shades vertices and sets up
     // triangles on the drawing thread, so these cost the frame one after another.
     long long triangles = 0;
@@ -47,6 +48,10 @@ enum class ProgramKind { lit, litLamps, unlit, dissolve, dissolveLamps, sky, sha
 constexpr unsigned texturedFeature = 1u, bumpedFeature = 2u, cutoutFeature = 4u, rimFeature = 8u,
                    swayFeature = 16u;
 constexpr unsigned surfaceFeatureVariants = 32;
+// The sky's one variant: stars, drawn only at night. A software rasteriser runs both sides of
+// a branch on a uniform, so a day sky would pay for the stars on every pixel.
+constexpr unsigned starsFeature = 1u;
+constexpr unsigned skyFeatureVariants = 2;
 // Normal maps fade out from this share of the quality level's normal-map distance to the
 // whole of it: by then their relief is a pixel or less, and a draw that stays beyond it takes
 // the variant without them, which saves a texture fetch and a tangent frame on every pixel.

@@ -293,6 +293,31 @@ TEST_F(ExampleWindow, ASkyCameraUnderADepthOnlyCameraDrawsTheSamePictureWithOneC
     EXPECT_TRUE(isGround(bare.at(0.5f, 0.93f)));
 }
 
+// Stars are a sky variant of their own: a night sky shows them and a day sky (no _Stars) is
+// drawn without them, switching either way from one frame to the next.
+TEST_F(ExampleWindow, StarsShowOnlyInASkyThatAsksForThem) {
+    engine::Scene& scene = *engine_->scenes().current();
+    auto* main = scene.findObject("Main Camera")->getComponent<engine::render::Camera>();
+    const Color dark(0.02f, 0.02f, 0.05f, 1.0f);
+    const engine::render::MaterialPtr night = engine::render::Material::sky(dark, dark, dark);
+    main->sky = night;
+    // Bright points in the upper sky, right of the title panel, above the sky's own colour.
+    auto starPixels = [&](const char* name) {
+        window_->frame(1.0 / 60.0);
+        const Image img = shot(name);
+        return 1.0f - img.coverage(0.4f, 0.0f, 1.0f, 0.15f, dark, 0.06f);
+    };
+    const float none = starPixels("example_sky_starless.png");
+    night->setFloat("_Stars", 1.0f);
+    const float starry = starPixels("example_sky_stars.png");
+    night->setFloat("_Stars", 0.0f);
+    const float again = starPixels("example_sky_starless_again.png");
+    EXPECT_EQ(none, 0.0f);
+    EXPECT_GT(starry, 0.0005f) << "no stars in a night sky";
+    EXPECT_LT(starry, 0.2f) << "the stars fill the sky";
+    EXPECT_EQ(again, 0.0f) << "the stars stayed after the sky lost them";
+}
+
 // Lamps cost a software rasteriser on every pixel of every lit surface, so only what lies
 // within a lamp's reach is drawn with the shader that adds them, and only once one exists.
 TEST_F(ExampleWindow, OnlySurfacesWithinALampsReachAreShadedForLamps) {
