@@ -21,6 +21,10 @@ std::uint64_t shaderRank(const std::string& s) {
     return 3;
 }
 
+// Set in the sort key of a normal-mapped copy beyond the normal-map distance: below the
+// shader's rank, above the material.
+constexpr std::uint64_t farKeyBit = std::uint64_t{1} << 58;
+
 // 0 from inside the box.
 float nearestTo(const Vec3& eye, const Aabb& box) {
     return glm::length(glm::clamp(eye, box.min, box.max) - eye);
@@ -261,21 +265,31 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             // Ground (height fields) last, so that what stands on it hides it before it is
             // shaded; then shader, material and mesh. Within a batch, near to far. The
             // ground's pieces leave the mesh out of their key, so they all go near to far.
+            // A normal-mapped material's copies beyond the quality level's normal-map
+            // distance go in batches of their own, after the near ones: drawn without the
+            // map, not with it for the sake of one near copy, and with one program switch
+            // between near and far instead of one per batch.
             const float distance = glm::length(e.bounds.center() - eye);
             const Mesh* mesh = e.renderer->mesh->forDistance(distance);
             const bool ground = mesh->heightField.has_value();
+            const bool bumped = mat->getTexture("_BumpMap") != nullptr;
+            auto beyondBump = [&](float nearest) {
+                return bumped && !(nearest < quality.normalMapDistance) ? farKeyBit : 0u;
+            };
             const std::uint64_t materialKey =
                 (shaderRank(mat->shader()) << 59) | ((mat->id() & 0x3FFFFFFull) << 30);
             const auto entry = static_cast<std::uint32_t>(i);
             if (!ground) {
-                keys_.push_back({materialKey | (mesh->id() & 0x3FFFFFFFull), distance,
-                                 nearestTo(eye, e.bounds), entry, mesh});
+                const float nearest = nearestTo(eye, e.bounds);
+                keys_.push_back({materialKey | beyondBump(nearest) | (mesh->id() & 0x3FFFFFFFull), distance,
+                                 nearest, entry, mesh});
                 continue;
             }
             const std::uint64_t groundKey = (std::uint64_t{1} << 63) | materialKey;
             const auto& pieces = terrainPieces(*mesh);
             if (pieces.empty()) {
-                keys_.push_back({groundKey, distance, nearestTo(eye, e.bounds), entry, mesh});
+                const float nearest = nearestTo(eye, e.bounds);
+                keys_.push_back({groundKey | beyondBump(nearest), distance, nearest, entry, mesh});
                 continue;
             }
             int drawnPieces = 0;
@@ -284,8 +298,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
                 if (cullDecision(f.view, frustum, cam->cullingMask, cam->layerCullDistances, e.layer,
                                  bounds) != CullReason::Drawn)
                     continue;
-                keys_.push_back({groundKey, glm::length(bounds.center() - eye), nearestTo(eye, bounds), entry,
-                                 piece.get()});
+                const float nearest = nearestTo(eye, bounds);
+                keys_.push_back({groundKey | beyondBump(nearest), glm::length(bounds.center() - eye), nearest,
+                                 entry, piece.get()});
                 ++drawnPieces;
             }
             // The figures count renderers: a terrain is one, however many pieces it takes.
@@ -302,7 +317,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             const Entry& e = entries_[k.entry];
             Material* mat = e.renderer->sharedMaterial.get();
             const Mesh* mesh = k.mesh;
-            if (f.batches.empty() || f.batches.back().mesh != mesh || f.batches.back().material != mat) {
+            const bool split = &k != keys_.data() && ((k.key ^ (&k - 1)->key) & farKeyBit) != 0;
+            if (f.batches.empty() || split || f.batches.back().mesh != mesh ||
+                f.batches.back().material != mat) {
                 f.batches.push_back({mesh, mat, static_cast<std::uint32_t>(f.instances.size()), 0});
                 f.batches.back().nearest = k.nearest;
             }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -179,6 +180,38 @@ TEST_F(CameraScene, FarObjectsDrawTheirCoarserMesh) {
     ASSERT_EQ(batches.size(), 2u);
     std::set<const Mesh*> meshes{batches[0].mesh, batches[1].mesh};
     EXPECT_EQ(meshes, (std::set<const Mesh*>{detailed.get(), coarse.get()}));
+}
+
+// A normal-mapped material's copies beyond the quality level's normal-map distance batch
+// apart from the near ones, and after them, so that the far ones go without the map; with
+// the distance unbounded, or without a map, they stay one batch.
+TEST_F(CameraScene, NormalMappedCopiesBeyondTheMapsReachBatchApart) {
+    struct Case {
+        float reach;
+        bool bumped;
+        std::size_t batches;
+    };
+    const Case cases[] = {{50.0f, true, 2},
+                          {std::numeric_limits<float>::infinity(), true, 1},
+                          {0.0f, true, 1},
+                          {50.0f, false, 1}};
+    for (const float z : {-20.0f, -80.0f, -25.0f, -85.0f}) boxAt({0.0f, 2.0f, z});  // 30, 90, 35, 95 away
+    world.frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "reach " << c.reach << (c.bumped ? ", bumped" : ", plain"));
+        mat->setTexture("_BumpMap",
+                        c.bumped ? Texture::solid("Flat", Color(0.5f, 0.5f, 1.0f, 1.0f)) : nullptr);
+        world.engine().quality().normalMapDistance = c.reach;
+        RenderList list;
+        list.build(world.scene(), {1280.0f, 720.0f});
+        const auto& batches = list.cameras()[0].batches;
+        ASSERT_EQ(batches.size(), c.batches);
+        if (c.batches == 2) {
+            EXPECT_EQ(batches[0].count, 2u);
+            EXPECT_LT(batches[0].nearest, c.reach) << "the near copies come first";
+            EXPECT_GE(batches[1].nearest, c.reach);
+        }
+    }
 }
 
 // A large terrain is drawn in pieces: together they hold each of its triangles once, the
