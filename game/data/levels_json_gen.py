@@ -89,10 +89,12 @@ DESIGN = {
 # A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
 # or easier (more) than its neighbours in the playtest (docs/playtest.md).
 ACCURACY_SHIFT = {
-    10: -0.20, 18: -0.15, 19: -0.12, 21: -0.05, 22: -0.12, 26: 0.22, 28: 0.15, 29: 0.20,
-    30: -0.06, 31: 0.25, 32: -0.04, 34: 0.06, 35: 0.25, 36: 0.05, 37: -0.15, 40: 0.10,
-    41: -0.05, 47: -0.12, 49: -0.05, 50: 0.10, 51: 0.08, 52: 0.06, 53: -0.05, 54: -0.06,
-    55: -0.04, 57: -0.12, 58: -0.03, 59: -0.12,
+    3: 0.04, 6: 0.04, 8: 0.13, 9: 0.18, 10: -0.25, 11: 0.07, 12: 0.12, 13: 0.03, 14: 0.10,
+    16: 0.13, 18: -0.06, 19: -0.12, 21: 0.09, 22: -0.12, 24: 0.01, 26: 0.25, 27: 0.01,
+    28: 0.07, 29: 0.25, 30: -0.06, 31: 0.25, 32: -0.07, 33: -0.02, 34: 0.08, 35: 0.25,
+    36: 0.05, 37: -0.21, 39: -0.02, 40: 0.10, 41: 0.03, 42: 0.11, 43: 0.04, 44: -0.08,
+    45: -0.12, 46: -0.14, 47: -0.09, 48: -0.04, 49: -0.02, 50: 0.03, 51: -0.02, 52: -0.01,
+    53: -0.08, 54: -0.13, 55: -0.05, 56: -0.01, 57: -0.06, 58: -0.18, 59: -0.08, 60: -0.08,
 }
 
 
@@ -113,11 +115,40 @@ def enemy_count(level):
     return int(round(3 + 11 * (level - 2) / 58.0))
 
 
+def overlap(level):
+    """How many of the soldiers already out may still stand when the next wave comes on.
+    Late in the campaign the next group does not wait for the field to clear: a player who
+    is slow to finish the first is caught between two, one who is quick meets them one at
+    a time. That makes the late fights turn on how they are played, rather than on how
+    much each soldier hits."""
+    return OVERLAP_FROM.get(level, 0)
+
+
+OVERLAP_FROM = {l: (1 if l <= 50 else 2) for l in range(41, 61)}
+
+
+def wave_delay(level):
+    """Seconds a wave takes to come on once its kills are reached. A small fight whose next
+    soldiers walk straight in was over in ten seconds: with the few men of the early
+    levels each group is its own act, and the player has a moment to reload and look
+    round before the next comes. The large late fights keep up the pressure instead."""
+    count = enemy_count(level)
+    return 9.0 if count <= 5 else 6.0 if count <= 8 else 0.0
+
+
 def standing_count(level):
     """How many are on the field at the start; the rest come in two waves or more, so a
     fight has acts."""
     total = enemy_count(level)
+    if level >= LATE_ACTS:
+        # The large late fights come in acts too: the field holds what a player can take
+        # on from one place, the rest come round his flanks and behind while he fights.
+        return min(total - 2, LATE_STANDING)
     return max(1, min(total - 2, 3 + (level - 2) // 6))
+
+
+LATE_ACTS = 41
+LATE_STANDING = 7
 
 
 # ---------------------------------------------------------------------------------------
@@ -407,7 +438,7 @@ def lay_out(level, env_name, env, night, kind):
         side = sides[i]
         # A wave is the fight's next act, once the field is clear, from where the player
         # is not looking.
-        after = released
+        after = max(0, released - overlap(level))
         distance = (34.0, 48.0) if side != "front" else (40.0, 54.0)
         group = []
         angle = SIDES[side]
@@ -423,7 +454,10 @@ def lay_out(level, env_name, env, night, kind):
             goal = L.ground.clear(offset(player, yaw + angle, 10.0, 0.0))
             target = offset(player, yaw + angle, 10.0, 0.0) if goal else player
             group.append(soldier(p, weapon(), face_player(p), [p, (round(target[0], 1), round(target[1], 1))]))
-        waves.append({"afterKills": after, "side": side, "enemies": group})
+        wave = {"afterKills": after, "side": side, "enemies": group}
+        if wave_delay(level) > 0.0:
+            wave["delay"] = wave_delay(level)
+        waves.append(wave)
         sides_named.append(side)
         released += size
     return player, yaw, enemies, waves, sides_named
