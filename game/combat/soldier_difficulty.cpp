@@ -46,8 +46,8 @@ constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
                                               {40, 0.47f},
                                               {45, 0.45f},
                                               {50, 0.41f},
-                                              {55, 0.40f},
-                                              {60, 0.44f}}};
+                                              {55, 0.30f},
+                                              {60, 0.30f}}};
 // How fast that chance falls off per metre. Late soldiers are deadly close by and poor at
 // range: a player who keeps them off wins, one who lets them in is overrun.
 constexpr std::array<Point, 3> falloffCurve{{{1, 0.008f}, {50, 0.008f}, {60, 0.014f}}};

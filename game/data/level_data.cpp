@@ -235,8 +235,8 @@ Campaign parse(std::string_view text) {
             checkFight(l, where);
             if (j.contains("accuracyShift")) {
                 l.accuracyShift = toFloat(j.at("accuracyShift"), where + " accuracyShift");
-                if (std::fabs(l.accuracyShift) > 0.25f)
-                    fail(where, "accuracyShift is a trim of at most 0.25 either way");
+                if (std::fabs(l.accuracyShift) > 0.35f)
+                    fail(where, "accuracyShift is a trim of at most 0.35 either way");
             }
             c.levels.push_back(std::move(l));
         }

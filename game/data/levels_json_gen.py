@@ -89,12 +89,13 @@ DESIGN = {
 # A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
 # or easier (more) than its neighbours in the playtest (docs/playtest.md).
 ACCURACY_SHIFT = {
-    3: 0.04, 6: 0.04, 8: 0.13, 9: 0.18, 10: -0.25, 11: 0.07, 12: 0.12, 13: 0.03, 14: 0.10,
-    16: 0.13, 18: -0.06, 19: -0.12, 21: 0.09, 22: -0.12, 24: 0.01, 26: 0.25, 27: 0.01,
-    28: 0.07, 29: 0.25, 30: -0.06, 31: 0.25, 32: -0.07, 33: -0.02, 34: 0.08, 35: 0.25,
-    36: 0.05, 37: -0.21, 39: -0.02, 40: 0.10, 41: 0.03, 42: 0.11, 43: 0.04, 44: -0.08,
-    45: -0.12, 46: -0.14, 47: -0.09, 48: -0.04, 49: -0.02, 50: 0.03, 51: -0.02, 52: -0.01,
-    53: -0.08, 54: -0.13, 55: -0.05, 56: -0.01, 57: -0.06, 58: -0.18, 59: -0.08, 60: -0.08,
+    3: 0.07, 6: 0.08, 8: 0.18, 9: 0.24, 10: -0.25, 11: 0.10, 12: 0.15, 13: 0.05, 14: 0.10,
+    16: 0.13, 17: 0.02, 18: -0.06, 19: -0.12, 21: 0.13, 22: -0.12, 23: -0.02, 24: 0.03,
+    26: 0.25, 27: 0.01, 28: 0.06, 29: 0.31, 30: -0.06, 31: 0.30, 32: -0.09, 33: -0.02,
+    34: 0.06, 35: 0.28, 36: 0.05, 37: -0.23, 38: 0.01, 39: -0.02, 40: 0.10, 41: 0.03,
+    42: 0.14, 43: 0.04, 44: -0.07, 45: -0.12, 46: -0.13, 47: -0.08, 48: -0.03, 49: -0.02,
+    50: 0.03, 51: -0.11, 52: 0.01, 53: -0.10, 54: -0.14, 55: -0.02, 56: 0.08, 58: -0.17,
+    59: -0.08, 60: -0.12,
 }
 
 
@@ -120,11 +121,9 @@ def overlap(level):
     Late in the campaign the next group does not wait for the field to clear: a player who
     is slow to finish the first is caught between two, one who is quick meets them one at
     a time. That makes the late fights turn on how they are played, rather than on how
-    much each soldier hits."""
-    return OVERLAP_FROM.get(level, 0)
-
-
-OVERLAP_FROM = {l: (1 if l <= 50 else 2) for l in range(41, 61)}
+    much each soldier hits. On the last ten the next group is on its way after the
+    first three kills."""
+    return 0 if level <= 40 else 1 if level <= 50 else 4
 
 
 def wave_delay(level):
@@ -132,6 +131,8 @@ def wave_delay(level):
     soldiers walk straight in was over in ten seconds: with the few men of the early
     levels each group is its own act, and the player has a moment to reload and look
     round before the next comes. The large late fights keep up the pressure instead."""
+    if level < 4:
+        return 0.0  # the first two fights are a lesson in firing back, and short by design
     count = enemy_count(level)
     return 9.0 if count <= 5 else 6.0 if count <= 8 else 0.0
 
@@ -436,8 +437,8 @@ def lay_out(level, env_name, env, night, kind):
         size = left // (count - i)
         left -= size
         side = sides[i]
-        # A wave is the fight's next act, once the field is clear, from where the player
-        # is not looking.
+        # A wave is the fight's next act, from where the player is not looking: once the
+        # field is clear, or late in the campaign while the last of it still stands.
         after = max(0, released - overlap(level))
         distance = (34.0, 48.0) if side != "front" else (40.0, 54.0)
         group = []

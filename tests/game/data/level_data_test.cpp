@@ -122,7 +122,7 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
          "a sniper nest needs a sniper on a roof"},
         {"{" + house + R"(, "levels": [)" +
              level(R"("accuracyShift": 0.5, "enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
-         "accuracyShift is a trim of at most 0.25"},
+         "accuracyShift is a trim of at most 0.35"},
     };
     for (const auto& c : cases) {
         try {
