@@ -1,6 +1,7 @@
 #include "apps/ridgeline/options.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/mixer/capture_backend.h"
 
@@ -38,7 +39,8 @@ const char* usageText() {
            "       ridgeline profile [--data-dir DIR] list|get KEY|set KEY int|float|string VALUE|delete "
            "KEY\n"
            "       ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
-           "                          [--jobs J] [--keep-replays] --out DIR\n"
+           "                          [--skill novice|average|expert] [--seed N] [--jobs J]\n"
+           "                          [--keep-replays] --out DIR\n"
            "commands (each takes --help):\n"
            "  profile              read and change the stored profile\n"
            "  playtest             play the levels headless with autoplay and chart the results\n"
@@ -62,6 +64,8 @@ const char* usageText() {
            "                       LC_ALL, LC_TIME or LANG\n"
            "  --audio-capture FILE write what the player would hear to FILE (WAV), in simulated time\n"
            "  --record FILE        keep the run's profile, seed and every frame's input in FILE\n"
+           "  --seed N             the seed every chance in the run is drawn from (default: the same\n"
+           "                       fixed seed each run); a recording keeps it\n"
            "  --replay FILE        play a recorded run back frame for frame (in a window, or with\n"
            "                       --headless); a file from another version is refused\n"
            "  --version            the game's version\n"
@@ -142,6 +146,12 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
             if (v < minFrameTime || v > 1)
                 return std::string("--fixed-dt must be between 0.001 and 1 second");
             o.fixedDt = v;
+        } else if (a == "--seed") {
+            double v;
+            if (auto e = number("--seed", v)) return e;
+            if (v < 0 || v != std::floor(v) || v > 4294967295.0)
+                return std::string("--seed needs a whole number from 0 to 4294967295");
+            o.seed = static_cast<std::uint32_t>(v);
         } else if (a == "--ad-delay") {
             double v;
             if (auto e = number("--ad-delay", v)) return e;
@@ -153,9 +163,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& args, Op
     }
     if (o.seconds && o.frames) return std::string("give --seconds or --frames, not both");
     // A replay carries its own start, profile and input; nothing else may steer it.
-    if (o.replay && (o.record || o.script || o.scene || o.dataDir))
+    if (o.replay && (o.record || o.script || o.scene || o.dataDir || o.seed))
         return std::string(
-            "--replay plays a recorded run as it was: not with --record, --script, --scene or --data-dir");
+            "--replay plays a recorded run as it was: not with --record, --script, --scene, "
+            "--data-dir or --seed");
     if (o.seconds && *o.seconds / o.fixedDt.value_or(1.0 / 60.0) > maxFrames)
         return std::string("--seconds at this --fixed-dt would run more than 10000000 frames");
     const double planned = o.seconds  ? *o.seconds

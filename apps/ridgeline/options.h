@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct Options {
     std::optional<std::string> audioCapture;  // write what the listener hears to this WAV file
     std::optional<std::string> record;        // keep the run's inputs in this replay file
     std::optional<std::string> replay;        // play a recorded run back, frame for frame
+    std::optional<std::uint32_t> seed;        // of every chance in the run; a replay brings its own
     bool help = false;
     bool version = false;
 };

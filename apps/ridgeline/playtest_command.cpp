@@ -169,6 +169,8 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
         engine.wallClock().set(engine.wallClock().now());
     }
     s.setString(keys::persistent, dir.string());
+    // The one seeding point: soldiers, weapons and autoplay all draw from streams of it.
+    engine.random().setSeed(play ? play->seed : seed);
     std::unique_ptr<replay::ReplayRecorder> recorder;
     std::unique_ptr<replay::ReplayPlayer> player;
     const int battleScene = engine.scenes().indexOf("Battle");
@@ -213,11 +215,7 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
                 r->onDamaged.connect([&hits](shooter::EnemyDamageReceiver&, const shooter::DamageInfo& info) {
                     if (info.fromPlayer) ++hits;
                 });
-            if (!player) {
-                shooter::setAutoplay(*scene, true, skill);
-                if (auto* p = shooter::Squad::of(*scene).player())
-                    if (auto* a = p->object().getComponent<shooter::Autoplay>()) a->seed(seed);
-            }
+            if (!player) shooter::setAutoplay(*scene, true, skill);
         }
         const int total = s.getInt(keys::TotalEnemies);
         if (total > 0 && s.getInt(keys::EnemyKilled) >= total) {
@@ -253,14 +251,15 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
     return row;
 }
 
-unsigned seedFor(int level, int run) {
-    return static_cast<unsigned>(level * 7919 + run * 104729);
+// Each run of each level its own fight; another base seed, another set of fights.
+unsigned seedFor(unsigned base, int level, int run) {
+    return base + static_cast<unsigned>(level * 7919 + run * 104729);
 }
 
 Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work) {
     engine::automation::Replay replay;
     const fs::path dir = work / ("level" + std::to_string(level));
-    Row row = runBattle(level, o.campaign, seedFor(level, run), o.skill, o.seconds, dir,
+    Row row = runBattle(level, o.campaign, seedFor(o.seed, level, run), o.skill, o.seconds, dir,
                         o.keepReplays ? &replay : nullptr, nullptr, nullptr);
     row.run = run;
     row.loadout = o.campaign ? "campaign" : "start";
@@ -358,8 +357,10 @@ int runProcess(const std::vector<std::string>& args) {
 
 std::string playtestUsage() {
     return "ridgeline playtest [--levels A-B] [--runs N] [--seconds S] [--loadout start|campaign]\n"
-           "                   [--skill novice|average|expert] [--jobs J] [--keep-replays] --out DIR\n"
+           "                   [--skill novice|average|expert] [--seed N] [--jobs J] [--keep-replays]\n"
+           "                   --out DIR\n"
            "  plays each level headless with autoplay; writes DIR/playtest.csv and DIR/playtest.png\n"
+           "  --seed N is the base seed of the runs (default 0): another N plays another set of fights\n"
            "  --keep-replays keeps every lost run (died or unfinished) as DIR/replays/levelL-runR.replay,\n"
            "  for `ridgeline --replay FILE`\n";
 }
@@ -408,6 +409,10 @@ std::optional<std::string> parsePlaytestOptions(const std::vector<std::string>& 
             auto skill = v ? shooter::parseAutoplaySkill(*v) : std::nullopt;
             if (!skill) return "--skill takes novice, average or expert";
             o.skill = *skill;
+        } else if (a == "--seed") {
+            if (!number(0, 4294967295.0, n) || n != static_cast<double>(static_cast<std::uint32_t>(n)))
+                return "--seed takes a whole number 0-4294967295";
+            o.seed = static_cast<unsigned>(n);
         } else if (a == "--keep-replays") {
             o.keepReplays = true;
         } else if (a == "--out") {

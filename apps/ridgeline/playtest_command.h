@@ -18,6 +18,7 @@ struct PlaytestOptions {
     bool campaign = false;  // loadout: the start pair, or what earlier victories bought
     shooter::AutoplaySkill skill = shooter::AutoplaySkill::average;
     int jobs = 1;
+    unsigned seed = 0;         // the base the runs' seeds are counted from
     bool keepReplays = false;  // DIR/replays/levelL-runR.replay for every run not won
     std::string out;
 };

@@ -163,6 +163,7 @@ int runSession(const Options& options) {
         }
     }
 
+    if (o.seed) engine->random().setSeed(*o.seed);
     std::unique_ptr<replay::ReplayPlayer> player;
     std::unique_ptr<replay::ReplayRecorder> recorder;
     if (recorded) {
@@ -176,6 +177,7 @@ int runSession(const Options& options) {
             return 1;
         }
         start = static_cast<int>(recorded->startScene);
+        engine->random().setSeed(recorded->seed);
         player = std::make_unique<replay::ReplayPlayer>(*engine, std::move(*recorded));
     } else if (o.record) {
         try {
@@ -188,6 +190,7 @@ int runSession(const Options& options) {
         header.gameVersion = build_config::version;
         header.description = "scene " + std::to_string(start);
         header.startScene = static_cast<std::uint32_t>(start);
+        header.seed = engine->random().seed();
         header.wallClockMs = engine->wallClock().now().time_since_epoch().count();
         // From here on both the run and its replay read the same simulated date and time.
         engine->wallClock().set(engine->wallClock().now());

@@ -80,6 +80,7 @@ void SceneManager::loadNow(int buildIndex) {
     }
     AtWork active(engine_);
     unload();
+    engine_.random().beginScene();
     // Settings written while the old scene went away belong to this frame.
     engine_.settings().flush();
     current_ =

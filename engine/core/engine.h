@@ -25,6 +25,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/random_streams.h"
 #include "engine/core/display.h"
 #include "engine/core/render_quality.h"
 #include "engine/core/resources.h"
@@ -99,6 +100,8 @@ public:
     static Engine* atWork();
 
     Clock& clock() { return clock_; }
+    // The run's one seed and the streams split from it: every chance in a battle draws here.
+    RandomStreams& random() { return random_; }
     // This engine's lines only; they also reach the process log. While the engine runs a
     // frame or loads a scene, engine::log() is this log.
     Log& log() { return log_; }
@@ -130,6 +133,7 @@ private:
     // First, so that it outlives everything that may log while going away.
     Log log_{&processLog()};
     Clock clock_;
+    RandomStreams random_;
     WallClock wallClock_{clock_};
     Culture culture_ = Culture::fromEnvironment();
     std::unique_ptr<Platform> platform_;

@@ -1,16 +1,18 @@
 #include "game/presentation/camera_shake.h"
 
 #include "engine/base/clock.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 
 namespace ridgeline {
 
 void CameraShake::start() {
     initPos = object().worldPosition();
-    noiseBigX.emplace(bigSpeed);
-    noiseBigY.emplace(bigSpeed);
-    noiseSmallX.emplace(smallSpeed);
-    noiseSmallY.emplace(smallSpeed);
+    auto& random = engine().random();
+    noiseBigX.emplace(bigSpeed, random.next("camera.shake"));
+    noiseBigY.emplace(bigSpeed, random.next("camera.shake"));
+    noiseSmallX.emplace(smallSpeed, random.next("camera.shake"));
+    noiseSmallY.emplace(smallSpeed, random.next("camera.shake"));
 }
 
 void CameraShake::update() {

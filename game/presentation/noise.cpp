@@ -5,14 +5,12 @@
 
 namespace ridgeline {
 
-namespace {
-float unitRandom() {
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+Noise::Noise(float speed, std::uint32_t stream) : speed(speed) {
+    std::mt19937 rng(stream);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float x = unit(rng);
+    seed = engine::Vec2(x, unit(rng));
 }
-}  // namespace
-
-Noise::Noise(float speed) : seed(unitRandom(), unitRandom()), speed(speed) {}
 
 float Noise::read(float deltaTime) {
     seed += engine::Vec2(1.0f, 1.0f) * speed * deltaTime;

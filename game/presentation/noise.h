@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/base/math.h"
 
 namespace ridgeline {
@@ -7,8 +9,9 @@ namespace ridgeline {
 // time, so it stands still while the game is paused.
 class Noise {
 public:
-    // The seed is drawn at random, so two shaken axes never move in step.
-    explicit Noise(float speed);
+    // The start is drawn from `stream` (one of the engine's random streams), so two shaken
+    // axes never move in step and a replay shakes as the run did.
+    Noise(float speed, std::uint32_t stream);
     Noise(float speed, engine::Vec2 seed) : seed(seed), speed(speed) {}
 
     // Advances by `deltaTime` (the frame's game time) and reads the noise there.

@@ -210,6 +210,8 @@ engine::Object* Autoplay::target() const {
 }
 
 void Autoplay::start() {
+    // Its hand's errors come from the battle's seed, like the soldiers' dice.
+    rng_.seed(engine().random().next("autoplay"));
     lastPosition_ = object().worldPosition();
     scanStart_ = lastCue_ = clock().time();
     if (auto* look = object().getComponent<LookControl>()) scanCentre_ = look->yaw();

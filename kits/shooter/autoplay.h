@@ -72,8 +72,6 @@ public:
     // How well a figure at that point stands out in the scene's light and fog, seen from
     // `eye`: 1 in clear daylight, towards 0 in the dark or deep in fog.
     static float visibilityAt(const engine::Scene& scene, const engine::Vec3& eye, const engine::Vec3& at);
-    // Runs of the same battle differ only through this.
-    void seed(unsigned value) { rng_.seed(value); }
 
     void start() override;
     void update() override;
@@ -136,7 +134,7 @@ private:
     double scanStart_ = 0.0;
     double lastCue_ = 0.0;  // when it last saw, heard or felt a soldier
     float scanCentre_ = 0.0f;
-    std::mt19937 rng_{12345u};
+    std::mt19937 rng_;
 };
 
 // Switches autoplay on or off for the scene's player, playing at `skill`; false when

@@ -28,7 +28,7 @@ void Deer::disabled() {
 void Deer::start() {
     home_ = object().worldPosition();
     target_ = home_;
-    rng_.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(object().name())) + 99u);
+    rng_.seed(engine().random().next("deer"));
     receiver_ = object().getComponent<EnemyDamageReceiver>();
     animator_ = object().getComponent<SoldierAnimator>();
     if (auto* r = receiver_.get()) {

@@ -68,7 +68,7 @@ void EnemyAI::start() {
     receiver_ = object().getComponent<EnemyDamageReceiver>();
     animator_ = object().getComponent<SoldierAnimator>();
     motor_ = object().getComponent<CharacterMotor>();
-    rng_.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(object().name())) + 7u);
+    rng_.seed(engine().random().next("soldier.ai"));
     // Spread the sight checks of a squad over the frames instead of all in one.
     std::uniform_real_distribution<float> offset(0.0f, sightInterval);
     nextLook_ = clock().time() + offset(rng_);

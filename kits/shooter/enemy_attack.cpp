@@ -19,20 +19,9 @@ namespace physics = engine::physics;
 
 EnemyAttack::EnemyAttack() : shotLayers(layers::sight | layers::layerBit(layers::limb)) {}
 
-namespace {
-// The position folded into 32 bits. Converting a negative float straight to an unsigned
-// type is undefined; through a bounded signed 64-bit value it wraps, as the seeds always did.
-std::uint32_t positionBits(float v) {
-    if (!std::isfinite(v)) return 0;
-    const double bounded = std::clamp(static_cast<double>(v), -4.0e18, 4.0e18);
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(bounded));
-}
-}  // namespace
-
 void EnemyAttack::start() {
-    // Each soldier its own dice, the same on every run.
-    rng_.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(object().name())) ^
-              positionBits(object().worldPosition().x * 131.0f + object().worldPosition().z * 17.0f));
+    // Each soldier his own dice, from the battle's seed.
+    rng_.seed(engine().random().next("soldier.attack"));
     onStart(*this);
 }
 

@@ -34,7 +34,7 @@ bool SoldierAnimator::isSoldier() const {
 void SoldierAnimator::start() {
     if (isSoldier()) {
         shotsLeft_ = std::max(1, magazineSize);
-        const auto spread = static_cast<int>(std::hash<const void*>{}(this) % 45u);
+        const auto spread = static_cast<int>(engine().random().next("soldier.animation") % 45u);
         framesSkipped_ = spread % 3;
         untilRangeCheck_ = spread % 15;
         // The ragdoll is made inside the death itself, before the receiver pushes the body.
@@ -84,7 +84,7 @@ void SoldierAnimator::fall(const DamageInfo* hit) {
     ragdolled_ = true;
     deathT_ = 1.0f;
     reloadT_ = -1.0f;
-    const int group = static_cast<int>(std::hash<const void*>{}(this) & 0x3fffffff) | 1;
+    const int group = static_cast<int>(engine().random().next("ragdoll") & 0x3fffffff) | 1;
     if (!becomeRagdoll(skeleton, group)) return;
     // A hard hit (an explosion, a heavy round) the receiver pushes itself; an ordinary one
     // tips him over along the shot.

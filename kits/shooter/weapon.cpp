@@ -36,7 +36,12 @@ const char* weaponKindName(WeaponKind kind) {
     return "Weapon";
 }
 
-Weapon::Weapon() : bulletLayers(layers::shots), rng_(0x5eed) {}
+Weapon::Weapon() : bulletLayers(layers::shots) {}
+
+void Weapon::created() {
+    // Spread and kick from the battle's seed: each gun its own, the same on a replay.
+    rng_.seed(engine().random().next("weapon"));
+}
 
 WeaponManager* Weapon::manager() const {
     return object().getComponentInParent<WeaponManager>();

@@ -101,6 +101,7 @@ public:
     // Whether that ray's first hit carries one of the hit tags.
     bool automaticFireSeesTarget();
 
+    void created() override;
     void enabled() override;
     void disabled() override;
     void update() override;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "apps/ridgeline/playtest_command.h"
 #include "build_config.h"
@@ -52,6 +53,24 @@ TEST_F(ReplayTest, ReplayedBattleEndsBitForBitAsRecorded) {
     input.axes.push_back({"Vertical", "tester", -1.0f});
     const auto diverged = ridgeline::replayBattle(changed, dir / "changed");
     EXPECT_NE(diverged.state, played.state);
+}
+
+// Every chance in the battle comes from the one recorded seed: another seed is another
+// fight, and each replays exactly from its own.
+TEST_F(ReplayTest, AnotherSeedFightsAnotherBattleThatAlsoReplaysExactly) {
+    struct Run {
+        unsigned seed;
+        Replay recorded;
+        ridgeline::BattleEnd played;
+    };
+    std::vector<Run> runs = {{4242u, {}, {}}, {977u, {}, {}}};
+    for (auto& run : runs) {
+        const fs::path work = dir / std::to_string(run.seed);
+        run.played = ridgeline::playBattle(level, true, run.seed, seconds, work / "record", &run.recorded);
+        EXPECT_EQ(run.recorded.seed, run.seed);
+        EXPECT_EQ(ridgeline::replayBattle(run.recorded, work / "replay").state, run.played.state) << run.seed;
+    }
+    EXPECT_NE(runs[0].played.state, runs[1].played.state);
 }
 
 Replay smallReplay() {

@@ -74,7 +74,6 @@ struct SightScene {
         setAutoplay(s, true, skill);
         autoplay = parts.controller->object().getComponent<Autoplay>();
         autoplay->searchDelay = 1e6f;
-        autoplay->seed(7u);
     }
     EnemyAttack& attack() { return *soldier->object().getComponent<EnemyAttack>(); }
     bool sees() { return autoplay->target() == &soldier->object() && autoplay->targetVisible(); }

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -301,4 +303,27 @@ TEST(SoldierBody, CarriesTheModelOfHisWeaponAndFiresFromItsBore) {
     const float sniper = muzzleReach(WeaponKind::SniperRifle);
     EXPECT_LT(smg, rifle);
     EXPECT_LT(rifle, sniper);
+}
+
+// Two runs of a level are the same fight only if nothing a soldier does hangs on where the
+// heap put him: a far soldier's poses are staggered over frames, and his hit boxes go with
+// them. Several soldiers alive at once sit at different addresses; they must move alike.
+TEST(SoldierBody, MovesTheSameWhereverHeLivesInMemory) {
+    std::vector<std::unique_ptr<engine::testing::World>> worlds;
+    std::vector<std::vector<Vec3>> poses;
+    for (int i = 0; i < 4; ++i) {
+        auto& world = *worlds.emplace_back(std::make_unique<engine::testing::World>());
+        auto& field =
+            engine::testing::heightFieldGround(world.scene(), 21, 40.0f, [](float, float) { return 0.0f; });
+        field.object().setLayer(layers::ground);
+        SoldierAnimator& a = puppet(world.scene(), {0.0f, 0.0f, -10.0f});
+        world.advance(0.5);
+        a.aiming = true;
+        world.advance(0.1);
+        std::vector<Vec3>& pose = poses.emplace_back();
+        for (auto& part : a.object().getComponent<EnemyDamageReceiver>()->pelvisBody)
+            if (engine::Object* o = part.get()) pose.push_back(o->worldPosition());
+    }
+    ASSERT_FALSE(poses[0].empty());
+    for (std::size_t i = 1; i < poses.size(); ++i) EXPECT_EQ(poses[i], poses[0]) << "world " << i;
 }
