@@ -46,16 +46,18 @@ constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
                                               {40, 0.47f},
                                               {45, 0.45f},
                                               {50, 0.41f},
-                                              {55, 0.30f},
-                                              {60, 0.30f}}};
-// How fast that chance falls off per metre. Late soldiers are deadly close by and poor at
-// range: a player who keeps them off wins, one who lets them in is overrun.
-constexpr std::array<Point, 3> falloffCurve{{{1, 0.008f}, {50, 0.008f}, {60, 0.014f}}};
+                                              {55, 0.32f},
+                                              {60, 0.32f}}};
+// How fast that chance falls off per metre. The first fights are over before their few
+// soldiers get many rounds off, so those few carry across the field. Late soldiers are
+// deadly close by and poor at range: a player who keeps them off wins, one who lets them
+// in is overrun.
+constexpr std::array<Point, 4> falloffCurve{{{1, 0.003f}, {8, 0.008f}, {50, 0.008f}, {60, 0.014f}}};
 // Seconds from noticing the player to the first shot.
 constexpr std::array<Point, 3> reactionCurve{{{1, 0.35f}, {30, 0.5f}, {60, 0.5f}}};
-// Pause between bursts, shortest and longest.
-constexpr std::array<Point, 4> pauseMinCurve{{{1, 0.6f}, {30, 0.9f}, {50, 0.9f}, {60, 0.5f}}};
-constexpr std::array<Point, 4> pauseMaxCurve{{{1, 1.2f}, {30, 1.6f}, {50, 1.6f}, {60, 1.0f}}};
+// Pause between bursts, shortest and longest: short in the first fights for the same reason.
+constexpr std::array<Point, 5> pauseMinCurve{{{1, 0.35f}, {8, 0.65f}, {30, 0.9f}, {50, 0.9f}, {60, 0.5f}}};
+constexpr std::array<Point, 5> pauseMaxCurve{{{1, 0.8f}, {8, 1.3f}, {30, 1.6f}, {50, 1.6f}, {60, 1.0f}}};
 // How soon they press on and go round the player's side.
 constexpr std::array<Point, 4> aggressionCurve{{{1, 0.35f}, {30, 0.55f}, {50, 0.75f}, {60, 1.0f}}};
 
@@ -91,7 +93,7 @@ void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, 
     if (ai) {
         ai->reactionTime = along(reactionCurve, at);
         ai->aggression = along(aggressionCurve, at);
-        ai->viewDistance = night ? 45.0f : 65.0f;
+        ai->viewDistance = night ? 55.0f : 65.0f;
         ai->attackRange = 55.0f;
     }
     if (weapon == "smg") {

@@ -87,20 +87,23 @@ DESIGN = {
 
 
 # A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
-# or easier (more) than its neighbours in the playtest (docs/playtest.md).
+# or easier (more) than its neighbours in the playtest (docs/playtest.md). Fitted to the
+# mean of several seeds' playtests, never to one seed's runs: a trim that only answers one
+# set of draws turns the next seed's curve into a saw.
 ACCURACY_SHIFT = {
-    3: 0.07, 6: 0.08, 8: 0.18, 9: 0.24, 10: -0.25, 11: 0.10, 12: 0.15, 13: 0.05, 14: 0.10,
-    16: 0.13, 17: 0.02, 18: -0.06, 19: -0.12, 21: 0.13, 22: -0.12, 23: -0.02, 24: 0.03,
-    26: 0.25, 27: 0.01, 28: 0.06, 29: 0.31, 30: -0.06, 31: 0.30, 32: -0.09, 33: -0.02,
-    34: 0.06, 35: 0.28, 36: 0.05, 37: -0.23, 38: 0.01, 39: -0.02, 40: 0.10, 41: 0.03,
-    42: 0.14, 43: 0.04, 44: -0.07, 45: -0.12, 46: -0.13, 47: -0.08, 48: -0.03, 49: -0.02,
-    50: 0.03, 51: -0.11, 52: 0.01, 53: -0.10, 54: -0.14, 55: -0.02, 56: 0.08, 58: -0.17,
-    59: -0.08, 60: -0.12,
+    3: 0.07, 5: -0.03, 6: -0.02, 7: 0.08, 8: 0.01, 9: 0.35, 10: 0.34, 11: 0.26, 12: 0.30,
+    13: 0.15, 14: 0.19, 15: 0.19, 16: 0.09, 17: 0.13, 18: -0.04, 19: -0.07, 20: 0.15, 21: 0.31,
+    22: 0.14, 23: -0.06, 24: 0.25, 25: 0.24, 26: 0.31, 27: 0.08, 28: -0.05, 29: 0.29, 30: 0.04,
+    31: 0.35, 32: 0.04, 33: 0.11, 34: 0.14, 35: 0.08, 36: 0.06, 37: -0.15, 38: 0.07, 39: 0.08,
+    40: 0.15, 41: 0.13, 42: 0.20, 43: 0.11, 44: 0.01, 45: -0.03, 46: -0.09, 47: -0.07,
+    48: -0.07, 49: -0.02, 50: -0.02, 51: -0.07, 52: -0.04, 53: -0.11, 54: -0.02, 55: -0.02,
+    56: 0.09, 58: -0.14, 59: -0.08, 60: -0.12,
 }
 
 
-# Levels whose soldiers, all in sight at the start, fell in under 20 s.
-HIDDEN = {6, 7, 8, 9, 11, 12, 13, 18, 20, 22, 26, 27, 29}
+# Levels whose soldiers, all in sight at the start, fell in under 20 s. Not the levels whose
+# hidden men then never got a shot in (7, 9, 12, 22, 29): there all stand in the open.
+HIDDEN = {6, 8, 11, 13, 18, 20, 26, 27}
 
 # Levels whose standing soldiers fell too soon all the same: fewer of them, and the rest
 # come on in waves from the flanks, which have the ground to cross.
@@ -134,7 +137,7 @@ def wave_delay(level):
     if level < 4:
         return 0.0  # the first two fights are a lesson in firing back, and short by design
     count = enemy_count(level)
-    return 9.0 if count <= 5 else 6.0 if count <= 8 else 0.0
+    return 9.0 if count <= 5 else 6.0 if count <= 11 else 0.0
 
 
 def standing_count(level):
