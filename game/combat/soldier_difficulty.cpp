@@ -93,7 +93,10 @@ void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, 
     if (ai) {
         ai->reactionTime = along(reactionCurve, at);
         ai->aggression = along(aggressionCurve, at);
-        ai->viewDistance = night ? 55.0f : 65.0f;
+        // They see as far by night as by day: a player picks out their muzzle flashes and
+        // the men under the street lamps, and a night fight they could not see into was won
+        // without a shot fired back.
+        ai->viewDistance = 65.0f;
         ai->attackRange = 55.0f;
     }
     if (weapon == "smg") {
