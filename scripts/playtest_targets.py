@@ -119,9 +119,11 @@ def report(test):
              ", ".join("%d-%d %+.1f" % (f, f + 4, d) for f, d in back) or "none"))
 
     # No level more than 20 points off its neighbours' mean (the ends have one neighbour).
+    # Level 1 is a deer hunt: no one fires on it, so it is no fight's neighbour.
+    fights = [l for l in levels if l >= FIRST_FIGHT]
     off = []
-    for i, l in enumerate(levels):
-        neighbours = [levels[j] for j in (i - 1, i + 1) if 0 <= j < len(levels)]
+    for i, l in enumerate(fights):
+        neighbours = [fights[j] for j in (i - 1, i + 1) if 0 <= j < len(fights)]
         if not neighbours:
             continue
         d = level_health(test, l) - mean([level_health(test, n) for n in neighbours])

@@ -46,7 +46,7 @@ constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
                                               {40, 0.47f},
                                               {45, 0.45f},
                                               {50, 0.41f},
-                                              {55, 0.32f},
+                                              {55, 0.34f},
                                               {60, 0.32f}}};
 // How fast that chance falls off per metre. The first fights are over before their few
 // soldiers get many rounds off, so those few carry across the field. Late soldiers are
@@ -54,7 +54,7 @@ constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
 // in is overrun.
 constexpr std::array<Point, 4> falloffCurve{{{1, 0.003f}, {8, 0.008f}, {50, 0.008f}, {60, 0.014f}}};
 // Seconds from noticing the player to the first shot.
-constexpr std::array<Point, 3> reactionCurve{{{1, 0.35f}, {30, 0.5f}, {60, 0.5f}}};
+constexpr std::array<Point, 4> reactionCurve{{{1, 0.15f}, {12, 0.2f}, {30, 0.5f}, {60, 0.5f}}};
 // Pause between bursts, shortest and longest: short in the first fights for the same reason.
 constexpr std::array<Point, 5> pauseMinCurve{{{1, 0.35f}, {8, 0.65f}, {30, 0.9f}, {50, 0.9f}, {60, 0.5f}}};
 constexpr std::array<Point, 5> pauseMaxCurve{{{1, 0.8f}, {8, 1.3f}, {30, 1.6f}, {50, 1.6f}, {60, 1.0f}}};
