@@ -30,12 +30,9 @@ struct Nearest : btTriangleRaycastCallback {
     }
 };
 
-}  // namespace
-
-// The closed-form walk must find exactly the triangles Bullet builds from the grid: same
-// diagonal, same heights, same frame, for rays steep and grazing, inside and from outside.
-TEST(HeightFieldCollider, ClosedFormRayMatchesBulletsTriangles) {
-    engine::testing::World world;
+// A 9 x 7 field over 24 x 15 m: waves of `wave` metres, and steps of up to four `step`s
+// between neighbouring samples.
+HeightFieldCollider& bumpyField(engine::testing::World& world, float wave, float step) {
     Object& ground = world.scene().createObject("Ground");
     auto& field = ground.addComponent<HeightFieldCollider>();
     field.columns = 9;
@@ -43,10 +40,19 @@ TEST(HeightFieldCollider, ClosedFormRayMatchesBulletsTriangles) {
     field.size = {24.0f, 15.0f};
     for (int r = 0; r < field.rows; ++r)
         for (int c = 0; c < field.columns; ++c)
-            field.heights.push_back(2.0f * std::sin(static_cast<float>(c) * 1.3f) *
+            field.heights.push_back(wave * std::sin(static_cast<float>(c) * 1.3f) *
                                         std::cos(static_cast<float>(r) * 0.9f) +
-                                    0.3f * static_cast<float>((c * 7 + r * 3) % 5));
-    auto shape = field.makeShape(Vec3(1.0f, 1.5f, 0.8f));
+                                    step * static_cast<float>((c * 7 + r * 3) % 5));
+    return field;
+}
+
+}  // namespace
+
+// The closed-form walk must find exactly the triangles Bullet builds from the grid: same
+// diagonal, same heights, same frame, for rays steep and grazing, inside and from outside.
+TEST(HeightFieldCollider, ClosedFormRayMatchesBulletsTriangles) {
+    engine::testing::World world;
+    auto shape = bumpyField(world, 2.0f, 0.3f).makeShape(Vec3(1.0f, 1.5f, 0.8f));
     ASSERT_TRUE(shape);
     auto* bullet = static_cast<btHeightfieldTerrainShape*>(shape.get());
 
@@ -100,16 +106,7 @@ struct Stopping : btCollisionWorld::ConvexResultCallback {
 // bumpy cells, on the field as it comes and moved and turned about the vertical.
 TEST(HeightFieldCollider, GroundBelowARisingCapsuleNeverStopsIt) {
     engine::testing::World world;
-    Object& ground = world.scene().createObject("Ground");
-    auto& field = ground.addComponent<HeightFieldCollider>();
-    field.columns = 9;
-    field.rows = 7;
-    field.size = {24.0f, 15.0f};
-    for (int r = 0; r < field.rows; ++r)
-        for (int c = 0; c < field.columns; ++c)
-            field.heights.push_back(1.5f * std::sin(static_cast<float>(c) * 1.3f) *
-                                    std::cos(static_cast<float>(r) * 0.9f));
-    auto shape = field.makeShape(Vec3(1.0f, 1.0f, 0.8f));
+    auto shape = bumpyField(world, 1.5f, 0.0f).makeShape(Vec3(1.0f, 1.0f, 0.8f));
     ASSERT_TRUE(shape);
     const float radius = 0.35f, core = 1.1f;
     btCapsuleShape capsule(radius, core);
