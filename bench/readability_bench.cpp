@@ -9,13 +9,18 @@
 // view once with him and once without (his shadow switched off for that pair, so it is not
 // taken for him); the background is the ring of pixels round his silhouette in the view
 // without him. --shots writes the 40 m view of each place for the screenshot sheet.
+// --triangles [LEVEL...] instead counts, headless, the triangles the battle gives the renderer
+// on each level (by default the densest and the largest), by kind of thing and quality level:
+// what level of detail and the quality levels have to keep small.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_list.h"
 #include "engine/testing/scratch_files.h"
 #include "engine/window/sdl_window.h"
 #include "game/data/level_data.h"
@@ -32,11 +38,13 @@
 #include "game/scenes/battle_environment.h"
 #include "game/scenes/battle_presentation.h"
 #include "game/scenes/soldier_uniforms.h"
+#include "kits/shooter/autoplay.h"
 #include "kits/shooter/builders.h"
 #include "kits/shooter/character_motor.h"
 #include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
+#include "services/quality/quality.h"
 
 namespace {
 
@@ -294,14 +302,140 @@ std::vector<Row> measurePlaces(const std::filesystem::path& data, const std::fil
     return rows;
 }
 
+// What a renderer's object is, by the names the battle's builders give it.
+const char* kindOf(const engine::Object& o) {
+    for (const engine::Object* a = &o; a; a = a->parent()) {
+        if (a->getComponent<shooter::EnemyDamageReceiver>()) return "soldiers";
+        const std::string& n = a->name();
+        if (n == "Buildings") return "buildings";
+        if (n == "Trees") return "trees";
+        if (n == "Cover") return "cover";
+        if (n == "Ground" || n == "OuterGround") return "ground";
+        if (n == "Tuft" || n == "Bush") return "grass and bushes";
+        if (n == "Stone") return "rocks";
+    }
+    return "other";
+}
+
+struct Count {
+    long long triangles = 0;
+    long long instances = 0;
+    int batches = 0;
+};
+
+// The main camera's opaque and transparent draws after a minute of fighting, as the renderer
+// gets them (level of detail by distance, frustum and layer culling applied).
+std::map<std::string, Count> countDrawn(engine::Engine& engine) {
+    std::map<std::string, Count> counts;
+    auto* scene = engine.scenes().current();
+    if (!scene) return counts;
+    std::map<const engine::render::Mesh*, const char*> kinds;
+    for (auto* r : scene->findAll<engine::render::MeshRenderer>())
+        for (const engine::render::Mesh* m = r->mesh.get(); m; m = m->lod.get())
+            kinds.emplace(m, kindOf(r->object()));
+    engine::render::RenderList list;
+    list.build(*scene, engine::Vec2(1280.0f, 720.0f));
+    const auto* main = engine::render::Camera::main(*scene);
+    for (int c = 0; c < list.cameraCount(); ++c) {
+        const auto& frame = list.cameras()[static_cast<std::size_t>(c)];
+        if (frame.camera != main) continue;
+        auto kind = [&](const engine::render::Mesh* m) {
+            const auto it = kinds.find(m);
+            return std::string(it == kinds.end() ? "other" : it->second);
+        };
+        for (const auto& b : frame.batches) {
+            Count& k = counts[kind(b.mesh)];
+            k.triangles += static_cast<long long>(b.mesh->triangleCount()) * b.count;
+            k.instances += b.count;
+            ++k.batches;
+        }
+        for (const auto& t : frame.transparent) {
+            Count& k = counts[kind(t.mesh)];
+            k.triangles += static_cast<long long>(t.mesh->triangleCount());
+            ++k.instances;
+            ++k.batches;
+        }
+    }
+    return counts;
+}
+
+int countTriangles(const std::filesystem::path& data, std::vector<int> levels) {
+    const auto& campaign = ridgeline::level_data::campaign();
+    if (levels.empty()) {
+        // The densest scenery and the most soldiers.
+        int densest = 1, largest = 1;
+        std::size_t most = 0;
+        for (const auto& l : campaign.levels) {
+            const auto* env = campaign.environment(l.environment);
+            if (!env) continue;
+            const std::size_t n = env->buildings.size() * 6 + env->cover.size() + env->trees.size() * 2 +
+                                  static_cast<std::size_t>(l.killable());
+            if (n > most) most = n, densest = l.number;
+            if (l.killable() > campaign.level(largest)->killable()) largest = l.number;
+        }
+        levels = {densest, largest};
+    }
+    engine::Engine engine(std::make_unique<engine::HeadlessPlatform>("ridgeline", data), nullptr);
+    ridgeline::GameOptions options;
+    options.adLoadDelay = -1.0;
+    ridgeline::installGame(engine, options);
+    engine.settings().setInt("Sound", 0);
+    auto* chooser = engine.services().get<services::quality::QualityChooser>();
+    std::printf("triangles drawn by the main camera after 2 s of fighting, headless at 1280x720\n");
+    for (int level : levels) {
+        const auto* l = campaign.level(level);
+        if (!l) {
+            std::printf("  no level %d: the campaign has %zu\n", level, campaign.levels.size());
+            continue;
+        }
+        for (int q = services::quality::highestLevel(); q >= 0; --q) {
+            engine.settings().setInt("LevelCount", level);
+            engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
+            if (chooser) chooser->setLevelManually(q, engine.quality());
+            for (int i = 0; i < 20; ++i) engine.frame(frameTime);
+            if (auto* scene = engine.scenes().current()) shooter::setAutoplay(*scene, true);
+            for (int i = 0; i < 60; ++i) engine.frame(frameTime);
+            const std::string name = "level " + std::to_string(level) + " " +
+                                     services::quality::qualityLevels()[static_cast<std::size_t>(q)].name;
+            long long total = 0, draws = 0;
+            for (const auto& [kind, c] : countDrawn(engine)) {
+                std::printf("  %s %s triangles: %lld (%lld drawn in %d batches)\n", name.c_str(),
+                            kind.c_str(), c.triangles, c.instances, c.batches);
+                total += c.triangles;
+                draws += c.batches;
+            }
+            if (q == services::quality::highestLevel())
+                if (auto* scene = engine.scenes().current()) {
+                    const auto soldiers = scene->findAll<shooter::EnemyDamageReceiver>();
+                    std::vector<engine::render::MeshRenderer*> parts;
+                    if (!soldiers.empty()) soldiers.front()->object().getComponentsInChildren(parts, false);
+                    for (float d : {10.0f, 30.0f, 80.0f}) {
+                        std::size_t n = 0;
+                        for (auto* r : parts) n += r->mesh ? r->mesh->forDistance(d)->triangleCount() : 0;
+                        std::printf("  level %d one soldier at %.0f m triangles: %zu\n", level, d, n);
+                    }
+                }
+            std::printf("  %s triangles: %lld\n", name.c_str(), total);
+            std::printf("  %s batches: %lld\n", name.c_str(), draws);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path shots;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
-    if (!shots.empty()) std::filesystem::create_directories(shots);
     const DataDirectory data;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--triangles") == 0) {
+            std::vector<int> levels;
+            for (int j = i + 1; j < argc && std::atoi(argv[j]) > 0; ++j) levels.push_back(std::atoi(argv[j]));
+            return countTriangles(data.path, levels);
+        }
+    if (!shots.empty()) std::filesystem::create_directories(shots);
     const auto t0 = Clock::now();
     struct Screen {
         int w, h;

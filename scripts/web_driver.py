@@ -11,7 +11,8 @@ and takes screenshots.
   scripts/web_driver.py suite OUT_DIR     the browser tests (scripts/test --web runs this)
   scripts/web_driver.py script PATH       one end-to-end script in the browser
   scripts/web_driver.py measure OUT_DIR   download size, time to the first menu frame and
-                                          level 54's frame time (with the desktop's beside)
+                                          level 54's frame time (with the desktop's beside:
+                                          --desktop build-release/ridgeline by default)
 """
 import argparse
 import base64
@@ -19,6 +20,7 @@ import functools
 import gzip
 import http.server
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -32,7 +34,11 @@ ROOT = Path(__file__).resolve().parent.parent
 PAGE = ROOT / "build-web" / "game" / "page"
 PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
          "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 DESKTOP = {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False}
+# The page draws at most this many pixels per CSS pixel (web/library.js).
+PIXEL_RATIO_CAP = 2
 
 
 class Failure(Exception):
@@ -89,7 +95,7 @@ class Server:
 class Browser:
     """One headless Chromium with its own profile directory, spoken to over pipes."""
 
-    def __init__(self, chromium=None):
+    def __init__(self, chromium=None, autoplay=True):
         self.profile = tempfile.mkdtemp(prefix="ridgeline-chromium-")
         to_chrome_r, self.to_chrome = os.pipe()
         self.from_chrome, from_chrome_w = os.pipe()
@@ -104,7 +110,11 @@ class Browser:
         args = [exe, "--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--ignore-gpu-blocklist", "--remote-debugging-pipe", f"--user-data-dir={self.profile}",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio", "about:blank"]
+                "--mute-audio"]
+        # Sound without a gesture, unless a check is about the gesture that starts it.
+        if autoplay:
+            args.append("--autoplay-policy=no-user-gesture-required")
+        args.append("about:blank")
         self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=plumb,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_chrome_r)
@@ -248,6 +258,19 @@ class Page:
         size = self.eval("[innerWidth, innerHeight]")
         return fx * size[0], fy * size[1]
 
+    def position_of(self, name):
+        """A named object's world position (x, y, z)."""
+        answer = self.eval(f"Module.ccall('ridgeline_object_position', 'string', ['string'], [{json.dumps(name)}])")
+        if not answer:
+            raise Failure(f"no object '{name}' in the scene")
+        return tuple(float(v) for v in answer.split())
+
+    def touches(self, kind, points):
+        """One touch event with every finger that is down: points are (id, x, y)."""
+        self.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": ident, "radiusX": 8, "radiusY": 8, "force": 1}
+                               for ident, x, y in points])
+
     def touch_point(self, x, y, hold=0.15, ident=1):
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": ident}])
         time.sleep(hold)
@@ -302,13 +325,22 @@ def suite(args):
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     results = []
+    # Checks that have nothing to check in a build without a dependency, and why.
+    skippable = {"soldiers walk the navigation mesh":
+                 "the page was built without navigation (the archive served no Recast/Detour source)"}
 
     def check(name, fn):
+        if args.only and not any(word in name for word in args.only):
+            return
         start = time.monotonic()
         try:
-            detail = fn() or ""
-            results.append((name, True, detail))
-            print(f"web: PASS {name} ({time.monotonic() - start:.0f} s) {detail}", flush=True)
+            detail = fn()
+            if detail is None and name in skippable:
+                results.append((name, None, ""))
+                print(f"web: SKIP {name}: {skippable[name]}", flush=True)
+                return
+            results.append((name, True, detail or ""))
+            print(f"web: PASS {name} ({time.monotonic() - start:.0f} s) {detail or ''}", flush=True)
         except Failure as e:
             results.append((name, False, str(e)))
             print(f"web: FAIL {name}: {e}", flush=True)
@@ -381,6 +413,142 @@ def suite(args):
 
         check("a touch on FIRE fires on the phone", fire)
 
+        def navigation():
+            # Built without Recast/Detour (the archive served neither version): nothing to check.
+            if not navigation_built():
+                return None
+            passed, output, page = run_script(browser, server, "battle_navigation.script")
+            if not passed:
+                raise Failure(output)
+            # Soldiers take a path once they move: some do within a few seconds of the start.
+            answer = page.wait_for("(() => { const a = Module.ccall('ridgeline_navigation', 'string', [], []);"
+                                   " const f = a.split(' '); return f[0] === 'ready' && +f[3] > 0 ? a : null; })()",
+                                   60, "a soldier walking a path on the navigation mesh")
+            log = page.console(last=100000)
+            page.close()
+            _, polygons, soldiers, on_path, corners = answer.split()
+            if "navigation:" not in log or " 0 polygons" in log:
+                raise Failure(f"the battle logged no navigation mesh:\n{log}")
+            return f"{polygons} polygons; {on_path} of {soldiers} soldiers on a path (up to {corners} corners)"
+
+        check("soldiers walk the navigation mesh", navigation)
+
+        def multi_touch():
+            passed, output, page = run_script(browser, server, "touch_battle.script", viewport=PHONE)
+            if not passed:
+                raise Failure(output)
+            stick = page.centre_of("MoveStick")
+            fire = page.centre_of("TouchFire1")
+            width, height = page.eval("[innerWidth, innerHeight]")
+            # The look pad is the right half, under the buttons: a finger well clear of them.
+            look = (width * 0.62, height * 0.3)
+            before = (page.position_of("Player"), number_field(page, "LookControl.yaw"), ammo(page))
+            fingers = {1: stick, 2: look, 3: fire}
+            page.touches("touchStart", [(i, x, y) for i, (x, y) in fingers.items()])
+            # About a second: the stick pushed forward, the look finger dragged right, FIRE held.
+            for step in range(1, 21):
+                fingers[1] = (stick[0], stick[1] - min(step, 5) * 14)
+                fingers[2] = (look[0] + step * 6, look[1])
+                page.touches("touchMove", [(i, x, y) for i, (x, y) in fingers.items()])
+                time.sleep(0.05)
+            page.touches("touchEnd", [])
+            time.sleep(0.2)
+            after = (page.position_of("Player"), number_field(page, "LookControl.yaw"), ammo(page))
+            page.screenshot(out / "battle-phone-multitouch.png")
+            page.close()
+            moved = math.dist((before[0][0], before[0][2]), (after[0][0], after[0][2]))
+            turned = abs((after[1] - before[1] + 180) % 360 - 180)
+            fired = before[2] - after[2]
+            summary = f"moved {moved:.2f} m, turned {turned:.1f} degrees, fired {fired} rounds"
+            if moved < 0.5 or turned < 5 or fired < 1:
+                raise Failure("three fingers at once did not all act: " + summary)
+            return summary
+
+        check("move, look and fire at once on the phone", multi_touch)
+
+        def portrait():
+            page, _, _ = reach_menu(browser, server, out, PORTRAIT, "portrait-phone")
+            shown = page.eval("getComputedStyle(document.getElementById('turn')).display")
+            page.call("Emulation.setDeviceMetricsOverride", **PHONE)
+            time.sleep(0.5)
+            turned = page.eval("getComputedStyle(document.getElementById('turn')).display")
+            page.close()
+            if shown != "flex" or turned != "none":
+                raise Failure(f"the turn prompt shows as '{shown}' upright and '{turned}' sideways")
+            return f"{out}/portrait-phone.png"
+
+        check("a phone held upright is asked to turn", portrait)
+
+        def fullscreen():
+            # (what the browser does with the request, the answer the page must record)
+            cases = [("grants it", "granted"), ("refuses it", "refused: refused by the test")]
+            seen = []
+            for how, expect in cases:
+                page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone-fullscreen")
+                if expect.startswith("refused"):
+                    page.eval("Element.prototype.requestFullscreen = function() {"
+                              " return Promise.reject(new Error('refused by the test')); }; true")
+                asked_before = page.eval("window.ridgeline.fullscreen")
+                # The first tap is also a tap on the menu: it must still press Play.
+                x, y = page.centre_of("Button PLAY")
+                page.touch_point(x, y)
+                answer = page.wait_for("window.ridgeline.fullscreen !== 'asked' && window.ridgeline.fullscreen",
+                                       10, "the answer to the full-screen request")
+                time.sleep(0.5)
+                pressed = page.execute("expect active MainMenuUI.LevelPanel true")
+                # A second tap asks no more.
+                page.touch_point(10, 10)
+                again = page.eval("window.ridgeline.fullscreen")
+                failed = page.eval("window.ridgeline.failed")
+                page.close()
+                if asked_before != "" or answer != expect or again != answer or failed:
+                    raise Failure(f"full screen when the browser {how}: before the tap '{asked_before}', after "
+                                  f"'{answer}' (expected '{expect}'), then '{again}'; page failure {failed!r}")
+                if pressed:
+                    raise Failure(f"when the browser {how}, the first tap did not press PLAY: {pressed}")
+                seen.append(f"{how}: {answer}")
+            return "; ".join(seen)
+
+        check("the first tap asks for full screen", fullscreen)
+
+        def pixel_ratio():
+            # (device pixel ratio, address option, the backing store's expected ratio)
+            cases = [(3, "", PIXEL_RATIO_CAP), (1.5, "", 1.5), (3, "dpr=1", 1)]
+            seen = []
+            for ratio, option, expect in cases:
+                viewport = dict(PHONE, deviceScaleFactor=ratio)
+                page = Page(browser, viewport)
+                page.goto(server.url(option))
+                page.wait_for("window.ridgeline && window.ridgeline.firstSceneAt.Menu", 120, "the main menu")
+                w, h, cw, ch = page.eval("[innerWidth, innerHeight, Module.canvas.width, Module.canvas.height]")
+                page.close()
+                seen.append(f"{cw}x{ch} at {ratio}{' ' + option if option else ''}")
+                if abs(cw - round(w * expect)) > 1 or abs(ch - round(h * expect)) > 1:
+                    raise Failure(f"a {w}x{h} view at a pixel ratio of {ratio} {option}: canvas {cw}x{ch}, "
+                                  f"expected {round(w * expect)}x{round(h * expect)}")
+            return "; ".join(seen)
+
+        check("the pixel ratio is capped", pixel_ratio)
+
+        def sound_after_tap():
+            # A browser of its own that keeps its autoplay rule: no sound before a gesture.
+            strict = Browser(autoplay=False)
+            try:
+                page, _, _ = reach_menu(strict, server, out, PHONE, "menu-phone-sound")
+                audio = ("(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'")
+                before = page.eval(audio)
+                page.touch_point(10, 10)
+                after = page.wait_for(f"({audio}) === 'running' && 'running'", 10,
+                                      "the sound device running after the first tap")
+                page.close()
+            finally:
+                strict.close()
+            if before == "running":
+                raise Failure("sound was running before any gesture: the autoplay rule was not in force")
+            return f"before the tap: {before}; after it: {after}"
+
+        check("sound starts on the first tap", sound_after_tap)
+
         def shots():
             page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone")
             page.close()
@@ -395,9 +563,17 @@ def suite(args):
     finally:
         browser.close()
         server.close()
-    failed = [r for r in results if not r[1]]
-    print(f"web: {len(results) - len(failed)} of {len(results)} passed; screenshots in {out}")
+    failed = [r for r in results if r[1] is False]
+    skipped = [r for r in results if r[1] is None]
+    print(f"web: {len(results) - len(failed) - len(skipped)} passed, {len(failed)} failed, "
+          f"{len(skipped)} skipped; screenshots in {out}")
     return 1 if failed else 0
+
+
+def navigation_built():
+    """Whether scripts/web found Recast/Detour for this build (build-web/deps.cmake says)."""
+    deps = ROOT / "build-web" / "deps.cmake"
+    return deps.is_file() and "RIDGELINE_WEB_NAVIGATION ON" in deps.read_text()
 
 
 def number_field(page, path):
@@ -450,9 +626,12 @@ def measure(args):
         loads = []
         for i in range(args.loads):
             page, at, _ = reach_menu(browser, server, out, name=f"measure-menu-{i}")
-            loads.append(at / 1000)
+            # The splash is the first frame the game draws; it holds two seconds by design.
+            splash = page.eval("window.ridgeline.firstSceneAt.Splash || 0")
+            loads.append((splash / 1000, at / 1000))
             page.close()
-        print("load: navigation -> first menu frame: " + ", ".join(f"{t:.2f} s" for t in loads))
+        print("load: navigation -> first frame (the splash): " + ", ".join(f"{s:.2f} s" for s, _ in loads))
+        print("load: navigation -> first menu frame: " + ", ".join(f"{t:.2f} s" for _, t in loads))
         passed, output, page = run_script(browser, server, "level54.script")
         if not passed:
             raise Failure(output)
@@ -468,7 +647,35 @@ def measure(args):
     finally:
         browser.close()
         server.close()
+    desktop = desktop_frame_ms(args.desktop)
+    if desktop:
+        print(f"level 54: desktop frame mean: {desktop:.1f} ms, 1280x720, llvmpipe ({args.desktop}); "
+              f"the browser takes {mean / desktop:.1f}x as long")
     return 0
+
+
+def desktop_frame_ms(binary, frames=300):
+    """Level 54's frame on the desktop build in a real window (Xvfb, Mesa's llvmpipe): the wall
+    time of a run of 60 + FRAMES frames less that of a run of 60, over FRAMES, so that start-up
+    and loading drop out."""
+    exe = Path(binary)
+    if not exe.is_file() or not shutil.which("xvfb-run"):
+        print(f"level 54: no desktop figure: {exe} or xvfb-run is missing")
+        return None
+    prelude = (ROOT / "tests" / "web" / "level54.script").read_text()
+    walls = []
+    with tempfile.TemporaryDirectory(prefix="ridgeline-measure-") as tmp:
+        for n in (60, 60 + frames):
+            script = Path(tmp) / f"level54_{n}.script"
+            script.write_text(prelude + f"frames {n}\n")
+            start = time.monotonic()
+            run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(exe), "--script", str(script)],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                 env=dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1"))
+            walls.append(time.monotonic() - start)
+            if run.returncode != 0:
+                raise Failure(f"the desktop run of level 54 failed:\n{run.stdout[-2000:]}")
+    return (walls[1] - walls[0]) * 1000 / frames
 
 
 def main():
@@ -480,6 +687,7 @@ def main():
         "menu/level_one.script", "battle/level_one_victory.script",
         # The desktop's stamps (its own e2e scripts and culture tests expect the same texts).
         "stamps_de_DE.script", "stamps_en_US.script", "stamps_ja_JP.script"])
+    s.add_argument("--only", nargs="*", help="run only the checks whose names hold one of these words")
     o = sub.add_parser("script")
     o.add_argument("path", help="relative to tests/e2e or tests/web")
     o.add_argument("--phone", action="store_true")
@@ -488,6 +696,8 @@ def main():
     m.add_argument("out")
     m.add_argument("--loads", type=int, default=3)
     m.add_argument("--seconds", type=int, default=10, help="how long level 54 is timed")
+    m.add_argument("--desktop", default=str(ROOT / "build-release" / "ridgeline"),
+                   help="the desktop build timed beside the page (default build-release/ridgeline)")
     args = p.parse_args()
     if not (PAGE / "index.html").is_file():
         print(f"web: no page at {PAGE}: run scripts/web --build-only first", file=sys.stderr)

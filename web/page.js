@@ -19,6 +19,8 @@
   var state = window.ridgeline = {
     scene: '', scenes: [], firstSceneAt: {}, script: null, failed: null,
     storage: 'pending', syncs: 0, lastSync: 0,
+    // '' until the first tap ends; then asked, granted, refused: WHY or unsupported.
+    fullscreen: '',
   };
   Module['ridgelineSceneShown'] = function(name) {
     state.scene = name;
@@ -149,20 +151,36 @@
     }
   });
 
-  // Browsers allow sound, full screen and pointer lock only from a touch, click or key.
+  // Browsers allow sound, full screen and pointer lock only from a touch, click or key, and
+  // of a touch only its end counts: a request made as the finger lands is refused.
   function gesture(e) {
     Module['ridgelineUserGesture'] = true;
-    if (e.type === 'touchstart' && !state.askedFullscreen && params.get('fullscreen') !== '0') {
-      state.askedFullscreen = true;
+    // The sound device opens on the frame after the first touch, too late for that touch's
+    // own start: its end wakes it, so that the first tap already plays.
+    if (e.type !== 'touchstart') {
+      var sdl = Module['SDL2'];
+      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+    }
+    if (e.type === 'touchend' && !state.fullscreen && params.get('fullscreen') !== '0') {
+      // Asked once: a browser that refuses (an embedded view, a desktop's headless run) is
+      // not asked again on every touch, and the touch still goes to the game.
       var el = document.documentElement;
-      if (el.requestFullscreen && !document.fullscreenElement) {
-        el.requestFullscreen({navigationUI: 'hide'}).then(function() {
-          if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-        }).catch(function() {});
-      }
+      if (!el.requestFullscreen) { state.fullscreen = 'unsupported'; return; }
+      if (document.fullscreenElement) { state.fullscreen = 'granted'; return; }
+      state.fullscreen = 'asked';
+      var asked;
+      try { asked = el.requestFullscreen({navigationUI: 'hide'}); } catch (err) { asked = Promise.reject(err); }
+      Promise.resolve(asked).then(function() {
+        state.fullscreen = 'granted';
+        // Phones lock to landscape only in full screen; a refusal keeps the turn prompt.
+        if (screen.orientation && screen.orientation.lock)
+          return screen.orientation.lock('landscape').catch(function() {});
+      }, function(err) {
+        state.fullscreen = 'refused: ' + ((err && err.message) || err);
+      });
     }
   }
-  ['touchstart', 'pointerdown', 'mousedown', 'keydown'].forEach(function(type) {
+  ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'].forEach(function(type) {
     window.addEventListener(type, gesture, {capture: true, passive: true});
   });
   if ('serviceWorker' in navigator && location.protocol !== 'file:' && params.get('sw') !== '0') {

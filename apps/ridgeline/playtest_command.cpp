@@ -128,10 +128,11 @@ std::string endState(engine::Engine& engine) {
 
 constexpr const char* catalogueName = "Weapons.xml";
 
-// One battle: autoplay's when `play` is empty, else the replay's frames.
+// One battle: autoplay's when `play` is empty, else the replay's frames. Autoplay's frames
+// take `frameTimes` in turn when given, else the battle's own frame time.
 Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill skill, double seconds,
               const fs::path& dir, engine::automation::Replay* record, const engine::automation::Replay* play,
-              std::string* state) {
+              BattleEnd* end, const std::vector<double>* frameTimes = nullptr) {
     namespace replay = engine::automation;
     Row row;
     row.level = level;
@@ -171,6 +172,9 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
     s.setString(keys::persistent, dir.string());
     // The one seeding point: soldiers, weapons and autoplay all draw from streams of it.
     engine.random().setSeed(play ? play->seed : seed);
+    // The player's own hand on the screen: presses START once a cut scene offers it.
+    engine::ui::EventSystem ui(engine);
+    engine.addInputHandler(&ui);
     std::unique_ptr<replay::ReplayRecorder> recorder;
     std::unique_ptr<replay::ReplayPlayer> player;
     const int battleScene = engine.scenes().indexOf("Battle");
@@ -185,20 +189,22 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
         header.wallClockMs = engine.wallClock().now().time_since_epoch().count();
         header.settings = replay::settingsSnapshot(s);
         header.files = {{catalogueName, engine::readRegularFile(dir / catalogueName, 1u << 20)}};
-        recorder = std::make_unique<replay::ReplayRecorder>(engine, std::move(header));
+        // As the game's own --replay must set the run up: no advertisements, no touch screen.
+        header.options = {{"ad-delay", "-1"}, {"touch", "0"}, {"touch-screen", "0"}};
+        recorder = std::make_unique<replay::ReplayRecorder>(engine, std::move(header), &ui);
     }
-    if (play) player = std::make_unique<replay::ReplayPlayer>(engine, *play);
+    if (play) player = std::make_unique<replay::ReplayPlayer>(engine, *play, &ui);
     engine.scenes().loadNow(battleScene);
-    // The player's own hand on the screen: presses START once a cut scene offers it.
-    engine::ui::EventSystem ui(engine);
-    engine.addInputHandler(&ui);
 
     int hits = 0;
     bool hooked = false;
     double t = 0.0;
+    std::size_t frame = 0;
     const int battle = engine.scenes().currentIndex();
     while ((player ? !player->done() : t < seconds) && engine.scenes().currentIndex() == battle) {
-        const double dt = player ? player->nextFrameTime() : frameTime;
+        const double dt = player                               ? player->nextFrameTime()
+                          : frameTimes && !frameTimes->empty() ? (*frameTimes)[frame++ % frameTimes->size()]
+                                                               : frameTime;
         if (player)
             player->step();
         else
@@ -246,7 +252,10 @@ Row runBattle(int level, bool campaign, unsigned seed, shooter::AutoplaySkill sk
                 row.roundsLeft = std::max(0, primary->ammoInMagazine) + std::max(0, primary->reserveAmmo);
     }
     row.hits = hits;
-    if (state) *state = endState(engine);
+    if (end) {
+        end->state = endState(engine);
+        if (player) end->divergence = player->divergence();
+    }
     if (recorder) *record = recorder->finish();
     return row;
 }
@@ -276,10 +285,10 @@ Row playOnce(const PlaytestOptions& o, int level, int run, const fs::path& work)
 }  // namespace
 
 BattleEnd playBattle(int level, bool campaignLoadout, unsigned seed, double seconds, const fs::path& work,
-                     engine::automation::Replay* record) {
+                     engine::automation::Replay* record, const std::vector<double>& frameTimes) {
     BattleEnd end;
     Row row = runBattle(level, campaignLoadout, seed, shooter::AutoplaySkill::average, seconds, work, record,
-                        nullptr, &end.state);
+                        nullptr, &end, &frameTimes);
     end.outcome = row.outcome;
     end.kills = row.kills;
     end.total = row.total;
@@ -297,7 +306,7 @@ BattleEnd replayBattle(const engine::automation::Replay& replay, const fs::path&
     }();
     // Autoplay does not play a replay: its recorded input does, so the skill is never asked.
     Row row = runBattle(level, false, replay.seed, shooter::AutoplaySkill::average, 0.0, work, nullptr,
-                        &replay, &end.state);
+                        &replay, &end);
     end.outcome = row.outcome;
     end.kills = row.kills;
     end.total = row.total;

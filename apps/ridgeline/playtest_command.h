@@ -31,12 +31,15 @@ struct BattleEnd {
     int kills = 0, total = 0;
     double time = 0.0;
     std::string state;
+    std::string divergence;  // of a replay: where it left the recorded run; empty if it never did
 };
 
 // Plays `level` headless with autoplay as the playtest does, for at most `seconds`,
-// recording it into `record` when given. `work` holds the run's files.
+// recording it into `record` when given. `work` holds the run's files. Frames take
+// `frameTimes` in turn, as a window's real frames would; empty: the battle's own step.
 BattleEnd playBattle(int level, bool campaignLoadout, unsigned seed, double seconds,
-                     const std::filesystem::path& work, engine::automation::Replay* record);
+                     const std::filesystem::path& work, engine::automation::Replay* record,
+                     const std::vector<double>& frameTimes = {});
 // Plays a replay made by playBattle back, headless, to its last frame.
 BattleEnd replayBattle(const engine::automation::Replay& replay, const std::filesystem::path& work);
 

@@ -1,5 +1,7 @@
 #include "apps/ridgeline/session.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -46,9 +48,47 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, const std::filesyst
     return std::make_unique<engine::Engine>(std::move(platform), std::move(settings));
 }
 
-bool limitReached(const Options& o, long frames) {
+bool limitReached(const Options& o, long frames, double seconds) {
     if (o.frames && frames >= *o.frames) return true;
-    if (o.seconds && frames * o.fixedDt.value_or(defaultFrameTime) >= *o.seconds - 1e-9) return true;
+    if (o.seconds && seconds >= *o.seconds - 1e-9) return true;
+    return false;
+}
+
+// The command line's choices a run depends on beyond the profile: when advertisements
+// load (a shown one pauses the battle), whether the on-screen controls are forced (they
+// take fingers and cover buttons) and the culture that writes the dates.
+std::vector<std::pair<std::string, std::string>> optionsToRecord(const Options& o, double adLoadDelay) {
+    char delay[32];
+    std::snprintf(delay, sizeof delay, "%.17g", adLoadDelay);
+    std::vector<std::pair<std::string, std::string>> options = {{"ad-delay", delay},
+                                                                {"touch", o.touch ? "1" : "0"}};
+    if (o.locale) options.emplace_back("locale", *o.locale);
+    return options;
+}
+
+// Takes the recorded choices back into the options; the message says what is wrong.
+std::optional<std::string> applyRecordedOptions(const replay::Replay& r, Options& o) {
+    for (const auto& [name, value] : r.options) {
+        if (name == "ad-delay") {
+            char* end = nullptr;
+            const double delay = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end || !std::isfinite(delay)) return "a damaged ad-delay '" + value + "'";
+            o.adDelay = delay;
+        } else if (name == "touch" || name == "touch-screen") {
+            if (value != "0" && value != "1") return "a damaged " + name + " '" + value + "'";
+            if (name == "touch") o.touch = value == "1";
+        } else if (name == "locale") {
+            o.locale = value;
+        } else {
+            return "an option '" + name + "' that this game does not know";
+        }
+    }
+    return std::nullopt;
+}
+
+bool recordedTouchScreen(const replay::Replay& r) {
+    for (const auto& [name, value] : r.options)
+        if (name == "touch-screen") return value == "1";
     return false;
 }
 
@@ -111,9 +151,10 @@ int runSession(const Options& options) {
             std::cerr << "ridgeline: cannot make a directory to play the replay in\n";
             return 1;
         }
-        // The window plays it on fixed frames, as long as it was recorded.
-        if (!o.frames && !o.seconds) o.frames = static_cast<long>(recorded->frames.size());
-        if (!o.fixedDt && !recorded->frames.empty()) o.fixedDt = recorded->frames.front().frameTime;
+        if (auto error = applyRecordedOptions(*recorded, o)) {
+            std::cerr << "ridgeline: " << *o.replay << ": " << *error << "\n";
+            return 2;
+        }
     }
     std::unique_ptr<engine::Engine> engine;
     try {
@@ -133,6 +174,7 @@ int runSession(const Options& options) {
     // Headless runs are for tests: advertisements never load unless asked for.
     game.adLoadDelay = o.adDelay.value_or(o.headless ? -1.0 : 3.0);
     installGame(*engine, game);
+    if (recorded) engine->platform().setTouchScreen(recordedTouchScreen(*recorded));
 
     engine::ui::EventSystem ui(*engine);
     engine->addInputHandler(&ui);
@@ -178,7 +220,7 @@ int runSession(const Options& options) {
         }
         start = static_cast<int>(recorded->startScene);
         engine->random().setSeed(recorded->seed);
-        player = std::make_unique<replay::ReplayPlayer>(*engine, std::move(*recorded));
+        player = std::make_unique<replay::ReplayPlayer>(*engine, std::move(*recorded), &ui);
     } else if (o.record) {
         try {
             engine::checkReplaceableTarget(*o.record);
@@ -196,13 +238,17 @@ int runSession(const Options& options) {
         engine->wallClock().set(engine->wallClock().now());
         header.settings = replay::settingsSnapshot(engine->settings());
         header.files = filesToRecord(*engine, o);
-        recorder = std::make_unique<replay::ReplayRecorder>(*engine, std::move(header));
+        header.options = optionsToRecord(o, game.adLoadDelay);
+        recorder = std::make_unique<replay::ReplayRecorder>(*engine, std::move(header), &ui);
     }
     // Kept whatever ends the run: a lost run is the one worth watching.
     auto saveRecording = [&](int status) {
         if (!recorder) return status;
         try {
-            replay::saveReplay(*o.record, recorder->finish());
+            replay::Replay r = recorder->finish();
+            // Known only once the window has looked at its devices.
+            r.options.emplace_back("touch-screen", engine->platform().hasTouchScreen() ? "1" : "0");
+            replay::saveReplay(*o.record, r);
         } catch (const replay::ReplayError& e) {
             std::cerr << "ridgeline: " << e.what() << "\n";
             return 1;
@@ -210,9 +256,22 @@ int runSession(const Options& options) {
         return status;
     };
 
+    // A replay that left its recording says so: a designer must not take it for the run.
+    auto reportReplay = [&](int status) {
+        if (!player) return status;
+        if (!player->divergence().empty()) {
+            std::cerr << "ridgeline: " << *o.replay << ": " << player->divergence() << "\n";
+            return status == 0 ? 3 : status;
+        }
+        if (player->done())
+            std::cout << "replay: " << player->framesPlayed() << " frames played as recorded\n";
+        return status;
+    };
+
     const double dt = o.fixedDt.value_or(defaultFrameTime);
     if (!o.headless)
-        return saveRecording(runWindowedSession(*engine, ui, o, start, o.script ? &scriptFile : nullptr, dt));
+        return reportReplay(saveRecording(
+            runWindowedSession(*engine, ui, o, start, o.script ? &scriptFile : nullptr, dt, player.get())));
 
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
@@ -242,13 +301,16 @@ int runSession(const Options& options) {
         return captureAtEnd(ok ? 0 : 1);
     }
     long frames = 0;
-    while (!engine->platform().quitRequested() && !limitReached(o, frames)) {
+    double seconds = 0.0;
+    while (!engine->platform().quitRequested() && !limitReached(o, frames, seconds)) {
         if (player) {
+            seconds += player->nextFrameTime();
             if (!player->step()) break;
         } else {
             engine->frame(dt);
+            seconds += dt;
         }
         ++frames;
     }
-    return captureAtEnd(0);
+    return reportReplay(captureAtEnd(0));
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "apps/ridgeline/script_commands.h"
+#include "engine/automation/replay.h"
 #include "engine/automation/script_runner.h"
 #include "engine/mixer/capture_backend.h"
 #include "engine/mixer/sdl/sdl_audio_backend.h"
@@ -21,7 +22,7 @@ bool haveDisplay() {
 }  // namespace
 
 int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, const Options& o, int startScene,
-                       std::istream* script, double frameTime) {
+                       std::istream* script, double frameTime, engine::automation::ReplayPlayer* replay) {
     if (!haveDisplay()) {
         std::cerr << "ridgeline: no display. Run it in a virtual screen:\n"
                      "  xvfb-run -a -s \"-screen 0 1280x720x24\" ridgeline ...\n"
@@ -35,13 +36,23 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     const bool simulated = script || o.seconds || o.frames || o.fixedDt;
     wo.fixedFrameTime = simulated ? frameTime : 0.0;
     wo.pace = !script;
+    if (replay) {
+        // The screen it was recorded on, so the window need not be laid out afresh each frame;
+        // the focus it was recorded with, whatever this window's does.
+        if (!replay->replay().frames.empty()) {
+            wo.width = replay->replay().frames.front().displayWidth;
+            wo.height = replay->replay().frames.front().displayHeight;
+        }
+        wo.reportFocus = false;
+    }
     std::string error;
     auto window = engine::window::SdlWindow::create(engine, wo, &error);
     if (!window) {
         std::cerr << "ridgeline: cannot open a window: " << error << "\n";
         return 1;
     }
-    engine.platform().setTouchScreen(SDL_GetNumTouchDevices() > 0);
+    // A replay keeps the screen it was recorded on, touch or not.
+    if (!replay) engine.platform().setTouchScreen(SDL_GetNumTouchDevices() > 0);
     engine::CaptureAudioBackend* capture = nullptr;
     if (o.audioCapture) {
         // Heard on the device and captured in simulated time at once. A capture must be
@@ -54,9 +65,6 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         }
         capture = backend.get();
         engine.audio().setBackend(std::move(backend));
-    } else {
-        // The first frame does not wait for the device: sound starts when it is open.
-        engine.audio().setBackendWhenReady(engine::openSdlAudioBackendInBackground());
     }
     // Declared after the window, so it runs first: the device's worker must be done with
     // SDL before the window shuts SDL's video down.
@@ -64,6 +72,15 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
         engine::Audio& audio;
         ~SettleAudio() { audio.settleBackend(); }
     } settleAudio{engine.audio()};
+    // Neither the first frame nor the pads (started at the second) wait for the device:
+    // it is opened on a worker once they are up, and the music playing by then goes on on
+    // it. Opening it sooner would put SDL's audio start, its ALSA scan and PulseAudio's
+    // handshake in the time the player waits for a picture.
+    long framesShown = 0;
+    auto frameShown = [&] {
+        if (++framesShown == 2 && !capture)
+            engine.audio().setBackendWhenReady(engine::openSdlAudioBackendInBackground());
+    };
     engine.scenes().loadNow(startScene);
 
     auto screenshotAtEnd = [&]() -> int {
@@ -82,7 +99,12 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     if (script) {
         bool open = true;
         engine::automation::ScriptRunner runner(
-            engine, ui, frameTime, [&] { open = open && window->frame(frameTime); }, std::cout);
+            engine, ui, frameTime,
+            [&] {
+                open = open && window->frame(frameTime);
+                frameShown();
+            },
+            std::cout);
         registerGameCommands(runner, engine);
         runner.registerCommand("screenshot", [&](const std::vector<std::string>& args) -> std::string {
             if (args.size() != 1) return "usage: screenshot FILE";
@@ -95,11 +117,27 @@ int runWindowedSession(engine::Engine& engine, engine::ui::EventSystem& ui, cons
     }
 
     long frames = 0;
+    if (replay) {
+        // Each frame with its own recorded time, as headless: a run recorded on real time
+        // plays back exactly, only drawn.
+        double seconds = 0.0;
+        while (!replay->done() && window->pumpEvents()) {
+            seconds += replay->nextFrameTime();
+            replay->step();
+            window->present();
+            ++frames;
+            if (engine.platform().quitRequested()) break;
+            if (o.frames && frames >= *o.frames) break;
+            if (o.seconds && seconds >= *o.seconds - 1e-9) break;
+        }
+        return screenshotAtEnd();
+    }
     while (window->frame(wo.fixedFrameTime)) {
         ++frames;
         if (engine.platform().quitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && frames * frameTime >= *o.seconds - 1e-9) break;
+        frameShown();
     }
     return screenshotAtEnd();
 }

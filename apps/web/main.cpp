@@ -20,12 +20,15 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/mixer/sdl/sdl_audio_backend.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
 #include "game/app/first_run_defaults.h"
 #include "game/game_setup.h"
+#include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/squad.h"
 
 using namespace ridgeline;
 
@@ -218,6 +221,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ridgeline_object_centre(const char* 
     const engine::Vec2 size = canvas->sizeFor(w, h);
     const engine::Vec2 c = rect->center();
     thePage->answer = std::to_string(c.x / size.x) + " " + std::to_string(c.y / size.y);
+    return thePage->answer.c_str();
+}
+
+// Where a named object of the current scene is in the world, as "X Y Z", or an empty string
+// when there is none: a driver reads how far a touch moved the player.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ridgeline_object_position(const char* name) {
+    if (!thePage || !thePage->engine) return "";
+    thePage->answer.clear();
+    engine::Scene* scene = thePage->engine->scenes().current();
+    engine::Object* object = scene && name ? scene->findObject(name) : nullptr;
+    if (!object) return thePage->answer.c_str();
+    const engine::Vec3 p = object->worldPosition();
+    thePage->answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    return thePage->answer.c_str();
+}
+
+// The current scene's navigation and how its soldiers use it, for a driver to check that
+// they walk the mesh: "ready POLYGONS SOLDIERS ON_A_PATH MOST_CORNERS", or "none" when the
+// scene has no mesh.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ridgeline_navigation() {
+    if (!thePage || !thePage->engine) return "none";
+    engine::Scene* scene = thePage->engine->scenes().current();
+    if (!scene) return "none";
+    const auto& nav = engine::navigation::NavMesh::of(*scene);
+    if (!nav.ready()) return "none";
+    int soldiers = 0, onPath = 0;
+    std::size_t corners = 0;
+    for (const shooter::EnemyAI* ai : shooter::Squad::of(*scene).enemies()) {
+        ++soldiers;
+        if (!ai->path().empty()) ++onPath;
+        corners = std::max(corners, ai->path().size());
+    }
+    thePage->answer = "ready " + std::to_string(nav.lastBuild().polygons) + " " + std::to_string(soldiers) +
+                      " " + std::to_string(onPath) + " " + std::to_string(corners);
     return thePage->answer.c_str();
 }
 

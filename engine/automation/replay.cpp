@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/base/random_streams.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/platform/files.h"
 
 namespace engine::automation {
@@ -14,7 +17,7 @@ namespace {
 
 constexpr char magic[8] = {'R', 'D', 'L', 'N', 'R', 'P', 'L', 'Y'};
 // Raised whenever the layout below changes; a file of another layout is refused.
-constexpr std::uint32_t formatVersion = 1;
+constexpr std::uint32_t formatVersion = 2;
 constexpr std::size_t maxStringBytes = 16u << 20;  // the largest file a replay carries
 
 enum class ValueKind : std::uint8_t { Int = 0, Float = 1, String = 2 };
@@ -186,7 +189,55 @@ PendingInput readInput(Reader& r) {
     return in;
 }
 
-enum FrameFlags : std::uint8_t { focusFlag = 1, sameInputFlag = 2 };
+void writeActions(Writer& w, const std::vector<ui::ControlAction>& actions) {
+    w.count(actions.size());
+    for (const auto& a : actions) {
+        w.u8(static_cast<std::uint8_t>(a.kind));
+        w.str(a.handler);
+        w.u32(a.index);
+        w.f32(a.value);
+    }
+}
+
+std::vector<ui::ControlAction> readActions(Reader& r) {
+    std::vector<ui::ControlAction> actions(r.count(13, maxEntries));
+    for (auto& a : actions) {
+        const std::uint8_t kind = r.u8();
+        if (kind > static_cast<std::uint8_t>(ui::ControlAction::Kind::Toggle))
+            Reader::fail("an unknown control action");
+        a.kind = static_cast<ui::ControlAction::Kind>(kind);
+        a.handler = r.str();
+        a.index = r.u32();
+        a.value = r.f32();
+    }
+    return actions;
+}
+
+enum FrameFlags : std::uint8_t { focusFlag = 1, sameInputFlag = 2, displayFlag = 4, actionsFlag = 8 };
+constexpr std::uint8_t allFrameFlags = focusFlag | sameInputFlag | displayFlag | actionsFlag;
+// Far beyond any screen; a larger size is a damaged file.
+constexpr std::uint32_t maxDisplaySide = 16384;
+
+// FNV-1a over 64 bits, fed field by field.
+class Digest {
+public:
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 1099511628211u;
+    }
+    template <class T>
+    void value(T v) {
+        bytes(&v, sizeof v);
+    }
+    void text(std::string_view s) {
+        value(static_cast<std::uint64_t>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    std::uint64_t get() const { return h_; }
+
+private:
+    std::uint64_t h_ = 14695981039346656037u;
+};
 
 }  // namespace
 
@@ -218,15 +269,36 @@ std::string encodeReplay(const Replay& replay) {
         w.str(name);
         w.str(content);
     }
+    w.count(replay.options.size());
+    for (const auto& [name, value] : replay.options) {
+        w.str(name);
+        w.str(value);
+    }
     w.count(replay.frames.size());
-    const PendingInput* previous = nullptr;
+    const ReplayFrame defaults;
+    const ReplayFrame* previous = nullptr;
     for (const auto& f : replay.frames) {
-        // Most frames of a player's hand, and of autoplay's between decisions, repeat the last.
-        const bool same = previous && *previous == f.input;
+        // Most frames of a player's hand, and of autoplay's between decisions, repeat the
+        // last; the screen keeps its size.
+        const bool same = previous && previous->input == f.input;
+        const ReplayFrame& before = previous ? *previous : defaults;
+        const bool resized = f.displayWidth != before.displayWidth || f.displayHeight != before.displayHeight;
         w.f64(f.frameTime);
-        w.u8(static_cast<std::uint8_t>((f.focus ? focusFlag : 0) | (same ? sameInputFlag : 0)));
+        w.u8(static_cast<std::uint8_t>((f.focus ? focusFlag : 0) | (same ? sameInputFlag : 0) |
+                                       (resized ? displayFlag : 0) | (f.actions.empty() ? 0 : actionsFlag)));
+        if (resized) {
+            w.u32(static_cast<std::uint32_t>(f.displayWidth));
+            w.u32(static_cast<std::uint32_t>(f.displayHeight));
+        }
+        if (!f.actions.empty()) writeActions(w, f.actions);
         if (!same) writeInput(w, f.input);
-        previous = &f.input;
+        previous = &f;
+    }
+    writeActions(w, replay.endActions);
+    w.count(replay.checks.size());
+    for (const auto& c : replay.checks) {
+        w.u32(c.frame);
+        w.u64(c.digest);
     }
     return std::move(w.bytes);
 }
@@ -266,14 +338,33 @@ Replay decodeReplay(std::string_view bytes) {
         name = r.str();
         content = r.str();
     }
+    replay.options.resize(r.count(8, 64));
+    for (auto& [name, value] : replay.options) {
+        name = r.str();
+        value = r.str();
+    }
     replay.frames.resize(r.count(9, maxReplayFrames));
     for (std::size_t i = 0; i < replay.frames.size(); ++i) {
         auto& f = replay.frames[i];
         f.frameTime = r.f64();
         if (f.frameTime < 0.0 || f.frameTime > 1.0) Reader::fail("a frame time outside 0 to 1 second");
         std::uint8_t flags = r.u8();
-        if (flags > (focusFlag | sameInputFlag)) Reader::fail("damaged frame flags");
+        if (flags > allFrameFlags) Reader::fail("damaged frame flags");
         f.focus = flags & focusFlag;
+        if (flags & displayFlag) {
+            const std::uint32_t w = r.u32(), h = r.u32();
+            if (w < 1 || h < 1 || w > maxDisplaySide || h > maxDisplaySide)
+                Reader::fail("a screen of no size");
+            f.displayWidth = static_cast<int>(w);
+            f.displayHeight = static_cast<int>(h);
+        } else if (i > 0) {
+            f.displayWidth = replay.frames[i - 1].displayWidth;
+            f.displayHeight = replay.frames[i - 1].displayHeight;
+        }
+        if (flags & actionsFlag) {
+            f.actions = readActions(r);
+            if (f.actions.empty()) Reader::fail("a frame marked with actions that has none");
+        }
         if (flags & sameInputFlag) {
             if (i == 0) Reader::fail("a first frame that repeats nothing");
             f.input = replay.frames[i - 1].input;
@@ -281,7 +372,16 @@ Replay decodeReplay(std::string_view bytes) {
             f.input = readInput(r);
         }
     }
-    if (!r.atEnd()) Reader::fail("bytes after its last frame");
+    replay.endActions = readActions(r);
+    replay.checks.resize(r.count(12, maxReplayFrames + 1));
+    for (std::size_t i = 0; i < replay.checks.size(); ++i) {
+        auto& c = replay.checks[i];
+        c.frame = r.u32();
+        c.digest = r.u64();
+        if (c.frame > replay.frames.size() || (i > 0 && c.frame <= replay.checks[i - 1].frame))
+            Reader::fail("state checks out of order");
+    }
+    if (!r.atEnd()) Reader::fail("bytes after its last check");
     return replay;
 }
 
@@ -319,30 +419,85 @@ std::vector<std::pair<std::string, Settings::Value>> settingsSnapshot(const Sett
     return all;
 }
 
-ReplayRecorder::ReplayRecorder(Engine& engine, Replay header) : engine_(engine), replay_(std::move(header)) {
+std::uint64_t stateDigest(Engine& engine) {
+    Digest d;
+    d.value(static_cast<std::int32_t>(engine.scenes().currentIndex()));
+    d.value(engine.clock().time());
+    d.value(engine.clock().timeScale());
+    if (Scene* scene = engine.scenes().current())
+        for (const auto& o : scene->objects()) {
+            d.text(o->name());
+            d.value(static_cast<std::uint8_t>(o->activeInHierarchy()));
+            const Vec3 p = o->worldPosition();
+            d.value(p.x);
+            d.value(p.y);
+            d.value(p.z);
+            const Quat q = o->worldRotation();
+            d.value(q.w);
+            d.value(q.x);
+            d.value(q.y);
+            d.value(q.z);
+        }
+    // The profile's map has no order of its own: its entries are summed, not chained.
+    std::uint64_t profile = 0;
+    for (const auto& [key, value] : engine.settings().all()) {
+        Digest e;
+        e.text(key);
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            e.value(*i);
+        else if (auto* f = std::get_if<float>(&value))
+            e.value(*f);
+        else
+            continue;
+        profile += e.get();
+    }
+    d.value(profile);
+    return d.get();
+}
+
+ReplayRecorder::ReplayRecorder(Engine& engine, Replay header, ui::EventSystem* ui)
+    : engine_(engine), ui_(ui), replay_(std::move(header)) {
     replay_.frames.clear();
+    replay_.endActions.clear();
+    replay_.checks.clear();
+    if (ui_) ui_->setActionObserver([this](const ui::ControlAction& a) { pending_.push_back(a); });
     engine_.input().setFrameHook([this](Input& input) {
         // The previous frame's focus is settled only once its input stage has run.
         if (!replay_.frames.empty()) replay_.frames.back().focus = engine_.hasFocus();
         if (replay_.frames.size() >= maxReplayFrames) return;
-        replay_.frames.push_back({engine_.clock().unscaledDeltaExact(), engine_.hasFocus(), input.pending()});
+        const auto frame = static_cast<std::uint32_t>(replay_.frames.size());
+        if (frame % replayCheckEvery == 0) replay_.checks.push_back({frame, stateDigest(engine_)});
+        const Display& display = engine_.display();
+        replay_.frames.push_back({engine_.clock().unscaledDeltaExact(), engine_.hasFocus(),
+                                  display.nativeWidth(), display.nativeHeight(), input.pending(),
+                                  std::move(pending_)});
+        pending_.clear();
     });
 }
 
 ReplayRecorder::~ReplayRecorder() {
-    if (recording_) engine_.input().setFrameHook({});
+    if (!recording_) return;
+    engine_.input().setFrameHook({});
+    if (ui_) ui_->setActionObserver({});
 }
 
 Replay ReplayRecorder::finish() {
     if (recording_) {
         engine_.input().setFrameHook({});
+        if (ui_) ui_->setActionObserver({});
         if (!replay_.frames.empty()) replay_.frames.back().focus = engine_.hasFocus();
+        replay_.endActions = std::move(pending_);
+        pending_.clear();
+        const auto end = static_cast<std::uint32_t>(replay_.frames.size());
+        if (replay_.checks.empty() || replay_.checks.back().frame != end)
+            replay_.checks.push_back({end, stateDigest(engine_)});
         recording_ = false;
     }
     return replay_;
 }
 
-ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay) : engine_(engine), replay_(std::move(replay)) {
+ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay, ui::EventSystem* ui)
+    : engine_(engine), ui_(ui), replay_(std::move(replay)) {
     engine_.input().setFrameHook([this](Input& input) {
         if (done()) {
             // Past the end nobody holds anything: the devices are not listened to.
@@ -350,9 +505,15 @@ ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay) : engine_(engine), rep
             armed_ = true;
             return;
         }
+        check(next_);
         const ReplayFrame& f = replay_.frames[next_++];
         input.replacePending(f.input);
         if (f.focus != engine_.hasFocus()) engine_.notifyFocus(f.focus);
+        // Aim, layout and what the autoplay saw follow the screen: the recorded one, not
+        // whatever window this plays in.
+        Display& display = engine_.display();
+        if (display.nativeWidth() != f.displayWidth || display.nativeHeight() != f.displayHeight)
+            display.setNativeSize(f.displayWidth, f.displayHeight);
     });
 }
 
@@ -366,8 +527,45 @@ double ReplayPlayer::nextFrameTime() const {
 
 bool ReplayPlayer::step() {
     if (done()) return false;
-    engine_.frame(replay_.frames[next_].frameTime);
+    const ReplayFrame& f = replay_.frames[next_];
+    perform(f.actions, next_);
+    const double dt = f.frameTime;
+    engine_.frame(dt);
+    played_ += dt;
+    if (done()) {
+        perform(replay_.endActions, next_);
+        check(next_);
+    }
     return true;
+}
+
+void ReplayPlayer::perform(const std::vector<ui::ControlAction>& actions, std::size_t beforeFrame) {
+    for (const auto& a : actions) {
+        Scene* scene = engine_.scenes().current();
+        std::string why = "no scene is loaded";
+        if (!ui_)
+            why = "this player works no controls";
+        else if (scene && ui_->perform(*scene, a, &why))
+            continue;
+        diverged(beforeFrame, "the recording worked " + a.handler + " here, which failed: " + why);
+    }
+}
+
+void ReplayPlayer::check(std::size_t frame) {
+    const auto& checks = replay_.checks;
+    while (nextCheck_ < checks.size() && checks[nextCheck_].frame < frame) ++nextCheck_;
+    if (nextCheck_ >= checks.size() || checks[nextCheck_].frame != frame) return;
+    if (stateDigest(engine_) != checks[nextCheck_].digest)
+        diverged(frame, "the game's state differs from the recording's");
+    ++nextCheck_;
+}
+
+void ReplayPlayer::diverged(std::size_t frame, const std::string& what) {
+    if (!divergence_.empty()) return;  // the first place is the one worth looking at
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", played_);
+    divergence_ = "the replay left the recorded run at frame " + std::to_string(frame) + " (" + seconds +
+                  " s in): " + what;
 }
 
 }  // namespace engine::automation

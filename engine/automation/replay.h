@@ -1,8 +1,10 @@
 #pragma once
 // A run kept as what reached the game from outside it: the profile it started from, the
-// files it read, its seed and, frame by frame, the frame time, the focus and the input
-// state as the devices (or autoplay, or a script) left it. The game is deterministic from
-// these, so playing them back gives the same run, bit for bit.
+// files it read, its seed, the run's options and, frame by frame, the frame time, the
+// focus, the screen's size, the input state as the devices (or autoplay, or a script) left
+// it and the controls code worked between frames. The game is deterministic from these, so
+// playing them back gives the same run, bit for bit. Digests of the game's state taken as
+// it was recorded let a replay tell when it no longer follows the run.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "engine/input/input.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 class Engine;
@@ -29,8 +32,18 @@ public:
 struct ReplayFrame {
     double frameTime = 0.0;
     bool focus = true;
+    int displayWidth = 1280, displayHeight = 720;  // the screen in pixels: layout and aim follow it
     PendingInput input;
+    std::vector<ui::ControlAction> actions;  // worked by code just before this frame
     bool operator==(const ReplayFrame&) const = default;
+};
+
+// The game's state as a frame began (or, at `frame` == the number of frames, after the
+// last one): a replay that reaches another digest has left the run it plays.
+struct ReplayCheck {
+    std::uint32_t frame = 0;
+    std::uint64_t digest = 0;
+    bool operator==(const ReplayCheck&) const = default;
 };
 
 struct Replay {
@@ -41,9 +54,22 @@ struct Replay {
     std::int64_t wallClockMs = 0;  // the date and time the run began, ms since the epoch
     std::vector<std::pair<std::string, Settings::Value>> settings;  // sorted by key
     std::vector<std::pair<std::string, std::string>> files;         // name, content
+    // Choices of the command line the run depends on ("ad-delay", "touch"), for the game to
+    // set again.
+    std::vector<std::pair<std::string, std::string>> options;
     std::vector<ReplayFrame> frames;
+    std::vector<ui::ControlAction> endActions;  // worked after the last frame
+    std::vector<ReplayCheck> checks;            // by frame, ascending
     bool operator==(const Replay&) const = default;
 };
+
+// How often a recording takes a digest of the game's state.
+inline constexpr std::uint32_t replayCheckEvery = 30;
+
+// What a digest covers: the scene, the game clock, every object's name, whether it is
+// active, where it stands and which way it faces, and the profile's numbers (its texts
+// hold paths and stamps).
+std::uint64_t stateDigest(Engine& engine);
 
 // Hostile files are refused before they can make the reader allocate much.
 inline constexpr std::size_t maxReplayBytes = 512u << 20;
@@ -63,10 +89,11 @@ Replay loadReplay(const std::filesystem::path& path);
 // Every profile value, sorted, for a replay's header.
 std::vector<std::pair<std::string, Settings::Value>> settingsSnapshot(const Settings& settings);
 
-// Records each frame the engine runs while it lives. The engine must outlive it.
+// Records each frame the engine runs while it lives, and the controls code works through
+// `ui` between frames. The engine and `ui` must outlive it.
 class ReplayRecorder {
 public:
-    ReplayRecorder(Engine& engine, Replay header);
+    ReplayRecorder(Engine& engine, Replay header, ui::EventSystem* ui = nullptr);
     ~ReplayRecorder();
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -77,15 +104,19 @@ public:
 
 private:
     Engine& engine_;
+    ui::EventSystem* ui_;
     Replay replay_;
+    std::vector<ui::ControlAction> pending_;
     bool recording_ = true;
 };
 
-// Puts each recorded frame's input in place as the engine begins it, whatever the devices
-// or autoplay wrote. The engine must outlive it.
+// Puts each recorded frame's input, focus and screen size in place as the engine begins
+// it, whatever the devices or autoplay wrote, works the recorded controls through `ui`
+// before the frame they preceded, and compares the game's state with the recorded
+// digests. The engine and `ui` must outlive it.
 class ReplayPlayer {
 public:
-    ReplayPlayer(Engine& engine, Replay replay);
+    ReplayPlayer(Engine& engine, Replay replay, ui::EventSystem* ui = nullptr);
     ~ReplayPlayer();
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
@@ -93,15 +124,27 @@ public:
     bool done() const { return next_ >= replay_.frames.size(); }
     // The frame time the next frame was recorded with; 0 once done.
     double nextFrameTime() const;
-    // Runs the next recorded frame; false once every frame has been played.
+    // Runs the next recorded frame with its recorded time; false once every frame has been
+    // played. After the last one it works the controls recorded after it and checks the
+    // end state.
     bool step();
     std::size_t framesPlayed() const { return next_; }
     const Replay& replay() const { return replay_; }
+    // The first place the replay left the run, for a person; empty while it follows it.
+    const std::string& divergence() const { return divergence_; }
 
 private:
+    void perform(const std::vector<ui::ControlAction>& actions, std::size_t beforeFrame);
+    void check(std::size_t frame);
+    void diverged(std::size_t frame, const std::string& what);
+
     Engine& engine_;
+    ui::EventSystem* ui_;
     Replay replay_;
     std::size_t next_ = 0;
+    std::size_t nextCheck_ = 0;
+    double played_ = 0.0;  // seconds of recorded time played
+    std::string divergence_;
     bool armed_ = false;
 };
 

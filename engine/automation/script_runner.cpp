@@ -364,9 +364,8 @@ std::string ScriptRunner::slider(const std::vector<std::string>& t) {
     if (!parseFloat(t[2], v)) return "slider value must be a number, not '" + t[2] + "'";
     auto list = controls<ui::Slider>(t[1]);
     if (list.empty()) return "no visible slider is bound to " + t[1];
-    ui::Slider* s = list.front();
-    if (!s->interactable) return "the slider bound to " + t[1] + " is not interactable";
-    ui::EventSystem::invoke(*s, [&] { s->setValue(v); });
+    if (!ui_.setSlider(*scene(), *list.front(), v))
+        return "the slider bound to " + t[1] + " is not interactable";
     return "";
 }
 
@@ -374,9 +373,8 @@ std::string ScriptRunner::toggle(const std::vector<std::string>& t) {
     if (t.size() != 3 || (t[2] != "on" && t[2] != "off")) return "usage: toggle Component.Handler on|off";
     auto list = controls<ui::Toggle>(t[1]);
     if (list.empty()) return "no visible toggle is bound to " + t[1];
-    ui::Toggle* tg = list.front();
-    if (!tg->interactable) return "the toggle bound to " + t[1] + " is not interactable";
-    ui::EventSystem::invoke(*tg, [&] { tg->setIsOn(t[2] == "on"); });
+    if (!ui_.setToggle(*scene(), *list.front(), t[2] == "on"))
+        return "the toggle bound to " + t[1] + " is not interactable";
     return "";
 }
 

@@ -116,6 +116,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    std::uint64_t order_ = 0;  // creation order: our place in the scene's lists
     Transform transform_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

@@ -17,6 +17,7 @@ Scene::~Scene() {
 Object& Scene::createObject(std::string name, Object* parent) {
     auto object = std::make_shared<Object>(*this, std::move(name));
     Object& ref = *object;
+    ref.order_ = nextObjectOrder_++;
     objects_.push_back(std::move(object));
     if (auto list = tagLists_.find(ref.tag_); list != tagLists_.end()) list->second.push_back(&ref);
     if (parent) ref.setParent(parent);
@@ -119,13 +120,6 @@ void Scene::noteTyped(Component* c) {
         else
             list.stale = true;
     }
-}
-
-void Scene::dropDestroyedTyped() {
-    for (auto& [type, list] : typedLists_)
-        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
-                                          [](const TypedEntry& e) { return e.component->destroyed_; }),
-                           list.entries.end());
 }
 
 void Scene::queueCreated(Component* c) {
@@ -250,6 +244,12 @@ void collectSubtree(Object& o, std::vector<Object*>& out) {
 }
 }  // namespace
 
+void Scene::doom(Component* c) {
+    c->stopAllRoutines();
+    c->destroyed_ = true;
+    doomedComponents_.push_back(c);
+}
+
 void Scene::destroyNow(Object& object) {
     if (object.destroyed_) return;
     std::vector<Object*> subtree;
@@ -261,17 +261,16 @@ void Scene::destroyNow(Object& object) {
             if (c->awoken_ && c->enabled_ && o->activeInHierarchy_)
                 guard(*c, "disabled", [&c] { c->disabled(); });
             if (c->awoken_) guard(*c, "destroyed", [&c] { c->destroyed(); });
-            c->stopAllRoutines();
-            c->destroyed_ = true;
+            doom(c.get());
         }
         o->destroyed_ = true;
+        doomedObjects_.push_back(o);
     }
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
     }
-    componentsDirty_ = true;
 }
 
 void Scene::runDeferredDestroys() {
@@ -288,30 +287,77 @@ void Scene::runDeferredDestroys() {
         if (auto c = d.component.lock(); c && !c->destroyed_) {
             if (c->awoken_ && c->isActiveAndEnabled()) guard(*c, "disabled", [&c] { c->disabled(); });
             if (c->awoken_) guard(*c, "destroyed", [&c] { c->destroyed(); });
-            c->stopAllRoutines();
-            c->destroyed_ = true;
-            componentsDirty_ = true;
+            doom(c.get());
         }
     }
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
-    // Drop raw pointers first, then the owners.
-    components_.erase(
-        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-        components_.end());
-    for (auto& hooked : hooked_)
-        hooked.erase(std::remove_if(hooked.begin(), hooked.end(), [](Component* c) { return c->destroyed_; }),
-                     hooked.end());  // hookListed_ goes with the component
-    dropDestroyedTyped();
-    for (auto& [tag, list] : tagLists_)
-        list.erase(std::remove_if(list.begin(), list.end(), [](Object* o) { return o->destroyed_; }),
-                   list.end());
-    for (auto& o : objects_) {
-        auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+    dropDoomed();
+}
+
+namespace {
+
+// Takes the doomed (sorted by their order) out of a list kept in that same order: each is
+// found by a binary search and the survivors behind the first of them move up, so a frame
+// that destroys a few bullets never looks at the thousands of objects it leaves alone.
+template <class Entry, class Doomed, class OrderOf>
+void eraseInOrder(std::vector<Entry>& list, const std::vector<Doomed*>& doomed, OrderOf orderOf) {
+    std::vector<std::size_t> at;
+    for (Doomed* d : doomed) {
+        const std::uint64_t order = orderOf(d);
+        auto it = std::lower_bound(list.begin(), list.end(), order,
+                                   [&](const Entry& e, std::uint64_t o) { return orderOf(&*e) < o; });
+        if (it != list.end() && &**it == d) at.push_back(static_cast<std::size_t>(it - list.begin()));
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
-                   objects_.end());
+    if (at.empty()) return;
+    auto write = list.begin() + static_cast<std::ptrdiff_t>(at.front());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const auto from = list.begin() + static_cast<std::ptrdiff_t>(at[i] + 1);
+        const auto to =
+            i + 1 < at.size() ? list.begin() + static_cast<std::ptrdiff_t>(at[i + 1]) : list.end();
+        write = std::move(from, to, write);
+    }
+    list.erase(write, list.end());
+}
+
+}  // namespace
+
+void Scene::dropDoomed() {
+    if (doomedComponents_.empty() && doomedObjects_.empty()) return;
+    auto components = std::move(doomedComponents_);
+    auto objects = std::move(doomedObjects_);
+    doomedComponents_.clear();
+    doomedObjects_.clear();
+    std::sort(components.begin(), components.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    std::sort(objects.begin(), objects.end(),
+              [](const Object* a, const Object* b) { return a->order_ < b->order_; });
+    auto componentOrder = [](const Component* c) { return c->order_; };
+    auto objectOrder = [](const Object* o) { return o->order_; };
+
+    // Raw pointers first, then the owners.
+    eraseInOrder(components_, components, componentOrder);
+    for (auto& hooked : hooked_)
+        eraseInOrder(hooked, components, componentOrder);  // hookListed_ goes with them
+    for (auto& entry : typedLists_) {
+        // Named, not a structured binding: the browser build's compiler cannot capture one.
+        auto& list = entry.second;
+        if (list.stale) continue;  // rebuilt from the objects on its next use
+        const bool holdsOne = std::any_of(components.begin(), components.end(),
+                                          [&list](Component* c) { return list.cast(c) != nullptr; });
+        if (!holdsOne) continue;
+        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                          [](const TypedEntry& e) { return e.component->destroyed_; }),
+                           list.entries.end());
+    }
+    for (auto& [tag, list] : tagLists_) eraseInOrder(list, objects, objectOrder);
+    // A destroyed object's components go with it; a living one drops only its destroyed ones.
+    for (Component* c : components) {
+        Object& owner = *c->object_;
+        if (owner.destroyed_) continue;
+        auto& cs = owner.components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [c](const auto& held) { return held.get() == c; }),
+                 cs.end());
+    }
+    eraseInOrder(objects_, objects, objectOrder);
 }
 
 void Scene::unloadAll() {
@@ -319,6 +365,8 @@ void Scene::unloadAll() {
     unloading_ = true;
     for (auto* root : rootObjects()) destroyNow(*root);
     pendingDestroys_.clear();
+    doomedComponents_.clear();
+    doomedObjects_.clear();
     components_.clear();
     for (auto& hooked : hooked_) hooked.clear();
     typedLists_.clear();

@@ -114,7 +114,6 @@ private:
     const std::vector<TypedEntry>& typed(std::type_index type, Caster cast) const;
     static bool visible(const Component& c, bool includeInactive);
     void noteTyped(Component* c);
-    void dropDestroyedTyped();
 
     void registerComponent(Component* c);
     void listHooks(Component* c);
@@ -123,6 +122,8 @@ private:
     void awaken(Component* c);
     void listRoutineOwner(Component* c);
     void destroyNow(Object& object);
+    void doom(Component* c);
+    void dropDoomed();
     const std::vector<Object*>& tagged(std::string_view tag) const;
     void retagged(const std::string& from, const std::string& to);
 
@@ -141,6 +142,7 @@ private:
     static constexpr std::size_t notWalking = static_cast<std::size_t>(-1);
     std::array<std::size_t, 3> walking_{notWalking, notWalking, notWalking};
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t nextObjectOrder_ = 0;
     std::vector<std::weak_ptr<Component>> pendingCreated_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     std::vector<std::weak_ptr<Component>> routineOwners_;
@@ -150,7 +152,10 @@ private:
         double atTime;
     };
     std::vector<PendingDestroy> pendingDestroys_;
-    bool componentsDirty_ = false;
+    // What this pass of destroys flagged, so that dropping it from the lists costs what was
+    // destroyed, not what the scene holds.
+    std::vector<Object*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;
     bool unloading_ = false;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;

@@ -82,8 +82,23 @@ struct Culture::Formats {
 
 Culture::Culture() : Culture("en_US") {}
 
-Culture::Culture(const std::string& name) : name_(name), formats_(std::make_shared<Formats>()) {
-    const icu::Locale locale(name.c_str());
+Culture::Culture(const std::string& name) : name_(name) {}
+
+Culture::Culture(std::string name, FromEnvironment) : name_(std::move(name)), nameChecked_(false) {}
+
+const std::string& Culture::name() const {
+    // Whether ICU knows the environment's culture is asked only once something needs it.
+    if (!nameChecked_) {
+        nameChecked_ = true;
+        if (!isKnown(name_)) name_ = "en_US";
+    }
+    return name_;
+}
+
+const Culture::Formats& Culture::formats() const {
+    if (formats_) return *formats_;
+    auto formats = std::make_shared<Formats>();
+    const icu::Locale locale(name().c_str());
     std::unique_ptr<icu::DateFormat> date(
         icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
     std::unique_ptr<icu::DateFormat> time(
@@ -92,17 +107,19 @@ Culture::Culture(const std::string& name) : name_(name), formats_(std::make_shar
     std::string timePattern = time ? patternOf(time.get()) : "HH:mm:ss";
     if (datePattern.empty()) datePattern = "yyyy-MM-dd";
     if (timePattern.empty()) timePattern = "HH:mm:ss";
-    formats_->pattern = plainSpaces(datePattern + " " + timePattern);
+    formats->pattern = plainSpaces(datePattern + " " + timePattern);
     UErrorCode status = U_ZERO_ERROR;
-    formats_->general = std::make_unique<icu::SimpleDateFormat>(
-        icu::UnicodeString::fromUTF8(formats_->pattern), locale, status);
+    formats->general = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(formats->pattern),
+                                                               locale, status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
-        formats_->pattern = "yyyy-MM-dd HH:mm:ss";
-        formats_->general = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString::fromUTF8(formats_->pattern), icu::Locale::getRoot(), status);
+        formats->pattern = "yyyy-MM-dd HH:mm:ss";
+        formats->general = std::make_unique<icu::SimpleDateFormat>(
+            icu::UnicodeString::fromUTF8(formats->pattern), icu::Locale::getRoot(), status);
     }
-    formats_->general->setLenient(false);
+    formats->general->setLenient(false);
+    formats_ = std::move(formats);
+    return *formats_;
 }
 
 std::optional<std::string> Culture::localeFromEnvironmentValue(const std::string& value) {
@@ -127,19 +144,19 @@ Culture Culture::fromEnvironment() {
         if (!value || !*value) continue;
         // The first variable that is set decides, as for the C library.
         auto name = localeFromEnvironmentValue(value);
-        if (name && isKnown(*name)) return Culture(*name);
+        if (name) return Culture(std::move(*name), FromEnvironment{});
         return Culture();
     }
     return Culture();
 }
 
 std::string Culture::generalPattern() const {
-    return formats_->pattern;
+    return formats().pattern;
 }
 
 std::string Culture::formatGeneral(WallTime t) const {
     icu::UnicodeString out;
-    formats_->general->format(static_cast<UDate>(t.time_since_epoch().count()), out);
+    formats().general->format(static_cast<UDate>(t.time_since_epoch().count()), out);
     return toUtf8(out);
 }
 
@@ -147,7 +164,7 @@ std::optional<WallTime> Culture::parseGeneral(const std::string& text) const {
     if (text.empty()) return std::nullopt;
     const icu::UnicodeString s = icu::UnicodeString::fromUTF8(plainSpaces(text));
     icu::ParsePosition pos(0);
-    UDate d = formats_->general->parse(s, pos);
+    UDate d = formats().general->parse(s, pos);
     if (pos.getErrorIndex() >= 0 || pos.getIndex() != s.length()) return std::nullopt;
     return WallTime(std::chrono::milliseconds(static_cast<long long>(d)));
 }

@@ -27,7 +27,7 @@ public:
     // Whether ICU has formats of its own for this locale (its language at least).
     static bool isKnown(const std::string& name);
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const;
     // The pattern behind formatGeneral, in ICU's notation.
     std::string generalPattern() const;
 
@@ -41,8 +41,15 @@ public:
 
 private:
     struct Formats;
-    std::string name_;
-    std::shared_ptr<Formats> formats_;
+    struct FromEnvironment {};
+    Culture(std::string name, FromEnvironment);
+    const Formats& formats() const;
+
+    // Built on first use: ICU's locale data costs milliseconds and megabytes at start, and
+    // a battle never writes a date. Copies made before then build their own.
+    mutable std::string name_;
+    mutable bool nameChecked_ = true;
+    mutable std::shared_ptr<const Formats> formats_;
 };
 
 }  // namespace engine

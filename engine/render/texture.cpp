@@ -68,26 +68,36 @@ Texture::Texture(std::string name, int width, int height)
       width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       id_(nextTextureId()),
-      pixels_(static_cast<std::size_t>(width_ * height_ * 4), 255) {}
+      pixels_(static_cast<std::size_t>(width_ * height_ * 4), 255),
+      painted_(true) {}
 
 Texture::Texture(std::string name, int width, int height, Painter paint)
     : Texture(std::move(name), width, height) {
     pixels_.clear();
     pixels_.shrink_to_fit();
     painter_ = std::move(paint);
+    painted_ = false;
 }
 
 void Texture::paint() const {
-    // Painted pixels are never empty; the painter itself writes after they are allocated,
-    // so its own setPixel calls do not come back into the once-call.
-    if (!pixels_.empty()) return;
-    std::call_once(painted_, [this] {
-        if (!painter_) return;
-        pixels_.assign(static_cast<std::size_t>(width_ * height_ * 4), 255);
-        Painter p = std::move(painter_);
-        painter_ = nullptr;
-        p(const_cast<Texture&>(*this));
-    });
+    if (painted_.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(paintMutex_);
+    // The painter writes through setPixel, which comes back here on this thread while it
+    // paints: by then the pixels are allocated, and another thread waits on the lock.
+    if (painted_.load(std::memory_order_relaxed) || !pixels_.empty()) return;
+    pixels_.assign(static_cast<std::size_t>(width_ * height_ * 4), 255);
+    if (painter_) painter_(const_cast<Texture&>(*this));
+    ++paints_;
+    painted_.store(true, std::memory_order_release);
+}
+
+void Texture::releasePixels() const {
+    if (!painter_) return;
+    std::lock_guard lock(paintMutex_);
+    painted_.store(false, std::memory_order_relaxed);
+    mipped_.store(false, std::memory_order_relaxed);
+    std::vector<std::uint8_t>().swap(pixels_);
+    std::vector<Level>().swap(mips_);
 }
 
 std::vector<std::uint8_t>& Texture::pixels() {
@@ -107,8 +117,10 @@ int Texture::levelCount() const {
 }
 
 const std::vector<Texture::Level>& Texture::mipmaps() const {
-    std::call_once(mipped_, [this] {
-        if (!smooth) return;
+    if (mipped_.load(std::memory_order_acquire)) return mips_;
+    std::lock_guard lock(paintMutex_);
+    if (mipped_.load(std::memory_order_relaxed)) return mips_;
+    if (smooth) {
         paint();
         int w = width_, h = height_;
         const std::vector<std::uint8_t>* src = &pixels_;
@@ -143,7 +155,8 @@ const std::vector<Texture::Level>& Texture::mipmaps() const {
             mips_.push_back(std::move(l));
             src = &mips_.back().pixels;
         }
-    });
+    }
+    mipped_.store(true, std::memory_order_release);
     return mips_;
 }
 

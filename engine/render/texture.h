@@ -2,6 +2,7 @@
 // Textures live in memory as RGBA8 pixels; they are generated at start so the project
 // ships no image files. Each engine keeps its own library of them by name for materials and
 // interface images.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,7 +24,8 @@ namespace engine::render {
 
 class Texture {
 public:
-    // Paints the pixels of a texture made with a painter, once, on first use of its pixels.
+    // Paints the pixels of a texture made with a painter on first use of its pixels, and
+    // again after they were released. It must paint the same pixels every time.
     using Painter = std::function<void(Texture&)>;
 
     Texture(std::string name, int width, int height);
@@ -61,6 +63,17 @@ public:
     // All levels with the full size: 1 + floor(log2(max(width, height))).
     int levelCount() const;
 
+    // Whether releasePixels() can drop the pixels: a painted texture can paint them again.
+    bool repaintable() const { return static_cast<bool>(painter_); }
+    // Frees the pixels and mip levels of a painted texture once a renderer holds its own copy
+    // (a software GL driver keeps one more in system memory); the next reader repaints them,
+    // as after a lost context or for a second renderer. A texture drawn into by hand keeps
+    // its pixels. References from pixels() and mipmaps() end here, so only the thread that
+    // draws may release.
+    void releasePixels() const;
+    // How often the pixels were painted: once, plus once after every release that was read.
+    int paintCount() const { return paints_.load(); }
+
     // Generators.
     static std::shared_ptr<Texture> solid(const std::string& name, const Color& c);
     // Tileable value noise in 0..1 (grey), several octaves: the dissolve pattern.
@@ -77,11 +90,15 @@ private:
     int width_;
     int height_;
     std::uint64_t id_;
+    // Guards painting and mip building; recursive, because a painter writes through
+    // setPixel, which asks for the pixels again.
+    mutable std::recursive_mutex paintMutex_;
     mutable std::vector<std::uint8_t> pixels_;
-    mutable Painter painter_;
-    mutable std::once_flag painted_;
+    Painter painter_;
+    mutable std::atomic<bool> painted_{false};
+    mutable std::atomic<int> paints_{0};
     mutable std::vector<Level> mips_;
-    mutable std::once_flag mipped_;
+    mutable std::atomic<bool> mipped_{false};
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

@@ -108,8 +108,62 @@ bool EventSystem::click(Scene& scene, Control& control, std::string* why) {
     const int w = engine_.display().nativeWidth(), h = engine_.display().nativeHeight();
     Vec2 p = at * hit->canvas->sizeFor(w, h);
     RectF rect = hit->rect;
+    tell(scene, ControlAction::Kind::Click, control, 0.0f);
     invoke(control, [&] { control.click(p, rect); });
     return true;
+}
+
+bool EventSystem::setSlider(Scene& scene, Slider& slider, float value, std::string* why) {
+    if (!slider.interactable) {
+        if (why) *why = "not interactable";
+        return false;
+    }
+    tell(scene, ControlAction::Kind::Slider, slider, value);
+    invoke(slider, [&] { slider.setValue(value); });
+    return true;
+}
+
+bool EventSystem::setToggle(Scene& scene, Toggle& toggle, bool on, std::string* why) {
+    if (!toggle.interactable) {
+        if (why) *why = "not interactable";
+        return false;
+    }
+    tell(scene, ControlAction::Kind::Toggle, toggle, on ? 1.0f : 0.0f);
+    invoke(toggle, [&] { toggle.setIsOn(on); });
+    return true;
+}
+
+bool EventSystem::perform(Scene& scene, const ControlAction& action, std::string* why) {
+    const auto list = controlsFor(scene, action.handler);
+    if (action.index >= list.size()) {
+        if (why)
+            *why = "control " + std::to_string(action.index + 1) + " bound to " + action.handler +
+                   " is not there (" + std::to_string(list.size()) + " visible)";
+        return false;
+    }
+    Control& control = *list[action.index];
+    switch (action.kind) {
+        case ControlAction::Kind::Click:
+            return click(scene, control, why);
+        case ControlAction::Kind::Slider:
+            if (auto* s = dynamic_cast<Slider*>(&control)) return setSlider(scene, *s, action.value, why);
+            break;
+        case ControlAction::Kind::Toggle:
+            if (auto* t = dynamic_cast<Toggle*>(&control))
+                return setToggle(scene, *t, action.value != 0.0f, why);
+            break;
+    }
+    if (why) *why = "the control bound to " + action.handler + " is of another kind";
+    return false;
+}
+
+void EventSystem::tell(Scene& scene, ControlAction::Kind kind, Control& control, float value) {
+    if (!observer_) return;
+    const auto list = controlsFor(scene, control.handler);
+    const auto at = std::find(list.begin(), list.end(), &control);
+    // A control that is not visible cannot be found again by its handler: it is told with
+    // an index past the end, so that a replay reports it rather than working another one.
+    observer_({kind, control.handler, static_cast<std::uint32_t>(at - list.begin()), value});
 }
 
 void EventSystem::processInput(Scene& scene) {

@@ -65,8 +65,11 @@ const char* padButtonName(std::uint8_t button) {
 
 }  // namespace
 
-SdlInput::SdlInput(Engine& engine) : engine_(engine) {
-    // Pads already plugged in announce themselves as "added" once the subsystem is up.
+SdlInput::SdlInput(Engine& engine) : engine_(engine) {}
+
+void SdlInput::startPads() {
+    if (padsStarted_) return;
+    padsStarted_ = true;
     controllerSystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!controllerSystem_) log().info(std::string("no gamepad support: ") + SDL_GetError());
 }

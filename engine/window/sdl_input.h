@@ -31,6 +31,11 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void handle(const SDL_Event& event);
+    // Brings up SDL's game controllers, once: the window asks after its first frame is on
+    // screen, since scanning for pads is slow and a phone game on a desktop seldom has one.
+    // Pads already plugged in announce themselves as "added" then.
+    void startPads();
+    bool padsStarted() const { return padsStarted_; }
     // After the frame's events, before Engine::frame: applies the cursor switches and
     // turns held look sticks into this frame's look deltas.
     void beginFrame(double frameSeconds);
@@ -64,6 +69,7 @@ private:
     std::pair<float, float> toViewport(Uint32 windowId, int x, int y) const;
 
     Engine& engine_;
+    bool padsStarted_ = false;
     bool controllerSystem_ = false;
     std::map<SDL_JoystickID, Pad> pads_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::int64_t> fingers_;

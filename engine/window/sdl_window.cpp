@@ -16,6 +16,7 @@ class SdlInput {
 public:
     explicit SdlInput(Engine&) {}
     void handle(const SDL_Event&) {}
+    void startPads() {}
     void beginFrame(double) {}
 };
 #endif
@@ -158,6 +159,8 @@ bool SdlWindow::isFullscreenToggle(const SDL_Event& e) const {
 }
 
 bool SdlWindow::pumpEvents() {
+    // Not before the first frame is on screen: the player waits for that, not for a pad.
+    if (presented_) input_->startPads();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // The window's own key: the game never sees it.
@@ -180,10 +183,10 @@ bool SdlWindow::pumpEvents() {
                         break;
                     }
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine_.notifyFocus(true);
+                        if (options_.reportFocus) engine_.notifyFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        engine_.notifyFocus(false);
+                        if (options_.reportFocus) engine_.notifyFocus(false);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         engine_.platform().quit();
@@ -240,6 +243,7 @@ void SdlWindow::present() {
     applySwapInterval();
     SDL_GL_SwapWindow(window_);
     drawnNotPresented_ = false;
+    presented_ = true;
     pace();
 }
 

@@ -41,6 +41,7 @@ struct WindowOptions {
     bool hidden = false;          // for benchmarks and tests that only read pixels
     double fixedFrameTime = 0.0;  // > 0: every frame advances this much simulated time
     bool pace = true;             // sleep to the clock's target frame rate (when vsync is off)
+    bool reportFocus = true;      // false: a replay brings the focus it was recorded with
     render::gl::GlRendererOptions renderer;
 };
 
@@ -105,6 +106,7 @@ private:
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
     bool drawnNotPresented_ = false;
+    bool presented_ = false;
     int swapInterval_ = -1;
     std::chrono::steady_clock::time_point lastFrame_;
     std::chrono::steady_clock::time_point nextDeadline_;

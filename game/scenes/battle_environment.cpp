@@ -31,6 +31,10 @@ namespace {
 
 constexpr float terrainSize = 170.0f;
 constexpr int terrainResolution = 86;
+// The drawn ground is coarser than the collider's grid: its waves are 30 m and longer, so 3 m
+// cells stay within a centimetre of it where anyone walks, at well under half the triangles,
+// the most of any one thing in the battle.
+constexpr int drawnTerrainResolution = 57;
 // The ground beyond the terrain, drawn only: wide enough that a camera anywhere over the
 // terrain sees fog, not the world's edge, before it sees past the ground (the level-1
 // fly-over starts outside the arena, 45 m beyond the terrain's edge).
@@ -41,6 +45,10 @@ constexpr int outerGroundTiles = 4;
 // then under 2 px and a tree's tiers blur into one outline anyway.
 constexpr float houseLodDistance = 55.0f;
 constexpr float treeLodDistance = 40.0f;
+// A bag's seams and a boulder's facets are a pixel or two from here on.
+constexpr float sandbagsLodDistance = 15.0f;
+constexpr float boulderLodDistance = 30.0f;
+constexpr float stoneLodDistance = 10.0f;
 
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
@@ -261,8 +269,10 @@ Palette paletteFor(const std::string& environment, const Look& look) {
 // The generated shapes everything above the ground is made of, shared by the whole scene.
 struct Shapes {
     MeshPtr box, cylinder, sphere;
-    MeshPtr crate, battens, sandbags, lowWall, coping, log;
-    std::vector<MeshPtr> rocks;
+    MeshPtr crate, battens, lowWall, coping, log;
+    // Handed to the quality levels, which move their far stand-ins nearer on Low.
+    std::shared_ptr<Mesh> sandbags;
+    std::vector<std::shared_ptr<Mesh>> rocks;
     std::vector<TreeMeshes> conifers, broadleaves;
 };
 
@@ -273,12 +283,12 @@ Shapes shapesFor(const Palette& p) {
     s.sphere = Mesh::sphere(0.5f, 12, 8);
     s.crate = crateMesh();
     s.battens = crateBattensMesh();
-    s.sandbags = sandbagsMesh(tileOf("Plaster") * 0.5f);
+    s.sandbags = sandbagsMesh(tileOf("Plaster") * 0.5f, sandbagsLodDistance);
     s.lowWall = lowWallMesh(tileOf(p.surfaces.lowWall));
     s.coping = lowWallCapMesh(tileOf("Rock"));
     s.log = logMesh(tileOf("Bark"));
     for (int v = 0; v < 3; ++v) {
-        s.rocks.push_back(rockMesh(v, tileOf("Rock")));
+        s.rocks.push_back(rockMesh(v, tileOf("Rock"), boulderLodDistance));
         s.conifers.push_back(conifer(v, treeLodDistance));
         s.broadleaves.push_back(broadleaf(v, treeLodDistance));
     }
@@ -308,20 +318,28 @@ void buildSun(Scene& scene, const Look& look, bool atNight) {
     light.fogEnd = look.fogEnd;
 }
 
-// One height table feeds the mesh and the collider.
+std::vector<float> groundHeights(const std::string& environment, int resolution) {
+    std::vector<float> heights;
+    heights.reserve(static_cast<std::size_t>(resolution * resolution));
+    for (int r = 0; r < resolution; ++r)
+        for (int c = 0; c < resolution; ++c) {
+            float x = (static_cast<float>(c) / static_cast<float>(resolution - 1) - 0.5f) * terrainSize;
+            float z = (static_cast<float>(r) / static_cast<float>(resolution - 1) - 0.5f) * terrainSize;
+            heights.push_back(groundHeight(environment, x, z));
+        }
+    return heights;
+}
+
+// The mesh and the collider sample the same heights, each at its own spacing; both have a
+// vertex line on the terrain's edge, where the outer ground meets it.
 void buildGround(Scene& scene, const std::string& environment, const Palette& palette) {
     Object& ground = scene.createObject("Ground");
     ground.setLayer(layers::ground);
-    std::vector<float> heights;
-    heights.reserve(static_cast<std::size_t>(terrainResolution * terrainResolution));
-    for (int r = 0; r < terrainResolution; ++r)
-        for (int c = 0; c < terrainResolution; ++c) {
-            float x = (static_cast<float>(c) / (terrainResolution - 1) - 0.5f) * terrainSize;
-            float z = (static_cast<float>(r) / (terrainResolution - 1) - 0.5f) * terrainSize;
-            heights.push_back(groundHeight(environment, x, z));
-        }
+    std::vector<float> heights = groundHeights(environment, terrainResolution);
     ground.addComponent<MeshRenderer>(
-        Mesh::terrain(heights, terrainResolution, terrainResolution, Vec2(terrainSize)), palette.ground);
+        Mesh::terrain(groundHeights(environment, drawnTerrainResolution), drawnTerrainResolution,
+                      drawnTerrainResolution, Vec2(terrainSize)),
+        palette.ground);
     auto& field = ground.addComponent<physics::HeightFieldCollider>();
     field.columns = field.rows = terrainResolution;
     field.size = Vec2(terrainSize);
@@ -592,8 +610,11 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
     auto stone = surface(dim(rgb(0.48f, 0.47f, 0.44f), shade), "Rock");
     // Two crossed cards make a bush: they cover the most screen, so they get the fewest.
     const MeshPtr tuft = cardClump(0.8f, 0.55f, 3), shrub = cardClump(1.5f, 1.1f, 2);
-    std::vector<MeshPtr> stones;
-    for (int v = 0; v < 3; ++v) stones.push_back(rockMesh(v + 3, tileOf("Rock")));
+    std::vector<std::shared_ptr<Mesh>> stones;
+    for (int v = 0; v < 3; ++v) {
+        stones.push_back(rockMesh(v + 3, tileOf("Rock"), stoneLodDistance));
+        detail.addStandIn(stones.back());
+    }
     auto place = [&](Object& parent, const char* name, float x, float z, float yaw, MeshPtr mesh,
                      MaterialPtr material, Vec3 scale) {
         Object& o = scene.createObject(name, &parent);
@@ -651,6 +672,8 @@ void buildBattleEnvironment(Scene& scene, const level_data::Environment& env, bo
             detail.addStandIn(t.trunk);
             detail.addStandIn(t.crown);
         }
+    detail.addStandIn(shapes.sandbags);
+    for (const auto& rock : shapes.rocks) detail.addStandIn(rock);
     const Site site{scene, env, night, palette, shapes, detail};
     buildBuildings(site);
     buildCover(site);

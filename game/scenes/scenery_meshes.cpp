@@ -30,6 +30,20 @@ float lump(Vec3 p, float seed) {
            0.2f * std::sin((p.x + p.y + p.z) * 7.1f + seed);
 }
 
+// A coarser copy moved and stretched into `box`, so that its outline spans what the
+// detailed mesh spans: fewer segments round a ball cut its sides in.
+std::shared_ptr<Mesh> fittedTo(const Mesh& coarse, const render::Aabb& box) {
+    auto m = std::make_shared<Mesh>(coarse);
+    m->recalculateBounds();
+    const render::Aabb from = m->bounds();
+    const Vec3 span = glm::max(from.max - from.min, Vec3(1e-5f));
+    const Vec3 k = (box.max - box.min) / span;
+    for (Vertex& v : m->vertices) v.position = box.min + (v.position - from.min) * k;
+    m->recalculateNormals();
+    m->recalculateBounds();
+    return m;
+}
+
 void finish(Mesh& m, const Mesh* lod, float lodDistance) {
     m.recalculateBounds();
     if (lod) {
@@ -338,31 +352,57 @@ std::shared_ptr<Mesh> crateBattensMesh() {
     return b.build();
 }
 
-std::shared_ptr<Mesh> sandbagsMesh(float tile) {
-    // Three courses of bags laid in bond, each a squashed pillow.
-    MeshBuilder b(tile);
-    // A ball pushed out towards its box: flat faces, rounded seams, as a filled sack is.
-    auto bag = std::make_shared<Mesh>(*Mesh::sphere(0.5f, 10, 6));
-    for (Vertex& v : bag->vertices) {
+namespace {
+
+// A ball pushed out towards its box: flat faces, rounded seams, as a filled sack is.
+Mesh bag(int segments, int rings) {
+    Mesh m = *Mesh::sphere(0.5f, segments, rings);
+    for (Vertex& v : m.vertices) {
         const Vec3 q = v.position * 2.0f;
         v.position = 0.5f * glm::sign(q) * glm::pow(glm::abs(q), Vec3(0.9f, 0.8f, 0.55f));
     }
-    bag->recalculateNormals();
+    m.recalculateNormals();
+    return m;
+}
+
+// Three courses of bags laid in bond; `perCourse` false lays each course as one long bag.
+std::shared_ptr<Mesh> sandbagCourses(float tile, const Mesh& sack, bool perCourse) {
+    MeshBuilder b(tile);
     const float length = 3.2f, course = 0.3f;
     for (int row = 0; row < 3; ++row) {
         const int bags = row == 2 ? 5 : 6;
         const float bagLength = length / 5.6f;
         const float y = -0.45f + course * (static_cast<float>(row) + 0.5f);
+        const float depth = 0.85f - 0.08f * static_cast<float>(row);
+        if (!perCourse) {
+            const float span = (static_cast<float>(bags - 1) * 0.97f + 0.9f) * bagLength;
+            b.add(sack, placed({0, y, 0}, Quat(1, 0, 0, 0), {span, course * 1.05f, depth}), 1.0f / tile);
+            continue;
+        }
         for (int i = 0; i < bags; ++i) {
             const float x = (static_cast<float>(i) - static_cast<float>(bags - 1) * 0.5f) * bagLength * 0.97f;
             const float jitter = 0.03f * std::sin(static_cast<float>(i * 7 + row * 3));
-            b.add(*bag,
+            b.add(sack,
                   placed({x, y, jitter}, glm::angleAxis(jitter * 2.0f, Vec3(0, 1, 0)),
-                         {bagLength * 0.9f, course * 1.05f, 0.85f - 0.08f * static_cast<float>(row)}),
+                         {bagLength * 0.9f, course * 1.05f, depth}),
                   1.0f / tile);
         }
     }
     return b.build();
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> sandbagsMesh(float tile, float lodDistance) {
+    // Each bag is 120 triangles up close; past the first distance its seams are a pixel and
+    // coarser bags do, past the second a course reads as one roll.
+    auto near = sandbagCourses(tile, bag(10, 6), true);
+    near->recalculateBounds();
+    auto mid = fittedTo(*sandbagCourses(tile, bag(8, 4), true), near->bounds());
+    finish(*mid, fittedTo(*sandbagCourses(tile, bag(8, 4), false), near->bounds()).get(), lodDistance * 3.5f);
+    near->lod = mid;
+    near->lodDistance = lodDistance;
+    return near;
 }
 
 std::shared_ptr<Mesh> lowWallMesh(float tile) {
@@ -400,8 +440,10 @@ std::shared_ptr<Mesh> logMesh(float tile) {
     return b.build();
 }
 
-std::shared_ptr<Mesh> rockMesh(int variant, float tile) {
-    Mesh m = *Mesh::sphere(0.5f, 14, 9);
+namespace {
+
+Mesh boulder(int variant, float tile, int segments, int rings) {
+    Mesh m = *Mesh::sphere(0.5f, segments, rings);
     const float seed = 1.7f + static_cast<float>(variant) * 2.9f;
     for (Vertex& v : m.vertices) {
         Vec3 p = v.position;
@@ -415,10 +457,19 @@ std::shared_ptr<Mesh> rockMesh(int variant, float tile) {
     m.recalculateNormals();
     MeshBuilder b(tile);
     b.add(m, Mat4(1.0f), 1.0f);
+    Mesh out = *b.build();
     // Planar coordinates so the stone's grain keeps one size over the whole boulder.
-    auto out = b.build();
-    for (Vertex& v : out->vertices)
+    for (Vertex& v : out.vertices)
         v.uv = Vec2(v.position.x + v.position.y * 0.5f, v.position.z + v.position.y * 0.5f) / tile;
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> rockMesh(int variant, float tile, float lodDistance) {
+    auto out = std::make_shared<Mesh>(boulder(variant, tile, 14, 9));
+    out->recalculateBounds();
+    finish(*out, fittedTo(boulder(variant, tile, 8, 5), out->bounds()).get(), lodDistance);
     return out;
 }
 

@@ -57,13 +57,15 @@ HouseMeshes houseMeshes(engine::Vec3 size, const HouseStyle& style, float lodDis
 // a log 3.2 long and 0.8 thick lying along x (origin at the centre of each).
 std::shared_ptr<engine::render::Mesh> crateMesh();
 std::shared_ptr<engine::render::Mesh> crateBattensMesh();
-std::shared_ptr<engine::render::Mesh> sandbagsMesh(float tile);
+// The sandbags have two coarser stand-ins, from `lodDistance` and from 3.5 times it.
+std::shared_ptr<engine::render::Mesh> sandbagsMesh(float tile, float lodDistance);
 std::shared_ptr<engine::render::Mesh> lowWallMesh(float tile);
 std::shared_ptr<engine::render::Mesh> lowWallCapMesh(float tile);
 std::shared_ptr<engine::render::Mesh> logMesh(float tile);
 
-// A lumpy boulder about 1 across (radius 0.5, flattened underneath), one of a few shapes.
-std::shared_ptr<engine::render::Mesh> rockMesh(int variant, float tile);
+// A lumpy boulder about 1 across (radius 0.5, flattened underneath), one of a few shapes,
+// coarser beyond `lodDistance` (drawn small, as a stone in the grass, it wants a nearer one).
+std::shared_ptr<engine::render::Mesh> rockMesh(int variant, float tile, float lodDistance);
 
 // Trees about 6 m tall standing on y = 0: a conifer's tiers of drooping branches, or a
 // broadleaf's crown of clustered lobes on a forked trunk. Each has a coarser stand-in.

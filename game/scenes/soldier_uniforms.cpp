@@ -20,12 +20,15 @@ std::shared_ptr<engine::render::Texture> cloth() {
     constexpr std::uint32_t seed = 11u;
     const engine::Color base(0.94f, 0.94f, 0.92f, 1.0f), shade(0.80f, 0.82f, 0.78f, 1.0f),
         light(1.0f, 0.98f, 0.94f, 1.0f);
-    auto t = std::make_shared<engine::render::Texture>("SoldierCloth", size, size);
-    const engine::render::FractalNoise large(size, seed, 3.0f), small(size, seed + 57u, 5.0f);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            t->setPixel(x, y, large.at(x, y) > 0.56f ? shade : (small.at(x, y) > 0.58f ? light : base));
-    return t;
+    // Painted on first use, so the renderer may drop the pixels once it has its own copy.
+    return std::make_shared<engine::render::Texture>(
+        "SoldierCloth", size, size, [=](engine::render::Texture& t) {
+            const engine::render::FractalNoise large(size, seed, 3.0f), small(size, seed + 57u, 5.0f);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    t.setPixel(x, y,
+                               large.at(x, y) > 0.56f ? shade : (small.at(x, y) > 0.58f ? light : base));
+        });
 }
 
 engine::render::MaterialPtr uniformMaterial(engine::Engine& engine, engine::Color c) {
@@ -51,7 +54,9 @@ SoldierUniforms uniformsFor(engine::Engine& engine, const std::string& environme
     if (environment == "desert")
         light = {0.20f, 0.26f, 0.15f, 1.0f};
     else if (environment == "forest")
-        light = {0.78f, 0.70f, 0.52f, 1.0f};
+        // Dark on the mid green: light khaki only lit his sleeves, under a dark vest, helmet and
+        // rifle, and read as a mid on a mid.
+        light = {0.12f, 0.12f, 0.09f, 1.0f};
     else if (environment == "village")
         light = {0.20f, 0.22f, 0.30f, 1.0f};
     else if (environment == "snow")

@@ -6,8 +6,8 @@
 
 namespace ridgeline {
 
-// The enemy's uniform per place, chosen against its ground (docs/art.md): light khaki in the
-// forest, charcoal on snow, dark olive on sand, navy slate in the village, and light stone at
+// The enemy's uniform per place, chosen against its ground (docs/art.md): dark bark brown in
+// the forest, charcoal on snow, dark olive on sand, navy slate in the village, and light stone at
 // night, when each soldier also carries a lamp.
 struct SoldierUniforms {
     engine::render::MaterialPtr uniform, uniformDark;

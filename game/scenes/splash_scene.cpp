@@ -1,6 +1,7 @@
 #include "game/scenes/splash_scene.h"
 
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/app/game_start.h"
 #include "game/presentation/loading_spinner.h"
@@ -28,9 +29,11 @@ void buildSplashScene(Scene& scene) {
     canvasObject.addComponent<ui::Canvas>();
     canvasObject.addComponent<ui::Rect>().fill();
 
-    Object& background = scene.createObject("Background", &canvasObject);
-    background.addComponent<ui::Rect>().fill();
-    background.addComponent<ui::Image>().color = Color(0.11f, 0.13f, 0.10f, 1.0f);
+    // The backdrop is the camera's clear, not a full-screen image: this is the first frame
+    // the player waits for, and a software renderer blends an image pixel by pixel.
+    auto& backdrop = scene.createObject("Background").addComponent<render::Camera>();
+    backdrop.clearMode = render::ClearMode::SolidColor;
+    backdrop.backgroundColor = Color(0.11f, 0.13f, 0.10f, 1.0f);
 
     Object& band = scene.createObject("Band", &canvasObject);
     band.addComponent<ui::Rect>().place({0.5f, 0.42f}, {0, 0}, {1280, 180});

@@ -151,7 +151,11 @@ struct Painter {
     int detail;  // 0 near, 1 middle, 2 far
     std::map<std::string, MeshBuilder> parts;
 
-    int segments() const { return detail == 0 ? 10 : (detail == 1 ? 7 : 5); }
+    // Where soldiers mostly fight (18 to 55 m) six sides do: an even count keeps a vertex on
+    // each side, so the width seen from the front stays the near level's. Four sides far off
+    // measured lighter (L* 28 against 25 in the forest at 60 m on a phone), enough to break
+    // the art's value rule there, so the far level keeps five.
+    int segments() const { return detail == 0 ? 10 : (detail == 1 ? 6 : 5); }
     int rings() const { return detail == 0 ? 6 : (detail == 1 ? 4 : 3); }
     bool fine() const { return detail == 0; }    // small things only up close
     bool middle() const { return detail <= 1; }  // pieces that fill the outline at mid range

@@ -419,6 +419,8 @@ unsigned GlRenderer::gpuTexture(const Texture& t) {
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
+    // The driver has its copy now; a painted texture paints its pixels again if asked.
+    t.releasePixels();
     return g.id;
 }
 

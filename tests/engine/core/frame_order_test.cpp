@@ -142,6 +142,65 @@ TEST_F(JournalTest, DeferredDestroyRemovesAtEndOfFrameAndHandlesReadEmpty) {
     EXPECT_EQ(world.scene().findObject("o", true), nullptr);
 }
 
+// Destroys drop only what they flagged from the scene's lists: a subtree in the middle, a
+// lone component of an object that lives on, a component added to an older object after
+// newer ones (so it sits out of creation order), the newest object, and a component and
+// its object in the same frame. Whatever survives keeps its place in every list.
+TEST_F(JournalTest, DestroysInOneFrameLeaveTheSurvivorsInOrderInEveryList) {
+    engine::testing::World world;
+    world.loadScene([](Scene& s) {
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+            Object& o = s.createObject(name);
+            o.setTag("Cover");
+            o.addComponent<Recorder>().id = name;
+        }
+        s.createObject("b1", s.findObject("b")).addComponent<Recorder>().id = "b1";
+        s.createObject("b2", s.findObject("b1")).addComponent<Recorder>().id = "b2";
+        s.findObject("a")->addComponent<Recorder>().id = "a+";
+        s.findObject("c")->addComponent<Recorder>().id = "c+";
+    });
+    Scene& s = world.scene();
+    world.frame();
+    // Cached before the destroys, so that the kept lists are what is checked.
+    ASSERT_EQ(s.findAll<Recorder>().size(), 10u);
+    ASSERT_EQ(s.findObjectsWithTag("Cover").size(), 6u);
+
+    Component* aPlus = s.findObject("a")->components().back().get();
+    Object* d = s.findObject("d");
+    s.destroy(*s.findObject("b"));
+    s.destroy(*aPlus);
+    s.destroy(*s.findObject("f"));
+    s.destroy(*d->getComponent<Recorder>());
+    s.destroy(*d);
+    lines.clear();
+    world.frame();
+    for (const char* gone : {"a+", "b", "b1", "b2", "d", "f"})
+        EXPECT_TRUE(has(std::string(gone) + ".destroyed")) << gone;
+
+    lines.clear();
+    world.frame();
+    std::vector<std::string> updated;
+    for (const auto& line : lines)
+        if (line.size() > 7 && line.substr(line.size() - 7) == ".update")
+            updated.push_back(line.substr(0, line.size() - 7));
+    EXPECT_EQ(updated, (std::vector<std::string>{"a", "c", "e", "c+"}));
+
+    std::vector<std::string> typed, tagged, objects;
+    for (auto* r : s.findAll<Recorder>()) typed.push_back(r->id);
+    for (Object* o : s.findObjectsWithTag("Cover")) tagged.push_back(o->name());
+    for (auto& o : s.objects()) objects.push_back(o->name());
+    EXPECT_EQ(typed, (std::vector<std::string>{"a", "c", "c+", "e"}));
+    EXPECT_EQ(tagged, (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(s.findObject("a")->components().size(), 1u);
+    EXPECT_EQ(s.findObject("c")->components().size(), 2u);
+
+    // And the lists still take newcomers after a compaction.
+    s.createObject("g").addComponent<Recorder>().id = "g";
+    world.frame();
+    EXPECT_EQ(s.findAll<Recorder>().size(), 5u);
+}
+
 TEST_F(JournalTest, SceneSwitchHappensAtEndOfFrameAndNewSceneStartsFresh) {
     struct Loader : Component {
         void update() override {

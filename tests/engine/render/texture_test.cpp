@@ -212,4 +212,33 @@ TEST(Texture, APainterRunsOnceOnFirstUseOfThePixels) {
     EXPECT_EQ(painted, 1);
 }
 
+// A renderer that holds its own copy drops the pixels; whoever reads them next (a lost
+// context re-uploading, a second renderer) gets the same pixels and levels, painted again.
+// Pixels drawn by hand have nothing to repaint them from, so they stay.
+TEST(Texture, ReleasedPixelsArePaintedAgainWhenAskedFor) {
+    auto paint = [](Texture& self) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) self.setPixel(x, y, Color(x / 8.0f, y / 8.0f, 0.5f, 1.0f));
+    };
+    Texture t("Painted", 8, 8, paint);
+    ASSERT_TRUE(t.repaintable());
+    const std::vector<std::uint8_t> first = t.pixels();
+    const std::vector<std::uint8_t> firstSmallest = t.mipmaps().back().pixels;
+    const std::size_t levels = t.mipmaps().size();
+    t.releasePixels();
+    EXPECT_EQ(t.paintCount(), 1) << "released, not yet repainted";
+    t.releasePixels();  // twice is the same as once
+    EXPECT_EQ(t.mipmaps().size(), levels) << "the levels come back with the pixels";
+    EXPECT_EQ(t.mipmaps().back().pixels, firstSmallest);
+    EXPECT_EQ(t.pixels(), first);
+    EXPECT_EQ(t.paintCount(), 2);
+
+    Texture byHand("ByHand", 2, 2);
+    byHand.setPixel(1, 1, Color(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(byHand.repaintable());
+    byHand.releasePixels();
+    EXPECT_EQ(byHand.pixels().size(), 16u);
+    EXPECT_EQ(byHand.pixel(1, 1), Color(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
 }  // namespace

@@ -142,7 +142,7 @@ TEST(BattleEnvironment, FarStandInsKeepTheSilhouette) {
     for (const auto& [name, env] : level_data::campaign().environments) {
         SCOPED_TRACE(name);
         Place place(env, true);
-        for (const char* group : {"Buildings", "Trees", "Cover"})
+        for (const char* group : {"Buildings", "Trees", "Cover", "SmallScenery"})
             for (Object* piece : place.group(group).children()) {
                 std::vector<render::MeshRenderer*> parts;
                 piece->getComponentsInChildren(parts, true);

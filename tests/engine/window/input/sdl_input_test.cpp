@@ -166,8 +166,13 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfKeysButtonsAndFingers) {
     EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Canceled);
 }
 
-// A virtual pad goes through SDL's real game-controller path.
+// A virtual pad goes through SDL's real game-controller path. It is plugged in before the
+// pads start (they start after the first frame), as a pad on the desk at launch would be.
 TEST_F(SdlInputTest, GamepadSticksMoveAndLookAndTheRightTriggerFires) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    struct Joysticks {
+        ~Joysticks() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+    } joysticks;
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
@@ -176,6 +181,9 @@ TEST_F(SdlInputTest, GamepadSticksMoveAndLookAndTheRightTriggerFires) {
         SDL_GameControllerUpdate();
         while (SDL_PollEvent(&e)) sdl.handle(e);
     };
+    pump();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "the pads started before they were asked to";
+    sdl.startPads();
     pump();
     SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(stick, nullptr) << "the pad was not opened on its added event";
