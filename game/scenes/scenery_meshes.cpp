@@ -165,15 +165,17 @@ void facadeWall(MeshBuilder& b, const Facade& f, float bottom, float top,
         }
 }
 
-// Every such box stands on the wall face or on an opening's back, so its back is never seen.
-void box(MeshBuilder& b, const Facade& f, float u0, float u1, float y0, float y1, float out0, float out1) {
+// Every such box stands on the wall face or on an opening's back, so its back is never seen;
+// its underside only where no wall is left behind it to close it.
+void box(MeshBuilder& b, const Facade& f, float u0, float u1, float y0, float y1, float out0, float out1,
+         bool bottom = false) {
     const Vec3 c = f.at((u0 + u1) * 0.5f, (y0 + y1) * 0.5f, (out0 + out1) * 0.5f);
     // Turned so that the box's x runs along the wall and its z out of it.
-    b.box(c, Vec3(u1 - u0, y1 - y0, out1 - out0), yawed(std::atan2(-f.along.z, f.along.x)), false, false);
+    b.box(c, Vec3(u1 - u0, y1 - y0, out1 - out0), yawed(std::atan2(-f.along.z, f.along.x)), bottom, false);
 }
 void box(std::initializer_list<MeshBuilder*> into, const Facade& f, float u0, float u1, float y0, float y1,
-         float out0, float out1) {
-    for (MeshBuilder* b : into) box(*b, f, u0, u1, y0, y1, out0, out1);
+         float out0, float out1, bool bottom = false) {
+    for (MeshBuilder* b : into) box(*b, f, u0, u1, y0, y1, out0, out1, bottom);
 }
 
 // An opening's reveals and back (glass or a door leaf) set `depth` into the wall, and its
@@ -272,7 +274,7 @@ HouseMeshes houseMeshes(Vec3 size, const HouseStyle& style, float lodDistance) {
         }
         facadeWall(h.wallsLod, f, bottom, top, {}, covered);
         box({&h.trim, &h.trimMid}, f, -f.width * 0.5f - 0.1f, f.width * 0.5f + 0.1f, top - 0.28f, top, -0.02f,
-            0.1f);
+            0.1f, true);
         covered.push_back({-f.width * 0.5f, f.width * 0.5f, top - 0.28f, top, false});
         facadeWall(h.walls, f, bottom, top, openings, covered);
         for (int level = 1; level < storeys; ++level) {

@@ -22,8 +22,10 @@ struct Hit {
     bool front;  // the face turns towards the ray (its corners run counter-clockwise as seen)
 };
 
-// The nearest face of any of `meshes` along the ray, two-sided.
-std::optional<Hit> nearestHit(const std::vector<const Mesh*>& meshes, Vec3 origin, Vec3 direction) {
+// The nearest face of any of `meshes` along the ray; with `culled`, only faces turned towards
+// it count, as the renderer draws them.
+std::optional<Hit> nearestHit(const std::vector<const Mesh*>& meshes, Vec3 origin, Vec3 direction,
+                              bool culled = false) {
     std::optional<Hit> best;
     for (const Mesh* m : meshes)
         for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
@@ -40,7 +42,9 @@ std::optional<Hit> nearestHit(const std::vector<const Mesh*>& meshes, Vec3 origi
             if (v < 0.0f || u + v > 1.0f) continue;
             const float t = glm::dot(e2, q) / det;
             if (t <= 0.0f || (best && t >= best->distance)) continue;
-            best = Hit{t, glm::dot(glm::cross(e1, e2), direction) < 0.0f};
+            const bool front = glm::dot(glm::cross(e1, e2), direction) < 0.0f;
+            if (culled && !front) continue;
+            best = Hit{t, front};
         }
     return best;
 }
@@ -64,9 +68,11 @@ std::vector<Vec3> directions(int n) {
 
 }  // namespace
 
-// Straight at every face of the house, over the whole wall from the ground to the eaves: the
-// ray meets an outer face of the wall, its trim, an opening's glass or door, or the porch
-// before it, never a hole onto the inside. At every level of detail, for both kinds of roof.
+// At every face of the house, over the whole wall from the ground to the eaves, straight on
+// and from below, above and either side, the nearest face the renderer draws (turned towards
+// the eye) is the wall, its trim, an opening's glass or door, or the porch or eaves before
+// it, never one beyond the wall seen through a hole.
+// At every level of detail, for both kinds of roof.
 TEST(SceneryMeshes, HousesShowNoHoleWhereTheirTrimCoversTheWall) {
     struct Case {
         Vec3 size;
@@ -91,17 +97,30 @@ TEST(SceneryMeshes, HousesShowNoHoleWhereTheirTrimCoversTheWall) {
                               {{1, 0, 0}, {0, 0, 1}, c.size.z, c.size.x},
                               {{-1, 0, 0}, {0, 0, 1}, c.size.z, c.size.x}};
         for (const auto& meshes : {near, seenFrom(near, houseTrimMidDistance + 1.0f), seenFrom(near, 1e6f)})
-            for (const Side& s : sides)
+            for (const Side& s : sides) {
+                // Towards the wall: straight, looking up, looking down, from either side.
+                const Vec3 looks[] = {-s.normal, glm::normalize(-s.normal + Vec3(0, 0.8f, 0)),
+                                      glm::normalize(-s.normal - Vec3(0, 0.8f, 0)),
+                                      glm::normalize(-s.normal + s.along * 0.8f),
+                                      glm::normalize(-s.normal - s.along * 0.8f)};
                 for (float u = -s.width * 0.5f + 0.02f; u < s.width * 0.5f; u += 0.09f)
                     for (float y = 0.02f; y < c.size.y; y += 0.09f) {
-                        const Vec3 origin = s.along * u + Vec3(0, y, 0) + s.normal * (s.depth * 0.5f + 3.0f);
-                        const auto hit = nearestHit(meshes, origin, -s.normal);
-                        const std::string at = "house " + std::to_string(c.size.x) + " at u " +
-                                               std::to_string(u) + ", y " + std::to_string(y);
-                        ASSERT_TRUE(hit) << at;
-                        EXPECT_TRUE(hit->front) << at;
-                        EXPECT_LT(hit->distance, 3.3f) << at << ": seen through the wall";
+                        const Vec3 onWall = s.along * u + Vec3(0, y, 0) + s.normal * (s.depth * 0.5f);
+                        for (const Vec3& look : looks) {
+                            const Vec3 origin = onWall - look * 3.0f;
+                            if (origin.y < 0.0f) continue;  // under the ground
+                            const auto hit = nearestHit(meshes, origin, look, true);
+                            const std::string at = "house " + std::to_string(c.size.x) + " at u " +
+                                                   std::to_string(u) + ", y " + std::to_string(y) +
+                                                   " looking " + std::to_string(look.x) + ", " +
+                                                   std::to_string(look.y) + ", " + std::to_string(look.z);
+                            ASSERT_TRUE(hit) << at;
+                            const Vec3 where = origin + look * hit->distance;
+                            EXPECT_GT(glm::dot(where - onWall, s.normal), -0.3f)
+                                << at << ": seen through the wall";
+                        }
                     }
+            }
     }
 }
 
