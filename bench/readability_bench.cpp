@@ -11,7 +11,9 @@
 // without him. --shots writes the 40 m view of each place for the screenshot sheet.
 // --triangles [LEVEL...] instead counts, headless, the triangles the battle gives the renderer
 // on each level (by default the densest and the largest), by kind of thing and quality level:
-// what level of detail and the quality levels have to keep small.
+// what level of detail and the quality levels have to keep small. --costs [LEVEL...] draws
+// the battle and says how many milliseconds of a frame each of those kinds takes (with
+// --shots DIR it writes the moments it draws).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -422,6 +425,110 @@ int countTriangles(const std::filesystem::path& data, std::vector<int> levels) {
     return 0;
 }
 
+// The process's processor time over all its threads: a software rasteriser's worker threads
+// wait their turn on a busy machine, and the wall clock would count the wait.
+double cpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// What each kind of thing costs the renderer, drawn at 1280x720, in processor time: a few
+// moments of the fight frozen, each drawn again and again with everything and with one kind hidden, the
+// variants taken in turns so that a machine growing busier weighs on all of them alike. A kind's cost is the
+// median of (everything - without it) over the turns; the drawing is the same scene state every time, so
+// autoplay's path does not move the figures.
+int measureCosts(const std::filesystem::path& data, std::vector<int> levels,
+                 const std::filesystem::path& shots) {
+    if (levels.empty()) levels = {54, 59};
+    engine::Engine engine(std::make_unique<engine::HeadlessPlatform>("ridgeline", data), nullptr);
+    ridgeline::GameOptions options;
+    options.adLoadDelay = -1.0;
+    ridgeline::installGame(engine, options);
+    engine.settings().setInt("Sound", 0);
+    engine::window::WindowOptions wo;
+    wo.fixedFrameTime = frameTime;
+    wo.pace = false;
+    wo.width = 1280;
+    wo.height = 720;
+    wo.resizable = false;
+    std::string error;
+    auto window = engine::window::SdlWindow::create(engine, wo, &error);
+    if (!window) {
+        std::printf("the drawn figures need a display: run under xvfb-run (%s)\n", error.c_str());
+        return 0;
+    }
+    auto* chooser = engine.services().get<services::quality::QualityChooser>();
+    const auto& campaign = ridgeline::level_data::campaign();
+    constexpr int moments = 3, turns = 15;
+    std::printf("processor time each kind costs a drawn frame at 1280x720, %d moments of %d turns\n", moments,
+                turns);
+    for (int level : levels) {
+        if (!campaign.level(level)) {
+            std::printf("  no level %d: the campaign has %zu\n", level, campaign.levels.size());
+            continue;
+        }
+        for (int q : {services::quality::highestLevel(), 0}) {
+            engine.settings().setInt("LevelCount", level);
+            engine.scenes().loadNow(engine.scenes().indexOf("Battle"));
+            if (chooser) chooser->setLevelManually(q, engine.quality());
+            for (int i = 0; i < 20; ++i) window->frame(frameTime);
+            if (auto* scene = engine.scenes().current()) shooter::setAutoplay(*scene, true);
+            std::map<std::string, std::vector<double>> saved;  // kind -> (all - without) per turn
+            std::vector<double> all;
+            for (int m = 0; m < moments; ++m) {
+                for (int i = 0; i < 45; ++i) window->frame(frameTime);
+                auto* scene = engine.scenes().current();
+                if (!scene) break;
+                std::map<std::string, std::vector<engine::render::MeshRenderer*>> byKind;
+                for (auto* r : scene->findAll<engine::render::MeshRenderer>())
+                    if (r->isEnabled()) byKind[kindOf(r->object())].push_back(r);
+                std::vector<std::uint8_t> pixels;
+                int w = 0, h = 0;
+                auto draw = [&] {
+                    const double t0 = cpuMilliseconds();
+                    window->capture(pixels, w, h);
+                    return cpuMilliseconds() - t0;
+                };
+                draw();  // whatever the first draw of this moment uploads is not counted
+                if (!shots.empty())
+                    engine::window::writePng(
+                        shots / ("level" + std::to_string(level) + "_" +
+                                 services::quality::qualityLevels()[static_cast<std::size_t>(q)].name + "_" +
+                                 std::to_string(m + 1) + ".png"),
+                        pixels, w, h);
+                for (int t = 0; t < turns; ++t) {
+                    const double everything = draw();
+                    all.push_back(everything);
+                    for (auto& [kind, renderers] : byKind) {
+                        for (auto* r : renderers) r->setEnabled(false);
+                        saved[kind].push_back(everything - draw());
+                        for (auto* r : renderers) r->setEnabled(true);
+                        // Its blob shadows alone: large casters lay large blended quads.
+                        std::vector<engine::render::MeshRenderer*> casters;
+                        for (auto* r : renderers)
+                            if (r->castShadows) casters.push_back(r), r->castShadows = false;
+                        if (casters.empty()) continue;
+                        saved[kind + " shadows"].push_back(everything - draw());
+                        for (auto* r : casters) r->castShadows = true;
+                    }
+                }
+            }
+            auto median = [](std::vector<double> v) {
+                if (v.empty()) return 0.0;
+                std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+                return v[v.size() / 2];
+            };
+            const std::string name = "level " + std::to_string(level) + " " +
+                                     services::quality::qualityLevels()[static_cast<std::size_t>(q)].name;
+            std::printf("  %s frame drawn: %.2f ms\n", name.c_str(), median(all));
+            for (const auto& [kind, v] : saved)
+                std::printf("  %s %s cost: %.2f ms\n", name.c_str(), kind.c_str(), median(v));
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -434,6 +541,13 @@ int main(int argc, char** argv) {
             std::vector<int> levels;
             for (int j = i + 1; j < argc && std::atoi(argv[j]) > 0; ++j) levels.push_back(std::atoi(argv[j]));
             return countTriangles(data.path, levels);
+        }
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--costs") == 0) {
+            std::vector<int> levels;
+            for (int j = i + 1; j < argc && std::atoi(argv[j]) > 0; ++j) levels.push_back(std::atoi(argv[j]));
+            if (!shots.empty()) std::filesystem::create_directories(shots);
+            return measureCosts(data.path, levels, shots);
         }
     if (!shots.empty()) std::filesystem::create_directories(shots);
     const auto t0 = Clock::now();

@@ -21,6 +21,7 @@
 #include "engine/testing/world.h"
 #include "kits/shooter/autoplay.h"
 #include "kits/shooter/builders.h"
+#include "kits/shooter/enemy_ai.h"
 #include "kits/shooter/enemy_attack.h"
 #include "kits/shooter/enemy_damage_receiver.h"
 #include "kits/shooter/first_person_controller.h"
@@ -88,6 +89,7 @@ void buildFirefight(Scene& scene, int soldiers, Layout layout) {
 struct Figures {
     double mean = 0.0;
     double median = 0.0;
+    double walking = 0.0;  // soldiers on the move, per frame
 };
 
 Figures run(int soldiers, Layout layout, double seconds = 60.0) {
@@ -99,11 +101,28 @@ Figures run(int soldiers, Layout layout, double seconds = 60.0) {
     const int frames = static_cast<int>(std::lround(seconds / world.frameTime()));
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
+    // Soldiers on the move cost several capsule sweeps a frame, those standing none, so the
+    // count of walking soldiers says how much of a size's cost is the layout's and how much
+    // the kit's. Counted outside the timed part of each frame.
+    std::vector<ObjectRef> bodies;
+    for (auto* ai : world.scene().findAll<shooter::EnemyAI>()) bodies.emplace_back(&ai->object());
+    std::vector<Vec3> was(bodies.size(), Vec3(0.0f));
+    auto feet = [&](std::size_t k) {
+        Object* o = bodies[k].get();
+        return o ? o->worldPosition() : Vec3(0.0f);
+    };
+    for (std::size_t k = 0; k < bodies.size(); ++k) was[k] = feet(k);
+    long long walking = 0;
     for (int i = 0; i < frames; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         world.frame();
         auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        for (std::size_t k = 0; k < bodies.size(); ++k) {
+            const Vec3 now = feet(k);
+            if (now.x != was[k].x || now.z != was[k].z) ++walking;
+            was[k] = now;
+        }
     }
 
     std::vector<double> sorted = ms;
@@ -132,11 +151,12 @@ Figures run(int soldiers, Layout layout, double seconds = 60.0) {
     std::printf("  %s soldiers frame p95: %.3f ms\n", n, at(0.95));
     std::printf("  %s soldiers frame p99: %.3f ms\n", n, at(0.99));
     std::printf("  %s soldiers frame max: %.3f ms\n", n, sorted.back());
+    std::printf("  %s soldiers walking per frame: %.1f\n", n, static_cast<double>(walking) / frames);
     std::printf("  %s soldiers soldier shots: %d\n", n, shots);
     std::printf("  %s soldiers player shots: %d\n", n, playerShots);
     std::printf("  %s soldiers objects: %zu\n", n, world.scene().objects().size());
     if (soldiers <= 30) std::printf("  target, mean <= 2.000 ms: %s\n", mean <= 2.0 ? "met" : "NOT met");
-    return {mean, at(0.5)};
+    return {mean, at(0.5), static_cast<double>(walking) / frames};
 }
 
 }  // namespace
@@ -167,5 +187,7 @@ int main(int argc, char** argv) {
     std::printf("  300 over 200 soldiers frame median: %.3f x\n", packed300.median / packed200.median);
     std::printf("  300 over 200 soldiers spread frame mean: %.3f x\n", spread300.mean / spread200.mean);
     std::printf("  300 over 200 soldiers spread frame median: %.3f x\n", spread300.median / spread200.median);
+    std::printf("  300 over 200 soldiers walking: %.3f x\n", packed300.walking / packed200.walking);
+    std::printf("  300 over 200 soldiers spread walking: %.3f x\n", spread300.walking / spread200.walking);
     return mean <= 2.0 ? 0 : 1;
 }

@@ -530,6 +530,25 @@ def suite(args):
 
         check("the pixel ratio is capped", pixel_ratio)
 
+        def sound_after_tap():
+            # A browser of its own that keeps its autoplay rule: no sound before a gesture.
+            strict = Browser(autoplay=False)
+            try:
+                page, _, _ = reach_menu(strict, server, out, PHONE, "menu-phone-sound")
+                audio = ("(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'")
+                before = page.eval(audio)
+                page.touch_point(10, 10)
+                after = page.wait_for(f"({audio}) === 'running' && 'running'", 10,
+                                      "the sound device running after the first tap")
+                page.close()
+            finally:
+                strict.close()
+            if before == "running":
+                raise Failure("sound was running before any gesture: the autoplay rule was not in force")
+            return f"before the tap: {before}; after it: {after}"
+
+        check("sound starts on the first tap", sound_after_tap)
+
         def shots():
             page, _, _ = reach_menu(browser, server, out, PHONE, "menu-phone")
             page.close()

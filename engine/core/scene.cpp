@@ -337,7 +337,9 @@ void Scene::dropDoomed() {
     eraseInOrder(components_, components, componentOrder);
     for (auto& hooked : hooked_)
         eraseInOrder(hooked, components, componentOrder);  // hookListed_ goes with them
-    for (auto& [type, list] : typedLists_) {
+    for (auto& entry : typedLists_) {
+        // Named, not a structured binding: the browser build's compiler cannot capture one.
+        auto& list = entry.second;
         if (list.stale) continue;  // rebuilt from the objects on its next use
         const bool holdsOne = std::any_of(components.begin(), components.end(),
                                           [&list](Component* c) { return list.cast(c) != nullptr; });

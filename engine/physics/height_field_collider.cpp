@@ -36,6 +36,9 @@ public:
           high_(maxH) {}
 
     bool raycast(const Vec3& from, const Vec3& to, float& fraction, Vec3& normal) const;
+    // The highest grid corner of the cells under lo..hi across the ground (shape frame; y is
+    // not looked at), or -infinity off the grid; false over too many cells to be worth it.
+    bool highestUnder(const Vec3& lo, const Vec3& hi, float& top) const;
 
     // The ground is solid under its surface: its bounds reach down below the lowest point, so
     // that a piece pushed under it still meets it and is pushed back up.
@@ -160,6 +163,29 @@ bool OwnedHeightField::raycast(const Vec3& from, const Vec3& to, float& fraction
     }
 }
 
+bool OwnedHeightField::highestUnder(const Vec3& lo, const Vec3& hi, float& top) const {
+    const btVector3& s = getLocalScaling();
+    if (!(s.x() > 0.0f) || !(s.z() > 0.0f)) return false;
+    const float halfX = 0.5f * static_cast<float>(columns_ - 1), halfZ = 0.5f * static_cast<float>(rows_ - 1);
+    const float gx0 = lo.x / s.x() + halfX, gx1 = hi.x / s.x() + halfX;
+    const float gz0 = lo.z / s.z() + halfZ, gz1 = hi.z / s.z() + halfZ;
+    if (!std::isfinite(gx0) || !std::isfinite(gx1) || !std::isfinite(gz0) || !std::isfinite(gz1))
+        return false;
+    top = -std::numeric_limits<float>::infinity();
+    if (gx1 < 0.0f || gz1 < 0.0f || gx0 > static_cast<float>(columns_ - 1) ||
+        gz0 > static_cast<float>(rows_ - 1))
+        return true;
+    constexpr float mostCells = 64.0f;
+    if ((gx1 - gx0 + 2.0f) * (gz1 - gz0 + 2.0f) > mostCells) return false;
+    // Every corner of every cell touched: a triangle lies no higher than its corners.
+    auto cell = [](float g, int last) { return std::clamp(static_cast<int>(std::floor(g)), 0, last); };
+    const int x0 = cell(gx0, columns_ - 2), x1 = cell(gx1, columns_ - 2);
+    const int z0 = cell(gz0, rows_ - 2), z1 = cell(gz1, rows_ - 2);
+    for (int z = z0; z <= z1 + 1; ++z)
+        for (int x = x0; x <= x1 + 1; ++x) top = std::max(top, corner(x, z).y);
+    return true;
+}
+
 struct HeightRange {
     float low, high;
 };
@@ -180,6 +206,22 @@ bool HeightFieldCollider::raycastShape(const btCollisionShape& shape, const Vec3
                                        float& fraction, Vec3& normal) {
     const auto* field = dynamic_cast<const OwnedHeightField*>(&shape);
     return field && field->raycast(from, to, fraction, normal);
+}
+
+bool HeightFieldCollider::belowPoint(const btCollisionShape& shape, const btTransform& pose,
+                                     const Vec3& point, float radius) {
+    const auto* field = dynamic_cast<const OwnedHeightField*>(&shape);
+    if (!field || !(radius >= 0.0f)) return false;
+    // Turned about the vertical only, so that "lower" means the same in both frames.
+    const btVector3 up = pose.getBasis().getColumn(1);
+    if (up.y() < 1.0f - 1e-6f) return false;
+    const btVector3 local = pose.invXform(btVector3(point.x, point.y, point.z));
+    const Vec3 p(local.x(), local.y(), local.z());
+    // Triangles are met within their margin; a centimetre more keeps rounding on the safe side.
+    const float reach = radius + static_cast<float>(field->getMargin()) + 0.01f;
+    float top = 0.0f;
+    if (!field->highestUnder(p - Vec3(reach), p + Vec3(reach), top)) return false;
+    return top < p.y - 0.01f;
 }
 
 bool HeightFieldCollider::valid(std::string* why) const {

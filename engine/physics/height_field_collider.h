@@ -3,6 +3,8 @@
 
 #include "engine/physics/collider.h"
 
+class btTransform;
+
 namespace engine::physics {
 
 // Ground from a regular grid of heights over the local XZ plane, centred on the origin:
@@ -28,6 +30,15 @@ public:
     // general concave ray test visits every cell along the whole segment.
     static bool raycastShape(const btCollisionShape& shape, const Vec3& from, const Vec3& to, float& fraction,
                              Vec3& normal);
+
+    // Whether every triangle of a shape this class made, placed at `pose`, that lies within
+    // `radius` of `point` across the ground (plus the field's margin) is lower than `point`.
+    // Then a sphere or an upright capsule whose lowest core point is `point` meets that
+    // ground only in contacts that face upwards, so rising it can only leave the ground
+    // behind. False when that is not certain: a tilted field, a footprint over many cells,
+    // any other shape.
+    static bool belowPoint(const btCollisionShape& shape, const btTransform& pose, const Vec3& point,
+                           float radius);
 };
 
 }  // namespace engine::physics

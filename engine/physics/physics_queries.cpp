@@ -91,6 +91,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// A sphere or an upright capsule swept straight up: the lowest point of its core (the
+// sphere's centre, the lower cap's centre) at the start, and its radius.
+struct Rise {
+    Vec3 coreBottom{0.0f};
+    float radius = 0.0f;
+};
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld& world;
     const QueryFilter& filter;
@@ -98,13 +105,22 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 1, 0}, point{0, 0, 0};
 
     btVector3 direction;
-    SweepCollector(const PhysicsWorld& w, const QueryFilter& f, const btVector3& dir)
-        : world(w), filter(f), direction(dir) {}
+    const Rise* rise;
+    SweepCollector(const PhysicsWorld& w, const QueryFilter& f, const btVector3& dir, const Rise* r)
+        : world(w), filter(f), direction(dir), rise(r) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == standaloneKind)
-            return world.accepts(world.colliderOf(object, -1), filter);
+        if (object->getUserIndex() == standaloneKind) {
+            if (!world.accepts(world.colliderOf(object, -1), filter)) return false;
+            // A body lifted from ground that lies wholly below its core can meet that ground
+            // only in contacts facing up, which a rising sweep ignores (see addSingleResult):
+            // its triangles need no test. A walking soldier's lift by a step is such a sweep.
+            const btCollisionShape* shape = object->getCollisionShape();
+            return !rise || shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+                   !HeightFieldCollider::belowPoint(*shape, object->getWorldTransform(), rise->coreBottom,
+                                                    rise->radius);
+        }
         return object->getUserIndex() == bodyKind;
     }
 
@@ -206,7 +222,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
 namespace {
 bool sweep(btDiscreteDynamicsWorld& world, const PhysicsWorld& access, const btConvexShape& shape,
            const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-           const QueryFilter& filter) {
+           const QueryFilter& filter, float coreDrop, float radius) {
     if (!finite(origin) || !finite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
         return false;
     float len = glm::length(direction);
@@ -214,7 +230,10 @@ bool sweep(btDiscreteDynamicsWorld& world, const PhysicsWorld& access, const btC
     Vec3 dir = direction / len;
     btTransform from(btQuaternion::getIdentity(), toBullet(origin));
     btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * maxDistance));
-    SweepCollector collector(access, filter, toBullet(dir));
+    // `coreDrop`: how far the core's lowest point lies below the origin.
+    const Rise rise{origin - Vec3(0.0f, coreDrop, 0.0f), radius};
+    const bool straightUp = dir.x == 0.0f && dir.z == 0.0f && dir.y > 0.0f;
+    SweepCollector collector(access, filter, toBullet(dir), straightUp ? &rise : nullptr);
     world.convexSweepTest(&shape, from, to, collector, 0.0f);
     if (!collector.collider) return false;
     hit.collider = collector.collider;
@@ -232,15 +251,17 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, hit, filter);
     ensureSynced();
     btSphereShape shape(radius);
-    return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter);
+    return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter, 0.0f, radius);
 }
 
 bool PhysicsWorld::capsuleCast(const Vec3& origin, float radius, float height, const Vec3& direction,
                                float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
     if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, hit, filter);
     ensureSynced();
-    btCapsuleShape shape(radius, std::max(height - 2.0f * radius, 0.0f));
-    return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter);
+    const float core = std::max(height - 2.0f * radius, 0.0f);
+    btCapsuleShape shape(radius, core);
+    return sweep(parts_->world, *this, shape, origin, direction, maxDistance, hit, filter, 0.5f * core,
+                 radius);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius,

@@ -64,6 +64,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), parts_(std::make_uniqu
     // Sleeping bodies keep their bounds; whatever moves one by hand (syncStatic,
     // syncBodiesIn) updates its bounds there.
     parts_->world.setForceUpdateAllAabbs(false);
+    // Soldiers' limbs are static colliders moved every frame; found one by one, each move
+    // walked both trees for partners it mostly may not pair with (other limbs, the ground).
+    // Found together at the step instead, where the contacts are made, they are the same
+    // pairs (in another order, so loose bodies settle a hair differently) for about a
+    // sixteenth less of a crowded frame.
+    parts_->broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -44,17 +44,22 @@ constexpr std::array<Point, 9> accuracyCurve{{{1, 0.85f},
                                               {20, 0.61f},
                                               {30, 0.52f},
                                               {40, 0.47f},
-                                              {45, 0.47f},
-                                              {50, 0.45f},
-                                              {55, 0.43f},
-                                              {60, 0.42f}}};
+                                              {45, 0.45f},
+                                              {50, 0.41f},
+                                              {55, 0.34f},
+                                              {60, 0.32f}}};
+// How fast that chance falls off per metre. The first fights are over before their few
+// soldiers get many rounds off, so those few carry across the field. Late soldiers are
+// deadly close by and poor at range: a player who keeps them off wins, one who lets them
+// in is overrun.
+constexpr std::array<Point, 4> falloffCurve{{{1, 0.003f}, {8, 0.008f}, {50, 0.008f}, {60, 0.014f}}};
 // Seconds from noticing the player to the first shot.
-constexpr std::array<Point, 3> reactionCurve{{{1, 0.35f}, {30, 0.5f}, {60, 0.5f}}};
-// Pause between bursts, shortest and longest.
-constexpr std::array<Point, 3> pauseMinCurve{{{1, 0.6f}, {30, 0.9f}, {60, 0.9f}}};
-constexpr std::array<Point, 3> pauseMaxCurve{{{1, 1.2f}, {30, 1.6f}, {60, 1.6f}}};
+constexpr std::array<Point, 4> reactionCurve{{{1, 0.15f}, {12, 0.2f}, {30, 0.5f}, {60, 0.5f}}};
+// Pause between bursts, shortest and longest: short in the first fights for the same reason.
+constexpr std::array<Point, 5> pauseMinCurve{{{1, 0.35f}, {8, 0.65f}, {30, 0.9f}, {50, 0.9f}, {60, 0.5f}}};
+constexpr std::array<Point, 5> pauseMaxCurve{{{1, 0.8f}, {8, 1.3f}, {30, 1.6f}, {50, 1.6f}, {60, 1.0f}}};
 // How soon they press on and go round the player's side.
-constexpr std::array<Point, 3> aggressionCurve{{{1, 0.35f}, {30, 0.55f}, {60, 0.8f}}};
+constexpr std::array<Point, 4> aggressionCurve{{{1, 0.35f}, {30, 0.55f}, {50, 0.75f}, {60, 1.0f}}};
 
 // Shading by the kind of fight, measured with the playtest: soldiers who come from behind
 // and the flanks get more shots in than those facing the player across open ground.
@@ -77,7 +82,7 @@ void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, 
     attack.accuracy = along(accuracyCurve, at) + fightAccuracy(fight) + accuracyShift;
     // By night they aim at a shape and a muzzle flash, as the player does.
     if (night) attack.accuracy -= 0.05f;
-    attack.accuracyFalloff = 0.008f;
+    attack.accuracyFalloff = along(falloffCurve, at);
     // A player on the move is harder to hit, but not so much that every shot at him is
     // left to the floor of the odds: the curve above still tells.
     attack.targetMovingPenalty = 0.12f;
@@ -88,7 +93,10 @@ void applySoldierDifficulty(shooter::EnemyAttack& attack, shooter::EnemyAI* ai, 
     if (ai) {
         ai->reactionTime = along(reactionCurve, at);
         ai->aggression = along(aggressionCurve, at);
-        ai->viewDistance = night ? 45.0f : 65.0f;
+        // They see as far by night as by day: a player picks out their muzzle flashes and
+        // the men under the street lamps, and a night fight they could not see into was won
+        // without a shot fired back.
+        ai->viewDistance = 65.0f;
         ai->attackRange = 55.0f;
     }
     if (weapon == "smg") {
@@ -117,10 +125,14 @@ void holdHighGround(shooter::EnemyAI& ai) {
 }
 
 int shootersAtOnce(int level, int levels) {
-    // Three from the first fight on, so every soldier gets his turn early; more at once on
-    // the late levels, where a hit costs nine times as much, made a wall.
-    (void)level;
-    (void)levels;
+    // Three from the first fight on, so every soldier gets his turn early. Late in the
+    // campaign the next wave comes on before the field is clear, and a player caught
+    // between two groups must feel it: more may fire at once there, each a poorer shot
+    // (the accuracy curve falls), so a fight taken one group at a time costs no more than
+    // before, and one taken badly is lost.
+    const float at = campaignLevel(level, levels);
+    if (at >= 51.0f) return 10;
+    if (at >= 41.0f) return 4;
     return 3;
 }
 

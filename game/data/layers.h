@@ -28,6 +28,9 @@ inline constexpr int ignoreRaycast = 2;
 inline constexpr int showcaseSoldier = 9;
 // Small scenery (stones, bushes, grass) the battle camera stops drawing at a distance.
 inline constexpr int smallScenery = 13;
+// Grass tufts: alpha-tested cards, the dearest pixels of the small scenery for the least they
+// show, so the battle camera draws them only near the player.
+inline constexpr int grass = 16;
 // What the mine level's goal reacts to: the walking gore character's own body, in a scene
 // that has no distance culling.
 inline constexpr int mineGoal = gore::layers::characterBody;
@@ -45,7 +48,7 @@ inline constexpr engine::physics::LayerMask goreShots = engine::physics::layerBi
                                                         engine::physics::layerBit(gore::layers::standard);
 
 namespace detail {
-constexpr int own[] = {ignoreRaycast, smallScenery, interfaceEffects};
+constexpr int own[] = {ignoreRaycast, smallScenery, grass, interfaceEffects};
 constexpr int kit[] = {standard, ground, player, limb, firstPerson, effects, debris};
 constexpr int goreKit[] = {gore::layers::standard, gore::layers::ground, gore::layers::limb,
                            gore::layers::characterBody, gore::layers::debris};
@@ -57,9 +60,9 @@ constexpr bool distinct(const int* a, int n, const int* b, int m, bool same) {
 }
 }  // namespace detail
 
-static_assert(detail::distinct(detail::own, 3, detail::own, 3, true), "two game layers share a number");
+static_assert(detail::distinct(detail::own, 4, detail::own, 4, true), "two game layers share a number");
 static_assert(detail::distinct(detail::kit, 7, detail::kit, 7, true), "two kit layers share a number");
-static_assert(detail::distinct(detail::own, 3, detail::kit, 7, false),
+static_assert(detail::distinct(detail::own, 4, detail::kit, 7, false),
               "a game layer takes a kit layer's number");
 static_assert(detail::distinct(detail::goreKit, 5, detail::goreKit, 5, true),
               "two gore kit layers share a number");

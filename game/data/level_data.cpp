@@ -15,6 +15,8 @@ namespace level_data {
 namespace {
 using nlohmann::json;
 
+constexpr float maxWaveDelay = 60.0f;
+
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw std::runtime_error("level data: " + where + ": " + what);
 }
@@ -210,6 +212,12 @@ Campaign parse(std::string_view text) {
                 if (wave.afterKills < 0 || wave.afterKills > releasable)
                     fail(where, "a wave waits for more kills than can happen");
                 wave.side = named<Side>(w.value("side", "front"), sideNames, where + " wave", "side");
+                if (w.contains("delay")) {
+                    wave.delay = toFloat(w.at("delay"), where + " wave delay");
+                    // Longer than a minute and the player would think the level stuck.
+                    if (!(wave.delay >= 0.0f && wave.delay <= maxWaveDelay))
+                        fail(where + " wave", "delay must be 0 to 60 seconds");
+                }
                 for (const auto& e : w.at("enemies")) {
                     wave.enemies.push_back(enemy(e, where + " wave"));
                     checkFooting(env, wave.enemies.back(), where + " wave");
@@ -227,8 +235,8 @@ Campaign parse(std::string_view text) {
             checkFight(l, where);
             if (j.contains("accuracyShift")) {
                 l.accuracyShift = toFloat(j.at("accuracyShift"), where + " accuracyShift");
-                if (std::fabs(l.accuracyShift) > 0.25f)
-                    fail(where, "accuracyShift is a trim of at most 0.25 either way");
+                if (std::fabs(l.accuracyShift) > 0.35f)
+                    fail(where, "accuracyShift is a trim of at most 0.35 either way");
             }
             c.levels.push_back(std::move(l));
         }

@@ -47,9 +47,11 @@ struct Enemy {
 enum class Side { Front, Right, Behind, Left };
 const char* sideName(Side side);
 
-// Released once the battle's kill count reaches `afterKills`.
+// Released once the battle's kill count reaches `afterKills`, and on the field `delay`
+// seconds after that.
 struct Wave {
     int afterKills = 0;
+    float delay = 0.0f;
     Side side = Side::Front;  // every one of its soldiers starts on this side
     std::vector<Enemy> enemies;
 };

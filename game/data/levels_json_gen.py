@@ -87,17 +87,23 @@ DESIGN = {
 
 
 # A level's own trim on the soldiers' chance to hit, where its layout plays harder (less)
-# or easier (more) than its neighbours in the playtest (docs/playtest.md).
+# or easier (more) than its neighbours in the playtest (docs/playtest.md). Fitted to the
+# mean of several seeds' playtests, never to one seed's runs: a trim that only answers one
+# set of draws turns the next seed's curve into a saw.
 ACCURACY_SHIFT = {
-    10: -0.20, 18: -0.15, 19: -0.12, 21: -0.05, 22: -0.12, 26: 0.22, 28: 0.15, 29: 0.20,
-    30: -0.06, 31: 0.25, 32: -0.04, 34: 0.06, 35: 0.25, 36: 0.05, 37: -0.15, 40: 0.10,
-    41: -0.05, 47: -0.12, 49: -0.05, 50: 0.10, 51: 0.08, 52: 0.06, 53: -0.05, 54: -0.06,
-    55: -0.04, 57: -0.12, 58: -0.03, 59: -0.12,
+    3: 0.07, 5: -0.16, 6: -0.07, 7: 0.35, 8: 0.35, 9: 0.35, 10: 0.25, 11: 0.34, 12: 0.25,
+    13: 0.17, 15: 0.20, 16: 0.05, 17: 0.08, 18: -0.01, 19: -0.10, 20: 0.21, 21: 0.29, 22: 0.20,
+    23: -0.04, 24: 0.26, 25: 0.35, 26: 0.29, 27: 0.10, 28: -0.01, 29: 0.19, 30: 0.04, 31: 0.35,
+    32: 0.04, 33: 0.08, 34: 0.16, 35: 0.04, 36: 0.07, 37: -0.15, 38: 0.07, 39: 0.08, 40: 0.15,
+    41: 0.14, 42: 0.15, 43: 0.12, 44: 0.03, 45: -0.04, 46: -0.06, 47: -0.06, 48: -0.08,
+    49: -0.02, 51: -0.08, 52: -0.04, 53: -0.14, 54: -0.04, 55: -0.03, 56: 0.05, 57: -0.02,
+    58: -0.10, 59: -0.06, 60: -0.14,
 }
 
 
-# Levels whose soldiers, all in sight at the start, fell in under 20 s.
-HIDDEN = {6, 7, 8, 9, 11, 12, 13, 18, 20, 22, 26, 27, 29}
+# Levels whose soldiers, all in sight at the start, fell in under 20 s. Not the levels whose
+# hidden men then never got a shot in (7, 9, 12, 22, 29): there all stand in the open.
+HIDDEN = {6, 8, 11, 13, 18, 20, 26, 27}
 
 # Levels whose standing soldiers fell too soon all the same: fewer of them, and the rest
 # come on in waves from the flanks, which have the ground to cross.
@@ -109,15 +115,47 @@ CONTACT = {6: 40.0, 7: 40.0, 8: 54.0}
 
 
 def enemy_count(level):
-    """Soldiers a level holds: 3 on level 2, rising to 14 on level 60."""
-    return int(round(3 + 11 * (level - 2) / 58.0))
+    """Soldiers a level holds: 3 on levels 2 and 3, rising to 14 on level 60. The first two
+    fights are the lesson in firing back; from level 4 on there are at least four, as three
+    were picked off before they had hurt anyone."""
+    count = int(round(3 + 11 * (level - 2) / 58.0))
+    return count if level <= 3 else max(4, count)
+
+
+def overlap(level):
+    """How many of the soldiers already out may still stand when the next wave comes on.
+    Late in the campaign the next group does not wait for the field to clear: a player who
+    is slow to finish the first is caught between two, one who is quick meets them one at
+    a time. That makes the late fights turn on how they are played, rather than on how
+    much each soldier hits. On the last ten the next group is on its way after the
+    first three kills."""
+    return 0 if level <= 40 else 1 if level <= 50 else 4
+
+
+def wave_delay(level):
+    """Seconds a wave takes to come on once its kills are reached. A small fight whose next
+    soldiers walk straight in was over in ten seconds: with the few men of the early
+    levels each group is its own act, and the player has a moment to reload and look
+    round before the next comes. The large late fights keep up the pressure instead."""
+    if level < 4:
+        return 0.0  # the first two fights are a lesson in firing back, and short by design
+    count = enemy_count(level)
+    return 9.0 if count <= 5 else 6.0 if count <= 11 else 0.0
 
 
 def standing_count(level):
     """How many are on the field at the start; the rest come in two waves or more, so a
     fight has acts."""
     total = enemy_count(level)
+    if level >= LATE_ACTS:
+        # The large late fights come in acts too: the field holds what a player can take
+        # on from one place, the rest come round his flanks and behind while he fights.
+        return min(total - 2, LATE_STANDING)
     return max(1, min(total - 2, 3 + (level - 2) // 6))
+
+
+LATE_ACTS = 41
+LATE_STANDING = 7
 
 
 # ---------------------------------------------------------------------------------------
@@ -405,9 +443,9 @@ def lay_out(level, env_name, env, night, kind):
         size = left // (count - i)
         left -= size
         side = sides[i]
-        # A wave is the fight's next act, once the field is clear, from where the player
-        # is not looking.
-        after = released
+        # A wave is the fight's next act, from where the player is not looking: once the
+        # field is clear, or late in the campaign while the last of it still stands.
+        after = max(0, released - overlap(level))
         distance = (34.0, 48.0) if side != "front" else (40.0, 54.0)
         group = []
         angle = SIDES[side]
@@ -423,7 +461,10 @@ def lay_out(level, env_name, env, night, kind):
             goal = L.ground.clear(offset(player, yaw + angle, 10.0, 0.0))
             target = offset(player, yaw + angle, 10.0, 0.0) if goal else player
             group.append(soldier(p, weapon(), face_player(p), [p, (round(target[0], 1), round(target[1], 1))]))
-        waves.append({"afterKills": after, "side": side, "enemies": group})
+        wave = {"afterKills": after, "side": side, "enemies": group}
+        if wave_delay(level) > 0.0:
+            wave["delay"] = wave_delay(level)
+        waves.append(wave)
         sides_named.append(side)
         released += size
     return player, yaw, enemies, waves, sides_named

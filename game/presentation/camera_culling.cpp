@@ -11,6 +11,7 @@ void CameraCulling::start() {
     if (!camera) return;
     camera->layerCullDistances.fill(0.0f);  // 0: up to the far plane
     camera->layerCullDistances[layers::smallScenery] = smallSceneryDistance;
+    camera->layerCullDistances[layers::grass] = grassDistance;
 }
 
 }  // namespace ridgeline

@@ -410,7 +410,7 @@ void buildBuildings(const Site& site) {
         house.local().position = {b.position.x, y, b.position.y};
         solid(house, {b.size.x, b.size.y + 0.6f, b.size.z}, {0.0f, b.size.y * 0.5f - 0.3f, 0.0f});
         const HouseMeshes meshes = houseMeshes(b.size, style, houseLodDistance);
-        for (const auto& m : {meshes.walls, meshes.trim, meshes.glass, meshes.litGlass})
+        for (const auto& m : {meshes.walls, meshes.trim, meshes.trimMid, meshes.glass, meshes.litGlass})
             site.detail.addStandIn(m);
         drawn(site.scene, house, "Walls", meshes.walls, p.wall);
         drawn(site.scene, house, "Trim", meshes.trim, p.trim);
@@ -616,9 +616,9 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
         detail.addStandIn(stones.back());
     }
     auto place = [&](Object& parent, const char* name, float x, float z, float yaw, MeshPtr mesh,
-                     MaterialPtr material, Vec3 scale) {
+                     MaterialPtr material, Vec3 scale, int layer = layers::smallScenery) {
         Object& o = scene.createObject(name, &parent);
-        o.setLayer(layers::smallScenery);
+        o.setLayer(layer);
         o.local().position = {x, groundHeight(env, x, z), z};
         o.local().scale = scale;
         o.local().rotation = glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f));
@@ -642,7 +642,7 @@ void buildSmallScenery(Scene& scene, const std::string& env, bool night, Vec2 ke
         } else if (i % 6 == 3) {
             place(root, "Bush", x, z, a, shrub, bush, Vec3(s));
         } else if (chance < grassShare) {
-            place(i % 3 == 1 ? root : fine, "Tuft", x, z, a, tuft, grass, Vec3(s));
+            place(i % 3 == 1 ? root : fine, "Tuft", x, z, a, tuft, grass, Vec3(s), layers::grass);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "game/combat/kit_adaptations.h"
 #include "game/combat/last_bullet_fire.h"
 #include "game/combat/soldier_difficulty.h"
+#include "game/combat/spawn_delay.h"
 #include "game/data/level_data.h"
 #include "game/data/profile_keys.h"
 #include "game/scenes/battle_environment.h"
@@ -126,6 +127,15 @@ void buildEnemySetup(Scene& scene, Object& setup, const level_data::Level& level
         for (const auto& e : wave.enemies) buildEnemy(scene, waveObject, e, level, index++, uniforms);
         waveObject.setActive(false);
         spawner.waves = &waveObject;
+        if (wave.delay > 0.0f) {
+            // The spawner switches on the wait instead, and the wait the wave.
+            Object& wait = scene.createObject("WaveOnItsWay", &setup);
+            auto& delay = wait.addComponent<SpawnDelay>();
+            delay.wave = &waveObject;
+            delay.seconds = wave.delay;
+            wait.setActive(false);
+            spawner.waves = &wait;
+        }
     }
 }
 

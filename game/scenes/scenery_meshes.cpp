@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 namespace ridgeline::scenes {
@@ -86,14 +87,14 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c) {
     for (std::uint32_t i : {0u, 1u, 2u}) mesh_.indices.push_back(base + i);
 }
 
-void MeshBuilder::box(Vec3 center, Vec3 size, Quat rotation, bool bottom) {
+void MeshBuilder::box(Vec3 center, Vec3 size, Quat rotation, bool bottom, bool back) {
     const Vec3 h = size * 0.5f;
     auto p = [&](float x, float y, float z) { return center + rotation * Vec3(x * h.x, y * h.y, z * h.z); };
-    quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1));      // +z
-    quad(p(1, -1, -1), p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1));  // -z
-    quad(p(1, -1, 1), p(1, -1, -1), p(1, 1, -1), p(1, 1, 1));      // +x
-    quad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1));  // -x
-    quad(p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), p(-1, 1, -1));      // top
+    quad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1));                // +z
+    if (back) quad(p(1, -1, -1), p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1));  // -z
+    quad(p(1, -1, 1), p(1, -1, -1), p(1, 1, -1), p(1, 1, 1));                // +x
+    quad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1));            // -x
+    quad(p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), p(-1, 1, -1));                // top
     if (bottom) quad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1));
 }
 
@@ -132,18 +133,22 @@ struct Facade {
 
 struct HouseBuilders {
     MeshBuilder walls, trim, roof, glass, litGlass;
-    MeshBuilder wallsLod, trimLod, glassLod, litGlassLod;
+    // The trim has a middle level too: its small boxes are most of a house's triangles.
+    MeshBuilder trimMid, wallsLod, trimLod, glassLod, litGlassLod;
 };
 
-// The wall face with holes where the openings are: the face is cut into a grid along the
-// openings' edges and every cell outside them is kept.
+// The wall face with holes where the openings are, and none behind the trim that stands in
+// front of it (`covered`: the base, the corner boards, the band under the eaves): a wall
+// drawn there is shaded and then painted over, on every house on screen. The face is cut
+// into a grid along the rectangles' edges and every cell outside them is kept.
 void facadeWall(MeshBuilder& b, const Facade& f, float bottom, float top,
-                const std::vector<Opening>& openings) {
+                const std::vector<Opening>& openings, const std::vector<Opening>& covered) {
     std::vector<float> us{-f.width * 0.5f, f.width * 0.5f}, ys{bottom, top};
-    for (const Opening& o : openings) {
-        us.insert(us.end(), {o.u0, o.u1});
-        ys.insert(ys.end(), {o.y0, o.y1});
-    }
+    for (const auto* list : {&openings, &covered})
+        for (const Opening& o : *list) {
+            us.insert(us.end(), {std::clamp(o.u0, us[0], us[1]), std::clamp(o.u1, us[0], us[1])});
+            ys.insert(ys.end(), {std::clamp(o.y0, ys[0], ys[1]), std::clamp(o.y1, ys[0], ys[1])});
+        }
     std::sort(us.begin(), us.end());
     std::sort(ys.begin(), ys.end());
     us.erase(std::unique(us.begin(), us.end()), us.end());
@@ -152,17 +157,25 @@ void facadeWall(MeshBuilder& b, const Facade& f, float bottom, float top,
         for (std::size_t i = 0; i + 1 < us.size(); ++i) {
             const float cu = (us[i] + us[i + 1]) * 0.5f, cy = (ys[j] + ys[j + 1]) * 0.5f;
             bool inside = false;
-            for (const Opening& o : openings) inside |= cu > o.u0 && cu < o.u1 && cy > o.y0 && cy < o.y1;
+            for (const auto* list : {&openings, &covered})
+                for (const Opening& o : *list) inside |= cu > o.u0 && cu < o.u1 && cy > o.y0 && cy < o.y1;
             if (inside) continue;
             b.quad(f.at(us[i], ys[j]), f.at(us[i + 1], ys[j]), f.at(us[i + 1], ys[j + 1]),
                    f.at(us[i], ys[j + 1]));
         }
 }
 
-void box(MeshBuilder& b, const Facade& f, float u0, float u1, float y0, float y1, float out0, float out1) {
+// Every such box stands on the wall face or on an opening's back, so its back is never seen;
+// its underside only where no wall is left behind it to close it.
+void box(MeshBuilder& b, const Facade& f, float u0, float u1, float y0, float y1, float out0, float out1,
+         bool bottom = false) {
     const Vec3 c = f.at((u0 + u1) * 0.5f, (y0 + y1) * 0.5f, (out0 + out1) * 0.5f);
     // Turned so that the box's x runs along the wall and its z out of it.
-    b.box(c, Vec3(u1 - u0, y1 - y0, out1 - out0), yawed(std::atan2(-f.along.z, f.along.x)), false);
+    b.box(c, Vec3(u1 - u0, y1 - y0, out1 - out0), yawed(std::atan2(-f.along.z, f.along.x)), bottom, false);
+}
+void box(std::initializer_list<MeshBuilder*> into, const Facade& f, float u0, float u1, float y0, float y1,
+         float out0, float out1, bool bottom = false) {
+    for (MeshBuilder* b : into) box(*b, f, u0, u1, y0, y1, out0, out1, bottom);
 }
 
 // An opening's reveals and back (glass or a door leaf) set `depth` into the wall, and its
@@ -175,26 +188,31 @@ void opening(HouseBuilders& h, const Facade& f, const Opening& o, bool lit) {
     w.quad(f.at(o.u1, o.y0, -depth), f.at(o.u1, o.y0), f.at(o.u1, o.y1), f.at(o.u1, o.y1, -depth));  // right
     w.quad(f.at(o.u0, o.y1), f.at(o.u0, o.y1, -depth), f.at(o.u1, o.y1, -depth), f.at(o.u1, o.y1));  // head
     w.quad(f.at(o.u0, o.y0, -depth), f.at(o.u0, o.y0), f.at(o.u1, o.y0), f.at(o.u1, o.y0, -depth));  // sill
-    MeshBuilder& back = o.door ? h.trim : (lit ? h.litGlass : h.glass);
-    back.quad(f.at(o.u0, o.y0, -depth), f.at(o.u1, o.y0, -depth), f.at(o.u1, o.y1, -depth),
-              f.at(o.u0, o.y1, -depth));
+    for (MeshBuilder* back :
+         {o.door ? &h.trim : (lit ? &h.litGlass : &h.glass), o.door ? &h.trimMid : nullptr})
+        if (back)
+            back->quad(f.at(o.u0, o.y0, -depth), f.at(o.u1, o.y0, -depth), f.at(o.u1, o.y1, -depth),
+                       f.at(o.u0, o.y1, -depth));
     MeshBuilder& backLod = o.door ? h.trimLod : (lit ? h.litGlassLod : h.glassLod);
     backLod.quad(f.at(o.u0, o.y0, 0.02f), f.at(o.u1, o.y0, 0.02f), f.at(o.u1, o.y1, 0.02f),
                  f.at(o.u0, o.y1, 0.02f));
-    // The frame: head and jambs, and a sill that stands further out under a window.
+    // The frame: head and jambs, and a sill that stands further out under a window. From the
+    // middle distance on, the boards on a door and the glazing bars (a pixel or two wide
+    // there) are left out.
     MeshBuilder& t = h.trim;
-    box(t, f, o.u0 - frame, o.u1 + frame, o.y1, o.y1 + frame, -0.02f, out);
-    box(t, f, o.u0 - frame, o.u0, o.y0, o.y1, -0.02f, out);
-    box(t, f, o.u1, o.u1 + frame, o.y0, o.y1, -0.02f, out);
+    const auto both = {&h.trim, &h.trimMid};
+    box(both, f, o.u0 - frame, o.u1 + frame, o.y1, o.y1 + frame, -0.02f, out);
+    box(both, f, o.u0 - frame, o.u0, o.y0, o.y1, -0.02f, out);
+    box(both, f, o.u1, o.u1 + frame, o.y0, o.y1, -0.02f, out);
     if (o.door) {
         // Boards on the leaf, and a step before it.
         for (float k : {0.3f, 0.7f}) {
             const float y = o.y0 + (o.y1 - o.y0) * k;
             box(t, f, o.u0 + 0.08f, o.u1 - 0.08f, y - 0.05f, y + 0.05f, -depth, -depth + 0.04f);
         }
-        box(t, f, o.u0 - 0.25f, o.u1 + 0.25f, o.y0 - 0.6f, o.y0, -0.02f, 0.35f);
+        box(both, f, o.u0 - 0.25f, o.u1 + 0.25f, o.y0 - 0.6f, o.y0, -0.02f, 0.35f);
     } else {
-        box(t, f, o.u0 - frame * 1.6f, o.u1 + frame * 1.6f, o.y0 - frame, o.y0, -0.02f, out * 2.2f);
+        box(both, f, o.u0 - frame * 1.6f, o.u1 + frame * 1.6f, o.y0 - frame, o.y0, -0.02f, out * 2.2f);
         // Glazing bars.
         const float um = (o.u0 + o.u1) * 0.5f, ym = (o.y0 + o.y1) * 0.55f;
         box(t, f, um - 0.03f, um + 0.03f, o.y0, o.y1, -depth, -depth + 0.05f);
@@ -205,9 +223,11 @@ void opening(HouseBuilders& h, const Facade& f, const Opening& o, bool lit) {
 }  // namespace
 
 HouseMeshes houseMeshes(Vec3 size, const HouseStyle& style, float lodDistance) {
-    HouseBuilders h{MeshBuilder(style.wallTile), MeshBuilder(style.trimTile), MeshBuilder(style.roofTile),
-                    MeshBuilder(1.0f),           MeshBuilder(1.0f),           MeshBuilder(style.wallTile),
-                    MeshBuilder(style.trimTile), MeshBuilder(1.0f),           MeshBuilder(1.0f)};
+    HouseBuilders h{MeshBuilder(style.wallTile), MeshBuilder(style.trimTile),
+                    MeshBuilder(style.roofTile), MeshBuilder(1.0f),
+                    MeshBuilder(1.0f),           MeshBuilder(style.trimTile),
+                    MeshBuilder(style.wallTile), MeshBuilder(style.trimTile),
+                    MeshBuilder(1.0f),           MeshBuilder(1.0f)};
     const float w = size.x, d = size.z, top = size.y, bottom = -0.6f;
     const Facade sides[4] = {
         {{0, 0, d * 0.5f}, {1, 0, 0}, {0, 0, 1}, w},     // front, with the door
@@ -218,6 +238,8 @@ HouseMeshes houseMeshes(Vec3 size, const HouseStyle& style, float lodDistance) {
     const int storeys = std::max(1, static_cast<int>(top / 3.2f));
     const float storey = top / static_cast<float>(storeys);
     const float plinth = 0.45f;
+    // How far each corner board reaches along the faces from the corner.
+    const float cornerBoard = 0.27f;
     for (int s = 0; s < 4; ++s) {
         const Facade& f = sides[s];
         std::vector<Opening> openings;
@@ -233,30 +255,40 @@ HouseMeshes houseMeshes(Vec3 size, const HouseStyle& style, float lodDistance) {
                 const float y1 = y0 + std::min(1.3f, storey * 0.45f);
                 openings.push_back({u - half, u + half, y0, y1, false});
             }
-        facadeWall(h.walls, f, bottom, top, openings);
-        facadeWall(h.wallsLod, f, bottom, top, {});
         for (const Opening& o : openings) opening(h, f, o, style.litWindows && s == 1);
         // The base, broken by the door, and a band under the eaves.
         const float doorHalf = s == 0 ? 0.9f : 0.0f;
+        // What the trim hides of this face: the base, the corner boards' fronts (below) and,
+        // near only, the band.
+        std::vector<Opening> covered;
         for (auto [u0, u1] : {std::pair{-f.width * 0.5f - 0.06f, s == 0 ? -doorHalf : f.width * 0.5f + 0.06f},
                               std::pair{doorHalf, f.width * 0.5f + 0.06f}}) {
             if (s != 0 && u0 > 0.0f) continue;
-            box(h.trim, f, u0, u1, bottom, plinth, -0.02f, 0.07f);
-            box(h.trimLod, f, u0, u1, bottom, plinth, -0.02f, 0.07f);
+            box({&h.trim, &h.trimMid, &h.trimLod}, f, u0, u1, bottom, plinth, -0.02f, 0.07f);
+            covered.push_back({u0, u1, bottom, plinth, false});
         }
-        box(h.trim, f, -f.width * 0.5f - 0.1f, f.width * 0.5f + 0.1f, top - 0.28f, top, -0.02f, 0.1f);
+        for (float end : {-1.0f, 1.0f}) {
+            const float u = end * (f.width * 0.5f - cornerBoard);
+            covered.push_back(
+                {std::min(u, end * f.width * 0.5f), std::max(u, end * f.width * 0.5f), plinth, top, false});
+        }
+        facadeWall(h.wallsLod, f, bottom, top, {}, covered);
+        box({&h.trim, &h.trimMid}, f, -f.width * 0.5f - 0.1f, f.width * 0.5f + 0.1f, top - 0.28f, top, -0.02f,
+            0.1f, true);
+        covered.push_back({-f.width * 0.5f, f.width * 0.5f, top - 0.28f, top, false});
+        facadeWall(h.walls, f, bottom, top, openings, covered);
         for (int level = 1; level < storeys; ++level) {
             const float y = static_cast<float>(level) * storey;
-            box(h.trim, f, -f.width * 0.5f - 0.05f, f.width * 0.5f + 0.05f, y - 0.08f, y + 0.08f, -0.02f,
-                0.05f);
+            box({&h.trim, &h.trimMid}, f, -f.width * 0.5f - 0.05f, f.width * 0.5f + 0.05f, y - 0.08f,
+                y + 0.08f, -0.02f, 0.05f);
         }
     }
-    // Corner boards.
+    // Corner boards, standing 0.07 out of both faces.
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
             const Vec3 c{sx * (w * 0.5f - 0.1f), (plinth + top) * 0.5f, sz * (d * 0.5f - 0.1f)};
-            h.trim.box(c, Vec3(0.34f, top - plinth, 0.34f), Quat(1, 0, 0, 0), false);
-            h.trimLod.box(c, Vec3(0.34f, top - plinth, 0.34f), Quat(1, 0, 0, 0), false);
+            const Vec3 size(cornerBoard + 0.07f, top - plinth, cornerBoard + 0.07f);
+            for (MeshBuilder* m : {&h.trim, &h.trimMid, &h.trimLod}) m->box(c, size, Quat(1, 0, 0, 0), false);
         }
     if (style.gabled) {
         // The ridge runs along the longer side; eaves overhang the walls.
@@ -300,28 +332,33 @@ HouseMeshes houseMeshes(Vec3 size, const HouseStyle& style, float lodDistance) {
             m->box({w * 0.5f - t * 0.5f, top + p * 0.5f, 0}, {t, p, d - 2 * t}, Quat(1, 0, 0, 0), false);
             m->box({-w * 0.5f + t * 0.5f, top + p * 0.5f, 0}, {t, p, d - 2 * t}, Quat(1, 0, 0, 0), false);
         }
-        h.trim.box({0, top + p + 0.04f, 0}, {w + 0.08f, 0.08f, d + 0.08f}, Quat(1, 0, 0, 0), false);
+        for (MeshBuilder* m : {&h.trim, &h.trimMid})
+            m->box({0, top + p + 0.04f, 0}, {w + 0.08f, 0.08f, d + 0.08f}, Quat(1, 0, 0, 0), false);
         h.roof.box({w * 0.22f, top + 0.8f, -d * 0.18f}, {1.2f, 1.4f, 1.2f});
     }
     if (style.porch) {
         // Deck, two posts and a lean-to roof before the door.
         const float pw = std::min(w - 0.8f, 3.6f), depth = 1.9f, z0 = d * 0.5f;
         const float high = std::min(2.9f, storey - 0.1f), low = high - 0.4f;
-        for (MeshBuilder* m : {&h.trim, &h.trimLod}) {
+        for (MeshBuilder* m : {&h.trim, &h.trimMid, &h.trimLod}) {
             m->box({0, -0.15f, z0 + depth * 0.5f}, {pw, 0.4f, depth}, Quat(1, 0, 0, 0), false);
             for (float sx : {-1.0f, 1.0f})
                 m->box({sx * (pw * 0.5f - 0.12f), low * 0.5f, z0 + depth - 0.15f}, {0.16f, low, 0.16f},
                        Quat(1, 0, 0, 0), false);
         }
-        h.trim.box({0, low - 0.08f, z0 + depth - 0.15f}, {pw, 0.16f, 0.16f}, Quat(1, 0, 0, 0), false);
+        for (MeshBuilder* m : {&h.trim, &h.trimMid})
+            m->box({0, low - 0.08f, z0 + depth - 0.15f}, {pw, 0.16f, 0.16f}, Quat(1, 0, 0, 0), false);
         const float slope = std::atan2(high - low, depth + 0.3f);
         const float len = (depth + 0.3f) / std::cos(slope);
         h.roof.box({0, (high + low) * 0.5f + 0.06f, z0 + (depth + 0.3f) * 0.5f}, {pw + 0.5f, 0.1f, len},
                    glm::angleAxis(slope, Vec3(1, 0, 0)));
     }
-    HouseMeshes out{h.walls.build(), h.trim.build(), h.roof.build(), h.glass.build(), h.litGlass.build()};
+    HouseMeshes out{h.walls.build(), h.trim.build(),     h.roof.build(),
+                    h.glass.build(), h.litGlass.build(), h.trimMid.build()};
     finish(*out.walls, h.wallsLod.build().get(), lodDistance);
-    finish(*out.trim, h.trimLod.build().get(), lodDistance);
+    finish(*out.trimMid, h.trimLod.build().get(), lodDistance);
+    out.trim->lod = out.trimMid;
+    out.trim->lodDistance = std::min(houseTrimMidDistance, lodDistance);
     if (!h.glass.empty()) finish(*out.glass, h.glassLod.build().get(), lodDistance);
     if (!h.litGlass.empty()) finish(*out.litGlass, h.litGlassLod.build().get(), lodDistance);
     if (h.glass.empty()) out.glass = nullptr;
@@ -515,23 +552,29 @@ void tier(MeshBuilder& b, float y, float radius, float height, int points, float
 TreeMeshes conifer(int variant, float lodDistance) {
     const float v = static_cast<float>(variant);
     MeshBuilder crown(1.5f), lod(1.5f);
+    // Top first: each tier's cone runs up inside the one above it, and drawn after that one
+    // its hidden top fails the depth test instead of being shaded and then painted over.
+    tier(crown, 5.8f, 0.38f, 0.9f, 5, v);  // a tip above the last tier
     const int tiers = 5;
-    for (int i = 0; i < tiers; ++i) {
+    for (int i = tiers - 1; i >= 0; --i) {
         const float t = static_cast<float>(i) / static_cast<float>(tiers - 1);
         const float y = 1.3f + t * 3.9f;
         const float radius = (1.75f - 1.25f * t) * (1.0f + 0.06f * std::sin(v * 3.0f + t * 5.0f));
         tier(crown, y, radius, 1.55f - 0.35f * t, 8 - i / 2, v * 0.7f + t * 1.3f);
     }
-    // A tip above the last tier.
-    tier(crown, 5.8f, 0.38f, 0.9f, 5, v);
     // Far away: three tiers, fewer points, the same height and reach.
-    tier(lod, 1.3f, 1.75f, 2.2f, 6, v);
-    tier(lod, 3.2f, 1.2f, 1.9f, 5, v + 0.5f);
     tier(lod, 5.1f, 0.62f, 1.6f, 5, v);
+    tier(lod, 3.2f, 1.2f, 1.9f, 5, v + 0.5f);
+    tier(lod, 1.3f, 1.75f, 2.2f, 6, v);
     auto c = crown.build();
     finish(*c, lod.build().get(), lodDistance);
-    auto trunk = taperedCylinder(0.2f, 0.06f, 6.0f, 7, 1.0f);
-    finish(*trunk, taperedCylinder(0.2f, 0.06f, 6.0f, 4, 1.0f).get(), lodDistance);
+    // The trunk shows only under the lowest tier and is closed in by it from 1.6 m up, so it
+    // ends inside it (tapering as a 6 m trunk would): the trunks draw before the crowns, and
+    // the rest of a 6 m one was shaded only to be covered.
+    constexpr float trunkHeight = 2.2f, baseRadius = 0.2f, topRadius = 0.06f;
+    const float endRadius = baseRadius + (topRadius - baseRadius) * trunkHeight / 6.0f;
+    auto trunk = taperedCylinder(baseRadius, endRadius, trunkHeight, 7, 1.0f);
+    finish(*trunk, taperedCylinder(baseRadius, endRadius, trunkHeight, 4, 1.0f).get(), lodDistance);
     return {trunk, c};
 }
 
@@ -551,16 +594,39 @@ TreeMeshes broadleaf(int variant, float lodDistance) {
     MeshBuilder crown(1.5f);
     const auto ball = Mesh::sphere(0.5f, 10, 7);
     Mesh lobe = *ball;
-    for (Vertex& p : lobe.vertices) p.position *= 1.0f + 0.16f * lump(p.position * 3.0f, v + 0.3f);
+    constexpr float lumpiness = 0.16f;
+    for (Vertex& p : lobe.vertices) p.position *= 1.0f + lumpiness * lump(p.position * 3.0f, v + 0.3f);
     lobe.recalculateNormals();
     const Vec3 lobes[] = {{0.0f, 4.3f, 0.0f},   {1.0f, 3.7f, 0.3f}, {-0.9f, 3.8f, 0.5f}, {0.2f, 3.6f, -1.0f},
                           {-0.4f, 4.9f, -0.3f}, {0.6f, 4.7f, 0.7f}, {-0.2f, 3.4f, 1.0f}};
+    std::vector<Mat4> placements;
     for (int i = 0; i < 7; ++i) {
         const float s = 2.0f + 0.35f * std::sin(v * 2.0f + static_cast<float>(i));
-        crown.add(
-            lobe,
-            placed(lobes[i] * Vec3(1.0f, 1.0f, 1.0f), yawed(v + static_cast<float>(i)), {s, s * 0.8f, s}),
-            1.0f / 1.5f);
+        placements.push_back(placed(lobes[i], yawed(v + static_cast<float>(i)), {s, s * 0.8f, s}));
+    }
+    // The lobes overlap by half: the faces of one that lie inside another are never seen from
+    // anywhere, but shaded wherever they are drawn first. A face is inside a lobe when its
+    // corners are all within the ball its lumps never dent (the ball is convex).
+    const float innerRadius = 0.5f * (1.0f - lumpiness);
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        Mesh kept = lobe;
+        kept.indices.clear();
+        for (std::size_t k = 0; k + 2 < lobe.indices.size(); k += 3) {
+            bool hidden = false;
+            for (std::size_t j = 0; j < placements.size() && !hidden; ++j) {
+                if (j == i) continue;
+                const Mat4 into = glm::inverse(placements[j]) * placements[i];
+                hidden = true;
+                for (std::size_t c = 0; c < 3 && hidden; ++c) {
+                    const Vec3 p = Vec3(into * Vec4(lobe.vertices[lobe.indices[k + c]].position, 1.0f));
+                    hidden = glm::length(p) < innerRadius;
+                }
+            }
+            if (!hidden)
+                kept.indices.insert(kept.indices.end(), lobe.indices.begin() + k,
+                                    lobe.indices.begin() + k + 3);
+        }
+        crown.add(kept, placements[i], 1.0f / 1.5f);
     }
     auto c = crown.build();
     // Far away: one lumpy ball that fills the same box.

@@ -21,7 +21,7 @@ public:
     void triangle(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c);
     // A box of `size` about `center`, turned by `rotation` (about its centre).
     void box(engine::Vec3 center, engine::Vec3 size, engine::Quat rotation = engine::Quat(1, 0, 0, 0),
-             bool bottom = true);
+             bool bottom = true, bool back = true);
     // Another mesh's triangles after `transform`, with its own texture coordinates scaled.
     void add(const engine::render::Mesh& mesh, const engine::Mat4& transform, float uvScale = 1.0f);
     bool empty() const { return mesh_.indices.empty(); }
@@ -33,10 +33,14 @@ private:
     engine::render::Mesh mesh_;
 };
 
-// The parts of one house, each drawn with its own material.
+// The parts of one house, each drawn with its own material. The trim's middle level (its
+// near mesh's stand-in) is there to be handed to the quality levels with the others.
 struct HouseMeshes {
-    std::shared_ptr<engine::render::Mesh> walls, trim, roof, glass, litGlass;
+    std::shared_ptr<engine::render::Mesh> walls, trim, roof, glass, litGlass, trimMid;
 };
+
+// Beyond this the trim leaves out its finest boxes (glazing bars, boards on a door).
+inline constexpr float houseTrimMidDistance = 20.0f;
 
 struct HouseStyle {
     bool gabled = true;     // a pitched roof with eaves; else a flat roof behind a parapet
@@ -49,7 +53,8 @@ struct HouseStyle {
 
 // A house of `size` (width along x, wall height, depth along z) standing on y = 0 with its
 // walls sunk to y = -0.6 for slopes, its door on +z. Every part has a coarser stand-in
-// (Mesh::lod) beyond `lodDistance` that keeps its outline.
+// (Mesh::lod) beyond `lodDistance` that keeps its outline, the trim one more from
+// houseTrimMidDistance.
 HouseMeshes houseMeshes(engine::Vec3 size, const HouseStyle& style, float lodDistance);
 
 // Cover, sized as the pieces the soldiers take cover behind: a crate 1.2 m a side on the

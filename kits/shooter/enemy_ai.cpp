@@ -42,6 +42,9 @@ const char* enemyStateName(EnemyState s) {
 }
 
 namespace {
+// How far apart soldiers on the move keep.
+constexpr float spacing = 1.2f;
+
 Vec3 flat(Vec3 v) {
     return Vec3(v.x, 0.0f, v.z);
 }
@@ -431,11 +434,11 @@ bool EnemyAI::moveTo(const Vec3& target, float speed, float within, float dt) {
     Vec3 dir = to / distance;
 
     // Keep a little apart from the rest of the squad.
-    for (EnemyAI* other : Squad::of(scene()).enemies()) {
+    for (EnemyAI* other : Squad::of(scene()).near(pos, spacing)) {
         if (other == this) continue;
         Vec3 away = flat(pos - other->object().worldPosition());
         float d = glm::length(away);
-        if (d > 1e-3f && d < 1.2f) dir = glm::normalize(dir + away / d * (1.2f - d));
+        if (d > 1e-3f && d < spacing) dir = glm::normalize(dir + away / d * (spacing - d));
     }
 
     face(pos + dir, dt);

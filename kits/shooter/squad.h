@@ -2,6 +2,8 @@
 // Who is on the field in one scene: the player, the soldiers, and everything that listens
 // for gunfire. Components register themselves while active, so nothing has to search
 // the whole scene every frame.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/handle.h"
@@ -22,7 +24,7 @@ public:
 
 class Squad : public engine::SceneSystem {
 public:
-    explicit Squad(engine::Scene&) {}
+    explicit Squad(engine::Scene& scene) : scene_(scene) {}
     static Squad& of(engine::Scene& scene) { return scene.system<Squad>(); }
 
     FirstPersonController* player() const;
@@ -32,6 +34,10 @@ public:
     void removeEnemy(EnemyAI& e);
     // Active soldiers, in the order they joined.
     std::vector<EnemyAI*> enemies() const;
+    // Active soldiers whose feet are within `radius` of `at` over the ground (x and z), in
+    // the order they joined: what a soldier keeping his distance looks at, without comparing
+    // every soldier with every other.
+    std::vector<EnemyAI*> near(const engine::Vec3& at, float radius);
 
     void addListener(engine::Component& c);
     void removeListener(engine::Component& c);
@@ -57,6 +63,9 @@ public:
     void releaseFlank(const EnemyAI& e);
 
 private:
+    void placeOnGrid();
+
+    engine::Scene& scene_;
     engine::Ref<FirstPersonController> player_;
     std::vector<engine::Ref<EnemyAI>> enemies_;
     std::vector<engine::Ref<engine::Component>> listeners_;
@@ -69,6 +78,12 @@ private:
     engine::Vec3 playerAnchor_{0.0f};
     double playerStillSince_ = 0.0;
     bool anchored_ = false;
+
+    // Where the soldiers stood when the frame's first question was asked: (cell, index in
+    // enemies_) sorted by cell. Placed again every frame and whenever the squad changes.
+    std::vector<std::pair<std::int64_t, std::uint32_t>> grid_;
+    std::uint64_t gridFrame_ = 0;
+    bool gridPlaced_ = false;
 };
 
 }  // namespace shooter

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
+#include "game/combat/spawn_delay.h"
 #include "game/data/profile_keys.h"
 
 using namespace ridgeline;
@@ -40,4 +41,35 @@ TEST(EnemiesSpawner, ReleasesTheWaveAtTheNextTwoSecondCheck) {
     EXPECT_FALSE(wave->activeSelf());
     other.advance(0.2);
     EXPECT_TRUE(wave->activeSelf());
+}
+
+// Reinforcements: the spawner releases the wait at its check, the wait the wave its
+// seconds later, once.
+TEST(EnemiesSpawner, AWaveOnItsWayComesItsDelayAfterTheRelease) {
+    engine::testing::World world;
+    Object* wave = nullptr;
+    Object* wait = nullptr;
+    world.loadScene([&](Scene& s) {
+        auto& spawner = s.createObject("spawner").addComponent<EnemiesSpawner>();
+        spawner.enemiesKilled = 2;
+        wave = &s.createObject("wave");
+        wave->setActive(false);
+        wait = &s.createObject("wait");
+        auto& delay = wait->addComponent<SpawnDelay>();
+        delay.wave = wave;
+        delay.seconds = 5.0f;
+        wait->setActive(false);
+        spawner.waves = wait;
+    });
+    world.engine().settings().setInt(keys::EnemyKilled, 2);
+    world.advance(2.1);  // the first check: the wave is on its way, not yet here
+    EXPECT_TRUE(wait->activeSelf());
+    EXPECT_FALSE(wave->activeSelf());
+    world.advance(4.8);
+    EXPECT_FALSE(wave->activeSelf());
+    world.advance(0.4);
+    EXPECT_TRUE(wave->activeSelf());
+    wave->setActive(false);  // a wave fought and gone is not brought back
+    world.advance(10.0);
+    EXPECT_FALSE(wave->activeSelf());
 }

@@ -100,6 +100,17 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
                  R"("enemies": [], "waves": [{"afterKills": 0, "side": "north", "enemies": []}], "enemiesNumber": 0)") +
              "]}",
          "side 'north' is none of"},
+        // A wave held back longer than a minute, or before its kills: the level reads as stuck.
+        {"{" + house + R"(, "levels": [)" +
+             level(
+                 R"("enemies": [], "waves": [{"afterKills": 0, "delay": 90, "enemies": []}], "enemiesNumber": 0)") +
+             "]}",
+         "delay must be 0 to 60 seconds"},
+        {"{" + house + R"(, "levels": [)" +
+             level(
+                 R"("enemies": [], "waves": [{"afterKills": 0, "delay": -1, "enemies": []}], "enemiesNumber": 0)") +
+             "]}",
+         "delay must be 0 to 60 seconds"},
         {"{" + house + R"(, "levels": [)" +
              level(R"("fight": "officer", )" + soldierAt("[20, 0]") +
                    R"(], "waves": [], "enemiesNumber": 1)") +
@@ -111,7 +122,7 @@ TEST(LevelData, RejectsDataThatCouldBreakABattle) {
          "a sniper nest needs a sniper on a roof"},
         {"{" + house + R"(, "levels": [)" +
              level(R"("accuracyShift": 0.5, "enemies": [], "waves": [], "enemiesNumber": 0)") + "]}",
-         "accuracyShift is a trim of at most 0.25"},
+         "accuracyShift is a trim of at most 0.35"},
     };
     for (const auto& c : cases) {
         try {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -12,11 +15,26 @@
 using namespace engine;
 using namespace ridgeline;
 
-TEST(CameraCulling, SmallSceneryFadesBeyondItsDistanceButDistantShotsStayDrawn) {
+TEST(CameraCulling, SmallSceneryAndGrassStopAtTheirDistancesButDistantShotsStayDrawn) {
+    struct Case {
+        const char* what;
+        int layer;
+        float distance;
+        render::CullReason expected;
+    };
+    const Case cases[] = {
+        {"a stone past the small scenery's distance", layers::smallScenery, 150.0f,
+         render::CullReason::BeyondLayerDistance},
+        {"a stone at mid range", layers::smallScenery, 50.0f, render::CullReason::Drawn},
+        {"a tuft at mid range, where it is a few pixels", layers::grass, 50.0f,
+         render::CullReason::BeyondLayerDistance},
+        {"a tuft near the player", layers::grass, 20.0f, render::CullReason::Drawn},
+        // A shot's tracer and impact far away are what the player is looking at.
+        {"a tracer far away", layers::effects, 150.0f, render::CullReason::Drawn},
+    };
     engine::testing::World world;
     render::Camera* cam = nullptr;
-    render::MeshRenderer* farScenery = nullptr;
-    render::MeshRenderer* farTracer = nullptr;
+    std::vector<render::MeshRenderer*> renderers;
     world.loadScene([&](Scene& s) {
         Object& camera = s.createObject("Camera");
         cam = &camera.addComponent<render::Camera>();
@@ -24,17 +42,14 @@ TEST(CameraCulling, SmallSceneryFadesBeyondItsDistanceButDistantShotsStayDrawn) 
         camera.addComponent<CameraCulling>();
         auto box = render::Mesh::box();
         auto mat = render::Material::lit(Color(1.0f));
-        Object& scenery = s.createObject("Stone");
-        scenery.local().position = {0.0f, 0.0f, -150.0f};
-        scenery.setLayer(layers::smallScenery);
-        farScenery = &scenery.addComponent<render::MeshRenderer>(box, mat);
-        Object& tracer = s.createObject("Tracer");
-        tracer.local().position = {0.0f, 0.0f, -150.0f};
-        tracer.setLayer(layers::effects);
-        farTracer = &tracer.addComponent<render::MeshRenderer>(box, mat);
+        for (const Case& c : cases) {
+            Object& o = s.createObject(c.what);
+            o.local().position = {0.0f, 0.0f, -c.distance};
+            o.setLayer(c.layer);
+            renderers.push_back(&o.addComponent<render::MeshRenderer>(box, mat));
+        }
     });
     world.frame();
-    EXPECT_EQ(cam->cullDecision(*farScenery), render::CullReason::BeyondLayerDistance);
-    EXPECT_EQ(cam->cullDecision(*farTracer), render::CullReason::Drawn)
-        << "a shot's tracer and impact 150 m away are what the player is looking at";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cam->cullDecision(*renderers[i]), cases[i].expected) << cases[i].what;
 }

@@ -135,8 +135,9 @@ TEST(BattleEnvironment, CollidersAndCoverKeepTheirFootprintOnEveryLayout) {
 }
 
 // A piece whose far stand-ins are smaller or bigger than it pops when the view passes
-// their distance: near and far, each house, tree and cover piece fills the same box to
-// within 3 % of its size, with fewer triangles far away.
+// their distance: at every distance where one of its parts changes level (a house's trim
+// has a middle one), each house, tree and cover piece fills the same box as near to within
+// 3 % of its size, with fewer triangles than near.
 TEST(BattleEnvironment, FarStandInsKeepTheSilhouette) {
     int pieces = 0;
     for (const auto& [name, env] : level_data::campaign().environments) {
@@ -146,25 +147,35 @@ TEST(BattleEnvironment, FarStandInsKeepTheSilhouette) {
             for (Object* piece : place.group(group).children()) {
                 std::vector<render::MeshRenderer*> parts;
                 piece->getComponentsInChildren(parts, true);
-                render::Aabb near{Vec3(1e9f), Vec3(-1e9f)}, far = near;
-                std::size_t nearTriangles = 0, farTriangles = 0;
-                bool hasStandIn = false;
-                for (auto* r : parts) {
-                    const render::Mesh* f = r->mesh->forDistance(1e6f);
-                    hasStandIn |= f != r->mesh.get();
-                    const Mat4 m = r->object().worldMatrix();
-                    const render::Aabb a = r->mesh->bounds().transformed(m), b = f->bounds().transformed(m);
-                    near = {glm::min(near.min, a.min), glm::max(near.max, a.max)};
-                    far = {glm::min(far.min, b.min), glm::max(far.max, b.max)};
-                    nearTriangles += r->mesh->triangleCount();
-                    farTriangles += f->triangleCount();
-                }
-                if (!hasStandIn) continue;
+                std::vector<float> switches;
+                for (auto* r : parts)
+                    for (const render::Mesh* m = r->mesh.get(); m->lod; m = m->lod.get())
+                        switches.push_back(m->lodDistance + 0.01f);
+                if (switches.empty()) continue;
                 ++pieces;
+                auto seenFrom = [&](float distance, std::size_t& triangles) {
+                    render::Aabb box{Vec3(1e9f), Vec3(-1e9f)};
+                    triangles = 0;
+                    for (auto* r : parts) {
+                        const render::Mesh* m = r->mesh->forDistance(distance);
+                        const render::Aabb a = m->bounds().transformed(r->object().worldMatrix());
+                        box = {glm::min(box.min, a.min), glm::max(box.max, a.max)};
+                        triangles += m->triangleCount();
+                    }
+                    return box;
+                };
+                std::size_t nearTriangles = 0;
+                const render::Aabb near = seenFrom(0.0f, nearTriangles);
                 const float size = glm::length(near.max - near.min);
-                EXPECT_LT(glm::length(far.min - near.min), 0.03f * size) << group << " " << piece->name();
-                EXPECT_LT(glm::length(far.max - near.max), 0.03f * size) << group << " " << piece->name();
-                EXPECT_LT(farTriangles, nearTriangles) << group << " " << piece->name();
+                for (float d : switches) {
+                    std::size_t triangles = 0;
+                    const render::Aabb far = seenFrom(d, triangles);
+                    const std::string what =
+                        std::string(group) + " " + piece->name() + " from " + std::to_string(d);
+                    EXPECT_LT(glm::length(far.min - near.min), 0.03f * size) << what;
+                    EXPECT_LT(glm::length(far.max - near.max), 0.03f * size) << what;
+                    EXPECT_LT(triangles, nearTriangles) << what;
+                }
             }
     }
     EXPECT_GT(pieces, 50);

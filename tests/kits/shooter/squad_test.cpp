@@ -1,5 +1,12 @@
 // Alerts passed on through the squad: who hears a hit mate, who sees one fall.
+#include "kits/shooter/squad.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "kits/shooter/enemy_ai.h"
@@ -51,4 +58,64 @@ TEST(SoldierSquad, SeeingAMateFallAlertsOnlyThoseWhoSeeIt) {
     world.frame();
     EXPECT_NE(state(witness), EnemyState::Patrol);
     EXPECT_EQ(state(hidden), EnemyState::Patrol);
+}
+
+// The spacing search against a walk through the whole squad: the same soldiers, in the order
+// they joined, wherever they stand (cell borders, negative ground), however far the search
+// reaches, and while soldiers move, join and leave during the frame after the grid was placed.
+TEST(SoldierSquad, NearFindsWhatAWalkThroughTheSquadFinds) {
+    engine::testing::World world;
+    engine::Scene& s = world.scene();
+    std::vector<engine::Object*> soldiers;
+    auto add = [&](Vec3 at) {
+        engine::Object& o = s.createObject("Soldier" + std::to_string(soldiers.size()));
+        o.local().position = at;
+        o.addComponent<EnemyAI>();
+        soldiers.push_back(&o);
+    };
+    // Clumps round cell corners, on the lines between cells, and a spread over 60 m.
+    for (float x : {-8.0f, -4.0f, -0.01f, 0.0f, 0.01f, 4.0f, 3.99f})
+        for (float z : {-4.0f, 0.0f, 0.6f, 4.0f}) add({x, 0.0f, z});
+    for (int i = 0; i < 40; ++i) add({std::sin(i * 1.7f) * 30.0f, 0.0f, std::cos(i * 2.3f) * 30.0f});
+    world.frame();
+    Squad& squad = Squad::of(s);
+
+    auto walk = [&](Vec3 at, float radius) {
+        std::vector<EnemyAI*> out;
+        for (EnemyAI* e : squad.enemies()) {
+            Vec3 p = e->object().worldPosition();
+            if (glm::length(Vec3(p.x - at.x, 0.0f, p.z - at.z)) <= radius) out.push_back(e);
+        }
+        return out;
+    };
+    auto same = [&](const char* when) {
+        // (5.5, -1.5) is where the soldier from (4, 0) went: in a cell the grid did not put him in.
+        for (Vec3 at : {Vec3(0.0f), Vec3(4.0f, 0.0f, 0.0f), Vec3(-3.9f, 5.0f, 0.3f),
+                        Vec3(29.0f, 0.0f, -12.0f), Vec3(5.5f, 0.0f, -1.5f)})
+            for (float radius : {0.0f, 0.6f, 1.2f, 4.5f, 20.0f, 500.0f})
+                EXPECT_EQ(squad.near(at, radius), walk(at, radius))
+                    << when << ": at " << at.x << "," << at.z << " within " << radius;
+    };
+    same("as placed");
+    EXPECT_EQ(squad.near({0.0f, 0.0f, 0.0f}, 1.2f).size(), 6u) << "the clump round the origin";
+
+    // Moved after the grid was placed, in the same frame: found where they stand now.
+    for (std::size_t i = 0; i < soldiers.size(); i += 3)
+        soldiers[i]->local().position += Vec3(1.5f, 0.0f, -1.5f);
+    same("moved within the frame");
+
+    // Joining and leaving in the same frame.
+    soldiers[1]->setActive(false);
+    add({0.3f, 0.0f, 0.3f});
+    same("after one left and one joined");
+
+    world.frame();
+    same("next frame");
+    const auto* joined = soldiers.back()->getComponent<EnemyAI>();
+    const auto* left = soldiers[1]->getComponent<EnemyAI>();
+    const auto around = squad.near({0.3f, 0.0f, 0.3f}, 1.0f);
+    EXPECT_NE(std::find(around.begin(), around.end(), joined), around.end());
+    EXPECT_EQ(std::find(around.begin(), around.end(), left), around.end());
+    EXPECT_TRUE(squad.near({std::nanf(""), 0.0f, 0.0f}, 5.0f).empty());
+    EXPECT_TRUE(squad.near({0.0f, 0.0f, 0.0f}, -1.0f).empty());
 }
