@@ -272,9 +272,9 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             const float distance = glm::length(e.bounds.center() - eye);
             const Mesh* mesh = e.renderer->mesh->forDistance(distance);
             const bool ground = mesh->heightField.has_value();
-            const bool bumped = mat->getTexture("_BumpMap") != nullptr;
+            // The distance first: the material's lookup by name only for what lies beyond.
             auto beyondBump = [&](float nearest) {
-                return bumped && !(nearest < quality.normalMapDistance) ? farKeyBit : 0u;
+                return !(nearest < quality.normalMapDistance) && mat->getTexture("_BumpMap") ? farKeyBit : 0u;
             };
             const std::uint64_t materialKey =
                 (shaderRank(mat->shader()) << 59) | ((mat->id() & 0x3FFFFFFull) << 30);
