@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace engine {
 
 // What the renderer may simplify to keep the frame rate up. The quality packages change it
@@ -11,6 +13,9 @@ struct RenderQuality {
     bool shadows = true;            // blob shadows under objects
     float particleFraction = 1.0f;  // share of each effect's particles that are emitted
     float drawDistance = 0.0f;      // caps every camera's far plane; 0: no cap
+    // Normal maps fade out towards this distance from the camera, and draws beyond it go
+    // without them; infinity: everywhere, 0: nowhere.
+    float normalMapDistance = std::numeric_limits<float>::infinity();
     // A level that scales by a fixed density factor renders at renderScale times this.
     bool fixedDpiScaling = false;
     float fixedDpiFactor = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -18,6 +19,15 @@ std::uint64_t shaderRank(const std::string& s) {
     if (s == "dissolve") return 1;
     if (s == "unlit") return 2;
     return 3;
+}
+
+// Set in the sort key of a normal-mapped copy beyond the normal-map distance: below the
+// shader's rank, above the material.
+constexpr std::uint64_t farKeyBit = std::uint64_t{1} << 58;
+
+// 0 from inside the box.
+float nearestTo(const Vec3& eye, const Aabb& box) {
+    return glm::length(glm::clamp(eye, box.min, box.max) - eye);
 }
 
 }  // namespace
@@ -79,6 +89,51 @@ bool RenderList::reachedByLamp(const Aabb& box) const {
         if (glm::dot(d, d) < reach * reach) return true;
     }
     return false;
+}
+
+const std::vector<std::shared_ptr<Mesh>>& RenderList::terrainPieces(const Mesh& mesh) {
+    TerrainPieces& t = terrains_[mesh.id()];
+    t.lastBuild = builds_;
+    if (t.version == mesh.version()) return t.pieces;
+    t.version = mesh.version();
+    t.pieces.clear();
+    const std::size_t triangles = mesh.indices.size() / 3;
+    if (!mesh.heightField || mesh.lod || triangles < terrainSplitTriangles) return t.pieces;
+    const Aabb& box = mesh.bounds();
+    const int side = std::clamp(
+        static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / terrainPieceTriangles))), 1,
+        16);
+    const float w = std::max(box.max.x - box.min.x, 1e-6f), d = std::max(box.max.z - box.min.z, 1e-6f);
+    std::vector<std::vector<std::uint32_t>> cells(static_cast<std::size_t>(side * side));
+    const std::size_t vertexCount = mesh.vertices.size();
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        const Vec3 centroid =
+            (mesh.vertices[a].position + mesh.vertices[b].position + mesh.vertices[c].position) / 3.0f;
+        const int cx = std::clamp(static_cast<int>((centroid.x - box.min.x) / w * side), 0, side - 1);
+        const int cz = std::clamp(static_cast<int>((centroid.z - box.min.z) / d * side), 0, side - 1);
+        auto& cell = cells[static_cast<std::size_t>(cz * side + cx)];
+        cell.insert(cell.end(), {a, b, c});
+    }
+    // Each piece keeps only the vertices its triangles use, renumbered in order of use.
+    std::vector<std::uint32_t> remap(vertexCount);
+    for (const auto& cell : cells) {
+        if (cell.empty()) continue;
+        auto piece = std::make_shared<Mesh>();
+        std::fill(remap.begin(), remap.end(), UINT32_MAX);
+        piece->indices.reserve(cell.size());
+        for (std::uint32_t v : cell) {
+            if (remap[v] == UINT32_MAX) {
+                remap[v] = static_cast<std::uint32_t>(piece->vertices.size());
+                piece->vertices.push_back(mesh.vertices[v]);
+            }
+            piece->indices.push_back(remap[v]);
+        }
+        piece->recalculateBounds();
+        t.pieces.push_back(std::move(piece));
+    }
+    return t.pieces;
 }
 
 void RenderList::computeShadows() {
@@ -159,6 +214,7 @@ void RenderList::addParticles(CameraFrame& f, ParticleSystem& ps) {
 
 void RenderList::build(Scene& scene, Vec2 screenSize) {
     const RenderQuality& quality = scene.engine().quality();
+    ++builds_;
     gather(scene);
     if (quality.shadows)
         computeShadows();
@@ -189,6 +245,7 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
         const Vec3 eye = f.view.position();
 
         keys_.clear();
+        int extraPieces = 0;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
             if (cullDecision(f.view, frustum, cam->cullingMask, cam->layerCullDistances, e.layer, e.bounds) !=
@@ -206,13 +263,51 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
                 continue;
             }
             // Ground (height fields) last, so that what stands on it hides it before it is
-            // shaded; then shader, material and mesh. Within a batch, near to far.
+            // shaded; then shader, material and mesh. Within a batch, near to far. The
+            // ground's pieces leave the mesh out of their key, so they all go near to far.
+            // A normal-mapped material's copies beyond the quality level's normal-map
+            // distance go in batches of their own, after the near ones: drawn without the
+            // map, not with it for the sake of one near copy, and with one program switch
+            // between near and far instead of one per batch.
             const float distance = glm::length(e.bounds.center() - eye);
             const Mesh* mesh = e.renderer->mesh->forDistance(distance);
-            const std::uint64_t ground = mesh->heightField ? 1u : 0u;
-            std::uint64_t key = (ground << 63) | (shaderRank(mat->shader()) << 59) |
-                                ((mat->id() & 0x3FFFFFFull) << 30) | (mesh->id() & 0x3FFFFFFFull);
-            keys_.push_back({key, distance, static_cast<std::uint32_t>(i), mesh});
+            const bool ground = mesh->heightField.has_value();
+            // The distance first: the material's lookup by name only for what lies beyond.
+            auto beyondBump = [&](float nearest) {
+                return !(nearest < quality.normalMapDistance) && mat->getTexture("_BumpMap") ? farKeyBit : 0u;
+            };
+            const std::uint64_t materialKey =
+                (shaderRank(mat->shader()) << 59) | ((mat->id() & 0x3FFFFFFull) << 30);
+            const auto entry = static_cast<std::uint32_t>(i);
+            if (!ground) {
+                const float nearest = nearestTo(eye, e.bounds);
+                keys_.push_back({materialKey | beyondBump(nearest) | (mesh->id() & 0x3FFFFFFFull), distance,
+                                 nearest, entry, mesh});
+                continue;
+            }
+            const std::uint64_t groundKey = (std::uint64_t{1} << 63) | materialKey;
+            const auto& pieces = terrainPieces(*mesh);
+            if (pieces.empty()) {
+                const float nearest = nearestTo(eye, e.bounds);
+                keys_.push_back({groundKey | beyondBump(nearest), distance, nearest, entry, mesh});
+                continue;
+            }
+            int drawnPieces = 0;
+            for (const auto& piece : pieces) {
+                const Aabb bounds = piece->bounds().transformed(e.model);
+                if (cullDecision(f.view, frustum, cam->cullingMask, cam->layerCullDistances, e.layer,
+                                 bounds) != CullReason::Drawn)
+                    continue;
+                const float nearest = nearestTo(eye, bounds);
+                keys_.push_back({groundKey | beyondBump(nearest), glm::length(bounds.center() - eye), nearest,
+                                 entry, piece.get()});
+                ++drawnPieces;
+            }
+            // The figures count renderers: a terrain is one, however many pieces it takes.
+            if (drawnPieces == 0)
+                ++f.culled;
+            else
+                extraPieces += drawnPieces - 1;
         }
         std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
             if (a.key != b.key) return a.key < b.key;
@@ -222,11 +317,16 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
             const Entry& e = entries_[k.entry];
             Material* mat = e.renderer->sharedMaterial.get();
             const Mesh* mesh = k.mesh;
-            if (f.batches.empty() || f.batches.back().mesh != mesh || f.batches.back().material != mat)
+            const bool split = &k != keys_.data() && ((k.key ^ (&k - 1)->key) & farKeyBit) != 0;
+            if (f.batches.empty() || split || f.batches.back().mesh != mesh ||
+                f.batches.back().material != mat) {
                 f.batches.push_back({mesh, mat, static_cast<std::uint32_t>(f.instances.size()), 0});
+                f.batches.back().nearest = k.nearest;
+            }
             f.instances.push_back(e.model);
             ++f.batches.back().count;
             Batch& b = f.batches.back();
+            b.nearest = std::min(b.nearest, k.nearest);
             if (!pointLights_.empty() && !b.pointLit)
                 b.pointLit = reachedByLamp(mesh->bounds().transformed(e.model));
         }
@@ -252,11 +352,14 @@ void RenderList::build(Scene& scene, Vec2 screenSize) {
         for (ParticleSystem* ps : systems_)
             if (cam->drawsLayer(ps->object().layer()) && ps->particleCount() > 0) addParticles(f, *ps);
 
-        stats_.drawn += static_cast<int>(f.instances.size() + f.transparent.size());
+        stats_.drawn += static_cast<int>(f.instances.size() + f.transparent.size()) - extraPieces;
         stats_.batches += static_cast<int>(f.batches.size());
         stats_.shadows += static_cast<int>(f.shadows.size());
     }
     stats_.cameras = cameraCount_;
+    // A terrain whose scene went away lets its pieces go.
+    for (auto it = terrains_.begin(); it != terrains_.end();)
+        it = builds_ - it->second.lastBuild > 120 ? terrains_.erase(it) : std::next(it);
 }
 
 }  // namespace engine::render

@@ -5,6 +5,8 @@
 // The OpenGL backend draws this;
 // tests inspect it.
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -39,7 +41,15 @@ struct Batch {
     // Some instance lies within reach of one of the frame's point lights: the rest need no
     // shading for lamps, which adds nothing past a lamp's range.
     bool pointLit = false;
+    // The shortest distance from the camera to any instance's bounds: how near the batch
+    // comes, for detail that only shows close up.
+    float nearest = 0.0f;
 };
+
+// A height-field mesh of at least this many triangles is drawn in square pieces of about
+// terrainPieceTriangles each (see RenderList::terrainPieces).
+inline constexpr std::size_t terrainSplitTriangles = 2048;
+inline constexpr std::size_t terrainPieceTriangles = 1024;
 
 // Batches of at least this many instances of a mesh of at most mergeMaxVertices vertices merge.
 inline constexpr std::uint32_t mergeMinInstances = 12;
@@ -96,6 +106,14 @@ public:
     const std::vector<const PointLight*>& pointLights() const { return pointLights_; }
     const RenderStats& stats() const { return stats_; }
 
+    // The pieces a terrain is drawn in, cut once per mesh version and kept while it is drawn:
+    // its triangles by where they lie on the ground, each piece with its own bounds. A
+    // terrain drawn whole is vertex-shaded, clipped and depth-tested whole every frame, half
+    // of it behind the camera; pieces are culled, and drawn near to far, so the near ground
+    // and hills hide what lies beyond them before it is shaded. Empty for a mesh too small
+    // to be worth cutting (or not a height field).
+    const std::vector<std::shared_ptr<Mesh>>& terrainPieces(const Mesh& mesh);
+
 private:
     struct Entry {
         MeshRenderer* renderer;
@@ -117,6 +135,7 @@ private:
     struct SortKey {
         std::uint64_t key;
         float distance;
+        float nearest;  // to the bounds, 0 inside them
         std::uint32_t entry;
         const Mesh* mesh;
     };
@@ -134,6 +153,13 @@ private:
     std::vector<Caster> casters_;
     std::vector<ParticleSystem*> systems_;
     std::vector<SortKey> keys_;
+    struct TerrainPieces {
+        std::uint64_t version = 0;
+        std::uint64_t lastBuild = 0;
+        std::vector<std::shared_ptr<Mesh>> pieces;
+    };
+    std::unordered_map<std::uint64_t, TerrainPieces> terrains_;  // by the whole mesh's id
+    std::uint64_t builds_ = 0;
     const Light* light_ = nullptr;
     std::vector<const PointLight*> pointLights_;
     RenderStats stats_;

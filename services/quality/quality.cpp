@@ -6,11 +6,14 @@ namespace services::quality {
 
 const std::vector<QualityLevel>& qualityLevels() {
     // Low renders at a fixed density factor, so a phone with a very dense screen does not
-    // pay for pixels nobody can see.
+    // pay for pixels nobody can see. Normal maps cost a texture fetch and a tangent frame on
+    // every pixel: Low goes without them, Medium keeps them near, where they show most, and
+    // High to 70 m, past which a ripple of sand or snow is under a pixel at 1280x720 and
+    // the map's far mip levels are flat anyway.
     static const std::vector<QualityLevel> levels = {
-        {"Low", 1.0f, false, 0.35f, 120.0f, true},
-        {"Medium", 0.75f, true, 0.65f, 200.0f, false},
-        {"High", 1.0f, true, 1.0f, 0.0f, false},
+        {"Low", 1.0f, false, 0.35f, 120.0f, true, 0.0f},
+        {"Medium", 0.75f, true, 0.65f, 200.0f, false, 40.0f},
+        {"High", 1.0f, true, 1.0f, 0.0f, false, 70.0f},
     };
     return levels;
 }
@@ -28,6 +31,7 @@ bool applyLevel(engine::RenderQuality& quality, int level) {
     quality.particleFraction = l.particleFraction;
     quality.drawDistance = l.drawDistance;
     quality.fixedDpiScaling = l.fixedDpiScaling;
+    quality.normalMapDistance = l.normalMapDistance;
     return true;
 }
 

@@ -17,6 +17,7 @@ struct QualityLevel {
     float particleFraction;
     float drawDistance;  // 0: no cap
     bool fixedDpiScaling;
+    float normalMapDistance;  // metres; 0: none, infinity: everywhere
 };
 
 // From the lowest (index 0) to the highest.

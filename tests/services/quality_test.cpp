@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace services::quality;
 
 namespace {
@@ -74,4 +76,35 @@ TEST(QualityAdjuster, TunesTheScaleTowardTheTargetAndPutsItBackWhenSwitchedOff) 
     run(adjuster, q, 60.0f, 0.1f);
     EXPECT_EQ(q.adaptiveScale, 1.0f);
     EXPECT_NEAR(q.effectiveRenderScale(), q.renderScale, 1e-6f);
+}
+
+// Each step down sheds cost and none adds any back; what a level sets reaches the renderer.
+TEST(QualityLevels, EachStepDownShedsCostAndApplyingALevelSetsAllOfIt) {
+    const auto& levels = qualityLevels();
+    ASSERT_GE(levels.size(), 2u);
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        const QualityLevel &lower = levels[i - 1], &higher = levels[i];
+        SCOPED_TRACE(lower.name + " below " + higher.name);
+        EXPECT_LE(lower.particleFraction, higher.particleFraction);
+        EXPECT_LE(lower.normalMapDistance, higher.normalMapDistance);
+        EXPECT_LE(static_cast<int>(lower.shadows), static_cast<int>(higher.shadows));
+        // A draw distance of 0 is no cap at all, the most costly.
+        auto reach = [](float d) { return d > 0.0f ? d : std::numeric_limits<float>::infinity(); };
+        EXPECT_LE(reach(lower.drawDistance), reach(higher.drawDistance));
+    }
+    EXPECT_EQ(levels.front().normalMapDistance, 0.0f) << "the lowest level still draws normal maps";
+    EXPECT_GT(levels.back().normalMapDistance, 0.0f);
+
+    engine::RenderQuality q;
+    for (int level : {0, highestLevel(), 0}) {
+        ASSERT_TRUE(applyLevel(q, level));
+        const QualityLevel& l = levels[static_cast<std::size_t>(level)];
+        EXPECT_EQ(q.level, level);
+        EXPECT_EQ(q.shadows, l.shadows);
+        EXPECT_EQ(q.drawDistance, l.drawDistance);
+        EXPECT_EQ(q.normalMapDistance, l.normalMapDistance);
+        EXPECT_EQ(q.fixedDpiScaling, l.fixedDpiScaling);
+    }
+    EXPECT_FALSE(applyLevel(q, highestLevel() + 1));
+    EXPECT_FALSE(applyLevel(q, -1));
 }

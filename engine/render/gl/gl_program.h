@@ -46,9 +46,11 @@ enum Uniform {
     uBumpMap,
     uRimColor,
     uTone,
+    uToneShape,
     uSkyClouds,
     uSkyDisc,
     uSkyStars,
+    uBumpFade,
     uCount
 };
 

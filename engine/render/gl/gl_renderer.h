@@ -30,7 +30,11 @@ struct GlFrameStats {
     int drawCalls = 0;
     int clears = 0;
     int skyPasses = 0;
-    int lampDraws = 0;  // scene draws with the shader that adds point lights
+    int lampDraws = 0;        // scene draws with the shader that adds point lights
+    int programSwitches = 0;  // in the scene passes
+    // Triangles sent by the scene's draws: a software rasteriser shades vertices and sets up
+    // triangles on the drawing thread, so these cost the frame one after another.
+    long long triangles = 0;
 };
 
 // The renderer's shader programs. Each is compiled the first time a frame needs it, so a
@@ -44,6 +48,15 @@ enum class ProgramKind { lit, litLamps, unlit, dissolve, dissolveLamps, sky, sha
 constexpr unsigned texturedFeature = 1u, bumpedFeature = 2u, cutoutFeature = 4u, rimFeature = 8u,
                    swayFeature = 16u;
 constexpr unsigned surfaceFeatureVariants = 32;
+// The sky's one variant: stars, drawn only at night. A software rasteriser runs both sides of
+// a branch on a uniform, so a day sky would pay for the stars on every pixel.
+constexpr unsigned starsFeature = 1u;
+constexpr unsigned skyFeatureVariants = 2;
+// Normal maps fade out from this share of the quality level's normal-map distance to the
+// whole of it: by then their relief is a pixel or less, and a draw that stays beyond it takes
+// the variant without them, which saves a texture fetch and a tangent frame on every pixel.
+// Fading first means the switch shows no seam.
+constexpr float bumpFadeFrom = 0.6f;
 
 class GlRenderer : public RenderBackend {
 public:
@@ -120,7 +133,8 @@ private:
     void evictUnused();
     // Compiles the program on first use; nullptr when it failed (logged once).
     Program* program(ProgramKind kind, unsigned features = 0);
-    Program* programFor(const Material& material, bool lamps);
+    // `near`: the draw comes within the quality level's normal-map distance of the camera.
+    Program* programFor(const Material& material, bool lamps, bool near = true);
 
     // The scene pass (gl_scene_pass.cpp): a camera's frame, one function per phase.
     void drawCamera(const CameraFrame& frame, const CameraFrame* skyFrom, int targetW, int targetH);
@@ -135,7 +149,7 @@ private:
     void drawTransparent(const CameraFrame& frame, PassState& pass);
     void drawParticles(const CameraFrame& frame);
     void drawItem(const CameraFrame& frame, PassState& pass, const Mesh& mesh, const Material& material,
-                  std::size_t first, std::size_t count, const Batch* merge, bool lamps);
+                  std::size_t first, std::size_t count, const Batch* merge, bool lamps, bool near);
     void applyMaterial(Program& p, const Material& m);
     void applyFrameUniforms(Program& p, const CameraFrame& frame);
 

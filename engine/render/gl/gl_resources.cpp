@@ -95,9 +95,11 @@ const char* const uniformNames[uCount] = {
     "uBumpMap",
     "uRimColor",
     "uTone",
+    "uToneShape",
     "uSkyClouds",
     "uSkyDisc",
     "uSkyStars",
+    "uBumpFade",
 };
 
 namespace {
@@ -215,18 +217,22 @@ bool isSurface(ProgramKind kind) {
 GlRenderer::Program* GlRenderer::program(ProgramKind kind, unsigned features) {
     const auto i = static_cast<std::size_t>(kind);
     if (i >= std::size(programs_)) return nullptr;
-    // Only surfaces have feature variants; the others keep one program.
-    features = isSurface(kind) ? features & (surfaceFeatureVariants - 1) : 0;
+    // Only surfaces and the sky have feature variants; the others keep one program.
+    features = isSurface(kind)            ? features & (surfaceFeatureVariants - 1)
+               : kind == ProgramKind::sky ? features & (skyFeatureVariants - 1)
+                                          : 0;
     std::unique_ptr<Program>& slot = programs_[i][features];
     if (slot) return slot->id ? slot.get() : nullptr;
     // A program that fails stays in the table with id 0, so the error is logged once.
     slot = std::make_unique<Program>();
     Program& p = *slot;
     p.kind = kind;
-    p.textured = (features & texturedFeature) != 0;
+    const bool sky = kind == ProgramKind::sky;
+    p.textured = !sky && (features & texturedFeature) != 0;
     p.features = features;
     const ProgramSource& src = programSources[i];
-    const std::string defines = std::string(p.textured ? "#define TEXTURED\n" : "") +
+    const std::string defines = std::string(sky && (features & starsFeature) ? "#define STARS\n" : "") +
+                                std::string(p.textured ? "#define TEXTURED\n" : "") +
                                 ((features & bumpedFeature) ? "#define BUMPED\n" : "") +
                                 ((features & cutoutFeature) ? "#define CUTOUT\n" : "") +
                                 ((features & rimFeature) ? "#define RIM\n" : "") +
@@ -483,7 +489,7 @@ void GlRenderer::bindInstanceAttributes(std::size_t offset) {
                                   reinterpret_cast<void*>(offset + static_cast<std::size_t>(i) * 16));
 }
 
-GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps) {
+GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps, bool near) {
     const auto& textures = material.textures();
     auto has = [&](const char* name) {
         const auto t = textures.find(name);
@@ -491,7 +497,7 @@ GlRenderer::Program* GlRenderer::programFor(const Material& material, bool lamps
     };
     unsigned features = has("_MainTex") ? texturedFeature : 0;
     const std::string& shader = material.shader();
-    if (shader != "unlit" && has("_BumpMap")) features |= bumpedFeature;
+    if (shader != "unlit" && near && has("_BumpMap")) features |= bumpedFeature;
     if (shader != "unlit" && material.getColor("_RimColor").w > 0.0f) features |= rimFeature;
     if (material.getFloat("_Cutoff") > 0.0f) features |= cutoutFeature;
     if (material.getFloat("_Sway") != 0.0f) features |= swayFeature;
@@ -505,7 +511,9 @@ bool GlRenderer::compileEveryVariant(std::string* failed) {
     bool all = true;
     for (std::size_t k = 0; k < static_cast<std::size_t>(ProgramKind::count); ++k) {
         const auto kind = static_cast<ProgramKind>(k);
-        const unsigned variants = isSurface(kind) ? surfaceFeatureVariants : 1;
+        const unsigned variants = isSurface(kind)            ? surfaceFeatureVariants
+                                  : kind == ProgramKind::sky ? skyFeatureVariants
+                                                             : 1;
         for (unsigned f = 0; f < variants; ++f)
             if (!program(kind, f)) {
                 all = false;

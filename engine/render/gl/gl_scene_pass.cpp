@@ -188,12 +188,13 @@ void GlRenderer::uploadInstances(const CameraFrame& f) {
 }
 
 void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mesh, const Material& mat,
-                          std::size_t first, std::size_t count, const Batch* merge, bool lamps) {
-    Program* program = programFor(mat, lamps);
+                          std::size_t first, std::size_t count, const Batch* merge, bool lamps, bool near) {
+    Program* program = programFor(mat, lamps, near);
     if (!program) return;
     Program& p = *program;
     if (&p != pass.program) {
         gl_.glUseProgram(p.id);
+        ++stats_.programSwitches;
         applyFrameUniforms(p, f);
         pass.program = &p;
         pass.material = nullptr;
@@ -220,20 +221,24 @@ void GlRenderer::drawItem(const CameraFrame& f, PassState& pass, const Mesh& mes
         gl_.glVertexAttrib4f(5, 0.0f, 0.0f, 1.0f, 0.0f);
         gl_.glVertexAttrib4f(6, 0.0f, 0.0f, 0.0f, 1.0f);
         gl_.glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.triangles += m.indexCount / 3;
     } else {
         GpuMesh& g = gpuMesh(mesh);
         gl_.glBindVertexArray(g.vao);
         bindInstanceAttributes(first * instanceStride);
         gl_.glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
+        stats_.triangles += static_cast<long long>(g.indexCount / 3) * static_cast<long long>(count);
     }
     ++stats_.drawCalls;
     if (p.kind == ProgramKind::litLamps || p.kind == ProgramKind::dissolveLamps) ++stats_.lampDraws;
 }
 
 void GlRenderer::drawOpaque(const CameraFrame& f, PassState& pass) {
+    const float reach = engine_.quality().normalMapDistance;
     for (const Batch& b : f.batches)
-        drawItem(f, pass, *b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr, b.pointLit);
+        drawItem(f, pass, *b.mesh, *b.material, b.first, b.count, b.merge ? &b : nullptr, b.pointLit,
+                 b.nearest < reach);
 }
 
 void GlRenderer::drawShadows(const CameraFrame& f, PassState& pass) {
@@ -241,6 +246,7 @@ void GlRenderer::drawShadows(const CameraFrame& f, PassState& pass) {
     Program* shadow = program(ProgramKind::shadow);
     if (!shadow) return;
     gl_.glUseProgram(shadow->id);
+    ++stats_.programSwitches;
     gl_.glUniformMatrix4fv(shadow->loc[uViewProjection], 1, GL_FALSE, &f.viewProjection[0][0]);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
     gl_.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.shadowData.size() * sizeof(float)),
@@ -260,7 +266,7 @@ void GlRenderer::drawTransparent(const CameraFrame& f, PassState& pass) {
     const std::size_t opaqueCount = f.instances.size();
     for (std::size_t i = 0; i < f.transparent.size(); ++i)
         drawItem(f, pass, *f.transparent[i].mesh, *f.transparent[i].material, opaqueCount + i, 1, nullptr,
-                 f.transparent[i].pointLit);
+                 f.transparent[i].pointLit, engine_.quality().normalMapDistance > 0.0f);
 }
 
 void GlRenderer::drawParticles(const CameraFrame& f) {
@@ -268,6 +274,7 @@ void GlRenderer::drawParticles(const CameraFrame& f) {
     Program* particle = program(ProgramKind::particle);
     if (!particle) return;
     gl_.glUseProgram(particle->id);
+    ++stats_.programSwitches;
     gl_.glUniformMatrix4fv(particle->loc[uViewProjection], 1, GL_FALSE, &f.viewProjection[0][0]);
     const Vec3 right = Vec3(f.view.cameraToWorld[0]), up = Vec3(f.view.cameraToWorld[1]);
     gl_.glUniform3f(particle->loc[uCameraRight], right.x, right.y, right.z);
@@ -329,7 +336,15 @@ void GlRenderer::applyFrameUniforms(Program& p, const CameraFrame& f) {
     const Tone tone = light ? light->tone : Tone{};
     gl_.glUniform4f(p.loc[uTone], tone.exposure, std::clamp(tone.contrast, 0.0f, 1.0f), tone.knee,
                     tone.white);
+    gl_.glUniform2f(p.loc[uToneShape], std::max(tone.white - tone.knee, 0.0001f),
+                    1.0f / std::max(tone.white, 0.0001f));
     gl_.glUniform1f(p.loc[uTime], static_cast<float>(std::fmod(engine_.clock().time(), 3600.0)));
+    if (p.loc[uBumpFade] >= 0) {
+        // Kept finite: smoothstep between two infinities is undefined. A million metres is
+        // past every far plane, so the map never fades.
+        const float reach = std::clamp(engine_.quality().normalMapDistance, 0.001f, 1e6f);
+        gl_.glUniform2f(p.loc[uBumpFade], reach * bumpFadeFrom, reach);
+    }
     if (light && light->fog) {
         gl_.glUniform4f(p.loc[uFogColor], light->fogColor.x, light->fogColor.y, light->fogColor.z, 1.0f);
         gl_.glUniform2f(p.loc[uFogRange], light->fogStart, light->fogEnd);
@@ -385,10 +400,12 @@ void GlRenderer::applyMaterial(Program& p, const Material& m) {
 }
 
 void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
-    Program* program = this->program(ProgramKind::sky);
+    const float stars = std::max(m.getFloat("_Stars"), 0.0f);
+    Program* program = this->program(ProgramKind::sky, stars > 0.0f ? starsFeature : 0);
     if (!program) return;
     Program& p = *program;
     gl_.glUseProgram(p.id);
+    ++stats_.programSwitches;
     const Mat4 inv = glm::inverse(f.viewProjection);
     gl_.glUniformMatrix4fv(p.loc[uInverseViewProjection], 1, GL_FALSE, &inv[0][0]);
     const Vec3 eye = f.view.position();
@@ -412,7 +429,7 @@ void GlRenderer::drawSky(const CameraFrame& f, const Material& m) {
     const float discDegrees = m.hasFloat("_SunSize") ? m.getFloat("_SunSize") : 0.8f;
     gl_.glUniform2f(p.loc[uSkyDisc], m.hasFloat("_SunDisc") ? m.getFloat("_SunDisc") : 1.5f,
                     std::cos(glm::radians(std::clamp(discDegrees, 0.05f, 20.0f))));
-    gl_.glUniform1f(p.loc[uSkyStars], std::max(m.getFloat("_Stars"), 0.0f));
+    gl_.glUniform1f(p.loc[uSkyStars], stars);
     gl_.glUniform1f(p.loc[uTime], static_cast<float>(std::fmod(engine_.clock().time(), 3600.0)));
     // At the far plane with a less-or-equal test: fills exactly the pixels left uncovered.
     gl_.glEnable(GL_DEPTH_TEST);

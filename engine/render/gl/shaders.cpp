@@ -23,6 +23,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out float vFog;
+#ifdef BUMPED
+uniform vec2 uBumpFade;  // the normal map fades out between these distances from the camera
+out float vBump;         // how much of it shows
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -44,8 +48,11 @@ void main() {
     // Fog per vertex: it changes slowly over a surface, and a software rasteriser saves a
     // square root and a division on every pixel. Eased in, so the near ground keeps its
     // colour and the far third moves furthest.
-    float f = clamp((distance(world.xyz, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
-                    0.0, 1.0);
+    float eyeDistance = distance(world.xyz, uCameraPosition);
+    float f = clamp((eyeDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#ifdef BUMPED
+    vBump = 1.0 - smoothstep(uBumpFade.x, uBumpFade.y, eyeDistance);
+#endif
     vFog = uFogColor.a > 0.5 ? f * (2.0 - f) : 0.0;
     gl_Position = uViewProjection * world;
 }
@@ -56,6 +63,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in float vFog;
+#ifdef BUMPED
+in float vBump;
+#endif
 uniform vec4 uColor;
 #ifdef TEXTURED
 uniform sampler2D uMainTex;
@@ -74,6 +84,7 @@ uniform vec3 uAmbient;
 uniform vec4 uRimColor;   // rgb times strength
 #endif
 uniform vec4 uTone;       // exposure, S-curve amount, shoulder knee, white
+uniform vec2 uToneShape;  // the shoulder's span (white - knee, above 0) and 1 / white
 uniform vec4 uFogColor;   // rgb, a = on
 #if POINT_LIGHTS > 0
 uniform int uPointCount;
@@ -91,13 +102,14 @@ out vec4 fragColor;
 
 // The same curve as engine::render::toneCurve (light.cpp), which the tests hold to 0 -> 0
 // and rising: exposure, a soft shoulder from the knee up to the white, then an S-curve.
-// Rational rather than exponential: three exp() a pixel cost a software rasteriser.
+// Rational rather than exponential: three exp() a pixel cost a software rasteriser. What
+// depends only on the tone comes worked out once a frame (uToneShape), and scaling to the
+// white is a product, not a division.
 vec3 tone(vec3 c) {
     vec3 t = max(c * uTone.x, 0.0);
-    float span = max(uTone.w - uTone.z, 0.0001);
     vec3 over = max(t - uTone.z, 0.0);
-    t = min(t, vec3(uTone.z)) + span * over / (over + span);
-    vec3 u = clamp(t / max(uTone.w, 0.0001), 0.0, 1.0);
+    t = min(t, vec3(uTone.z)) + uToneShape.x * over / (over + uToneShape.x);
+    vec3 u = clamp(t * uToneShape.y, 0.0, 1.0);
     return mix(t, uTone.w * u * u * (3.0 - 2.0 * u), uTone.y);
 }
 
@@ -134,7 +146,10 @@ void main() {
         vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
         float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
         vec3 bump = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;
-        normal = normalize(t * (bump.x * scale) + b * (bump.y * scale) + normal * bump.z);
+        // Faded to the flat normal with distance, so the variant without the map takes
+        // over where this one already looks like it.
+        bump.xy *= vBump;
+        normal = normalize(t * (bump.x * scale) + b * (bump.y * scale) + normal * max(bump.z, 0.001));
     }
 #endif
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
@@ -176,19 +191,23 @@ void main() {
 )";
 
 const char* const skyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     // One triangle covering the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The view direction through a point of the far plane, up to its length: far.xyz / far.w
+    // minus the eye, times far.w. That is linear across the screen, so it is worked out at the
+    // corners and interpolated rather than unprojected on every sky pixel.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz - uCameraPosition * far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const skyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
@@ -214,16 +233,23 @@ float noise(vec2 p) {
 }
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vDirection);
     float y = dir.y;
     vec3 color;
     if (y >= 0.0) color = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 1.0 / max(uSharpness, 0.1)));
     else color = mix(uSkyHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
     float sun = max(dot(dir, uSunDirection), 0.0);
-    // The disc, its halo, and the broad glow round it.
+    // The disc, its halo, and the broad glow round it. The powers by squaring: pow() is a
+    // logarithm and an exponential on every sky pixel of a software rasteriser.
+    float s4 = sun * sun;
+    s4 *= s4;
+    float s8 = s4 * s4, s32 = s8 * s8;
+    s32 *= s32;
+    float s256 = s32 * s32;
+    s256 *= s256;
+    s256 *= s256;
     float disc = smoothstep(uSkyDisc.y - 0.00012, uSkyDisc.y + 0.00012, sun);
-    color += uSunColor * (disc * uSkyDisc.x + pow(sun, 300.0) * 0.35 * uSkyDisc.x + pow(sun, 12.0) * 0.12);
+    color += uSunColor * (disc * uSkyDisc.x + s256 * s32 * s8 * s4 * 0.35 * uSkyDisc.x + s8 * s4 * 0.12);
     if (y > 0.0) {
         // Clouds on a flat layer overhead: two octaves of noise, thinning to the horizon so
         // the horizon stays the fog's colour and meets the far ground without a seam.
@@ -234,7 +260,8 @@ void main() {
         float cover = smoothstep(1.0 - uSkyClouds.a, 1.05 - uSkyClouds.a * 0.55, n);
         float lit = 0.82 + 0.18 * sun;
         color = mix(color, uSkyClouds.rgb * lit, cover * smoothstep(0.0, 0.22, y) * 0.92);
-        if (uSkyStars > 0.0) {
+#ifdef STARS
+        {
             // A sparse grid of points, dimmed where clouds pass and near the horizon.
             vec2 cell = dir.xz / (y + 1.0) * 180.0;
             vec2 id = floor(cell);
@@ -243,6 +270,7 @@ void main() {
             float star = step(0.93, h) * (1.0 - smoothstep(0.0, 0.16, d)) * (0.4 + 0.6 * fract(h * 37.0));
             color += vec3(star * uSkyStars * (1.0 - cover) * smoothstep(0.05, 0.3, y));
         }
+#endif
     }
     fragColor = vec4(color, 1.0);
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -176,6 +180,106 @@ TEST_F(CameraScene, FarObjectsDrawTheirCoarserMesh) {
     ASSERT_EQ(batches.size(), 2u);
     std::set<const Mesh*> meshes{batches[0].mesh, batches[1].mesh};
     EXPECT_EQ(meshes, (std::set<const Mesh*>{detailed.get(), coarse.get()}));
+}
+
+// A normal-mapped material's copies beyond the quality level's normal-map distance batch
+// apart from the near ones, and after them, so that the far ones go without the map; with
+// the distance unbounded, or without a map, they stay one batch.
+TEST_F(CameraScene, NormalMappedCopiesBeyondTheMapsReachBatchApart) {
+    struct Case {
+        float reach;
+        bool bumped;
+        std::size_t batches;
+    };
+    const Case cases[] = {{50.0f, true, 2},
+                          {std::numeric_limits<float>::infinity(), true, 1},
+                          {0.0f, true, 1},
+                          {50.0f, false, 1}};
+    for (const float z : {-20.0f, -80.0f, -25.0f, -85.0f}) boxAt({0.0f, 2.0f, z});  // 30, 90, 35, 95 away
+    world.frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "reach " << c.reach << (c.bumped ? ", bumped" : ", plain"));
+        mat->setTexture("_BumpMap",
+                        c.bumped ? Texture::solid("Flat", Color(0.5f, 0.5f, 1.0f, 1.0f)) : nullptr);
+        world.engine().quality().normalMapDistance = c.reach;
+        RenderList list;
+        list.build(world.scene(), {1280.0f, 720.0f});
+        const auto& batches = list.cameras()[0].batches;
+        ASSERT_EQ(batches.size(), c.batches);
+        if (c.batches == 2) {
+            EXPECT_EQ(batches[0].count, 2u);
+            EXPECT_LT(batches[0].nearest, c.reach) << "the near copies come first";
+            EXPECT_GE(batches[1].nearest, c.reach);
+        }
+    }
+}
+
+// A large terrain is drawn in pieces: together they hold each of its triangles once, the
+// camera skips the pieces behind it, and they are drawn after what stands on them, near to
+// far. A small one is drawn whole, and an edited one is cut again.
+TEST_F(CameraScene, ALargeTerrainIsDrawnInPiecesNearToFar) {
+    auto triangles = [](const std::vector<const Mesh*>& meshes) {
+        std::vector<std::array<float, 9>> all;
+        for (const Mesh* m : meshes)
+            for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                std::array<float, 9> t{};
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3 p = m->vertices[m->indices[i + static_cast<std::size_t>(k)]].position;
+                    t[static_cast<std::size_t>(k) * 3] = p.x, t[static_cast<std::size_t>(k) * 3 + 1] = p.y,
+                                                    t[static_cast<std::size_t>(k) * 3 + 2] = p.z;
+                }
+                all.push_back(t);
+            }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    std::vector<float> heights(65 * 65);
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(i % 7) * 0.1f;
+    auto terrain = Mesh::terrain(heights, 65, 65, Vec2(100.0f));  // 8,192 triangles, 100 m across
+    auto small = Mesh::terrain(std::vector<float>(9 * 9, 0.0f), 9, 9, Vec2(10.0f));
+    world.scene().createObject("Ground").addComponent<MeshRenderer>(terrain, mat);
+    Object& patch = world.scene().createObject("Patch");
+    patch.local().position = {0.0f, 0.0f, -30.0f};
+    patch.addComponent<MeshRenderer>(small, mat);
+    boxAt({0.0f, 2.0f, -20.0f});
+    world.frame();
+
+    RenderList list;
+    list.build(world.scene(), {1280.0f, 720.0f});
+    const auto& pieces = list.terrainPieces(*terrain);
+    ASSERT_GT(pieces.size(), 1u);
+    std::vector<const Mesh*> pieceMeshes;
+    for (const auto& p : pieces) pieceMeshes.push_back(p.get());
+    EXPECT_EQ(triangles(pieceMeshes), triangles({terrain.get()}));
+    EXPECT_TRUE(list.terrainPieces(*small).empty());
+
+    const CameraFrame& f = list.cameras()[0];
+    ASSERT_GE(f.batches.size(), 3u);
+    EXPECT_EQ(f.batches.front().mesh, box.get()) << "the ground is drawn before what stands on it";
+    std::size_t groundDraws = 0;
+    bool patchDrawn = false;
+    float last = -1.0f;
+    const Vec3 eye(0.0f, 2.0f, 10.0f);
+    for (std::size_t i = 1; i < f.batches.size(); ++i) {
+        const Batch& b = f.batches[i];
+        patchDrawn |= b.mesh == small.get();
+        const bool piece = std::find(pieceMeshes.begin(), pieceMeshes.end(), b.mesh) != pieceMeshes.end();
+        ASSERT_TRUE(piece || b.mesh == small.get()) << "batch " << i << " is neither piece nor patch";
+        groundDraws += piece;
+        const Vec3 centre = b.mesh->bounds().transformed(f.instances[b.first]).center();
+        EXPECT_GE(glm::length(centre - eye), last) << "batch " << i << " is nearer than the one before it";
+        last = glm::length(centre - eye);
+    }
+    EXPECT_TRUE(patchDrawn);
+    EXPECT_GT(groundDraws, 0u);
+    EXPECT_LT(groundDraws, pieces.size()) << "the pieces behind the camera were drawn";
+
+    for (Vertex& v : terrain->vertices) v.position.y += 5.0f;
+    terrain->markChanged();
+    list.build(world.scene(), {1280.0f, 720.0f});
+    pieceMeshes.clear();
+    for (const auto& p : list.terrainPieces(*terrain)) pieceMeshes.push_back(p.get());
+    EXPECT_EQ(triangles(pieceMeshes), triangles({terrain.get()})) << "the edited terrain kept its old pieces";
 }
 
 TEST_F(CameraScene, BlobShadowsLieOnTheGroundUnderTheirCasters) {

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -290,6 +293,31 @@ TEST_F(ExampleWindow, ASkyCameraUnderADepthOnlyCameraDrawsTheSamePictureWithOneC
     EXPECT_TRUE(isGround(bare.at(0.5f, 0.93f)));
 }
 
+// Stars are a sky variant of their own: a night sky shows them and a day sky (no _Stars) is
+// drawn without them, switching either way from one frame to the next.
+TEST_F(ExampleWindow, StarsShowOnlyInASkyThatAsksForThem) {
+    engine::Scene& scene = *engine_->scenes().current();
+    auto* main = scene.findObject("Main Camera")->getComponent<engine::render::Camera>();
+    const Color dark(0.02f, 0.02f, 0.05f, 1.0f);
+    const engine::render::MaterialPtr night = engine::render::Material::sky(dark, dark, dark);
+    main->sky = night;
+    // Bright points in the upper sky, right of the title panel, above the sky's own colour.
+    auto starPixels = [&](const char* name) {
+        window_->frame(1.0 / 60.0);
+        const Image img = shot(name);
+        return 1.0f - img.coverage(0.4f, 0.0f, 1.0f, 0.15f, dark, 0.06f);
+    };
+    const float none = starPixels("example_sky_starless.png");
+    night->setFloat("_Stars", 1.0f);
+    const float starry = starPixels("example_sky_stars.png");
+    night->setFloat("_Stars", 0.0f);
+    const float again = starPixels("example_sky_starless_again.png");
+    EXPECT_EQ(none, 0.0f);
+    EXPECT_GT(starry, 0.0005f) << "no stars in a night sky";
+    EXPECT_LT(starry, 0.2f) << "the stars fill the sky";
+    EXPECT_EQ(again, 0.0f) << "the stars stayed after the sky lost them";
+}
+
 // Lamps cost a software rasteriser on every pixel of every lit surface, so only what lies
 // within a lamp's reach is drawn with the shader that adds them, and only once one exists.
 TEST_F(ExampleWindow, OnlySurfacesWithinALampsReachAreShadedForLamps) {
@@ -412,6 +440,49 @@ TEST_F(ExampleWindow, AFlatNormalMapLightsAsNoneAndATiltedOneChangesTheLight) {
     grass.setTexture("_BumpMap", engine::render::Texture::solid("Tilted", Color(0.95f, 0.5f, 0.6f, 1.0f)));
     window_->frame(1.0 / 60.0);
     EXPECT_FALSE(near(shot("example_tilted_bump.png").at(0.5f, 0.93f), plain, 0.03f));
+}
+
+// A normal map fades out with distance: near it tilts the light, at the end of the fade a
+// surface lights almost as one without it, and a draw that stays beyond the fade takes the
+// variant without the map and lights exactly so. Slabs lie on the ground at three distances.
+TEST_F(ExampleWindow, NormalMapsFadeOutWithDistanceWithoutASeam) {
+    namespace ex = example_scene;
+    engine_->quality().normalMapDistance = 30.0f;
+    engine::Scene& scene = *engine_->scenes().current();
+    struct Case {
+        float distance, tolerance;
+        bool tilted;
+    };
+    const Case cases[] = {{6.0f, 0.0f, true}, {29.0f, 0.03f, false}, {60.0f, 0.004f, false}};
+    auto tilted = engine::render::Texture::solid("Tilted", Color(0.95f, 0.5f, 0.6f, 1.0f));
+    std::vector<std::shared_ptr<engine::render::Material>> materials;
+    std::vector<engine::Vec2> spots;
+    for (const Case& c : cases) {
+        auto m = engine::render::Material::lit(Color(0.6f, 0.6f, 0.6f, 1.0f));
+        materials.push_back(m);
+        // Slabs this thin and this near the camera's height: their top faces the camera's
+        // pitch, and their nearest point lies within a slab's half-length of the distance.
+        engine::Object& slab = scene.createObject("Slab");
+        const float z = ex::cameraPosition.z - c.distance;
+        slab.local().position = {0.0f, 0.25f, z};
+        slab.local().scale = {1.5f, 0.1f, 0.5f};
+        slab.addComponent<engine::render::MeshRenderer>(engine::render::Mesh::box(), m);
+        spots.push_back(onScreen({0.0f, 0.3f, z}));
+    }
+    window_->frame(1.0 / 60.0);
+    const Image plain = shot("example_slabs_plain.png");
+    for (auto& m : materials) m->setTexture("_BumpMap", tilted);
+    window_->frame(1.0 / 60.0);
+    const Image bumped = shot("example_slabs_bumped.png");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Color a = plain.at(spots[i].x, spots[i].y), b = bumped.at(spots[i].x, spots[i].y);
+        if (cases[i].tilted)
+            EXPECT_FALSE(near(b, a, 0.03f))
+                << "the normal map does not show at " << cases[i].distance << " m";
+        else
+            EXPECT_TRUE(near(b, a, cases[i].tolerance))
+                << "the normal map still shows at " << cases[i].distance << " m";
+    }
 }
 
 }  // namespace
