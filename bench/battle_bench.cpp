@@ -15,6 +15,7 @@
 #include "engine/testing/scratch_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/sdl_window.h"
+#include "bench/bench_levels.h"
 #include "game/data/level_data.h"
 #include "game/game_setup.h"
 #include "kits/shooter/autoplay.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 constexpr double kBudgetMs = 1000.0 / 30.0;
-
-int largestLevel() {
-    const auto& c = level_data::campaign();
-    int best = 1;
-    for (const auto& l : c.levels)
-        if (l.killable() > c.level(best)->killable()) best = l.number;
-    return best;
-}
 
 double peakMegabytes() {
     rusage usage{};
@@ -55,7 +48,7 @@ struct DataDirectory {
 int main(int argc, char** argv) {
     const bool windowed = argc > 1 && std::strcmp(argv[1], "--window") == 0;
     const double seconds = 60.0;
-    const int level = largestLevel();
+    const int level = bench::largestLevel();
 
     const DataDirectory data;
     engine::Engine engine(std::make_unique<engine::HeadlessPlatform>("ridgeline", data.path), nullptr);

@@ -24,6 +24,7 @@
 #include "engine/testing/scratch_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/window/sdl_window.h"
+#include "bench/bench_levels.h"
 #include "game/data/level_data.h"
 #include "game/game_setup.h"
 #include "game/presentation/improvised_occlusion_culling.h"
@@ -34,24 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 30.0;
-
-// The level whose environment has the most scenery to draw.
-int densestLevel() {
-    const auto& c = ridgeline::level_data::campaign();
-    int best = 1;
-    std::size_t most = 0;
-    for (const auto& l : c.levels) {
-        const auto* env = c.environment(l.environment);
-        if (!env) continue;
-        const std::size_t n = env->buildings.size() * 6 + env->cover.size() + env->trees.size() * 2 +
-                              static_cast<std::size_t>(l.killable());
-        if (n > most) {
-            most = n;
-            best = l.number;
-        }
-    }
-    return best;
-}
 
 // The game writes its weapon catalogue and analytics into the data directory: each run gets
 // one of its own, so runs never read each other's files and nothing is left behind.
@@ -194,7 +177,7 @@ int qualityNamed(const std::string& name) {
 
 int main(int argc, char** argv) {
     int frames = 600;
-    int level = densestLevel();
+    int level = bench::densestLevel();
     int onlyQuality = -1;
     std::string shot;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -223,7 +206,7 @@ int main(int argc, char** argv) {
     const DataDirectory data;
     const auto* fought = ridgeline::level_data::campaign().level(level);
     // One figure a line, "name: value unit", so that scripts/bench can compare revisions.
-    std::printf("%s level %d (%s%s)\n", level == densestLevel() ? "densest" : "chosen", level,
+    std::printf("%s level %d (%s%s)\n", level == bench::densestLevel() ? "densest" : "chosen", level,
                 fought->environment.c_str(), fought->night ? ", night" : "");
 
     if (onlyQuality < 0) {

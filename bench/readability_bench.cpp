@@ -36,6 +36,7 @@
 #include "engine/render/render_list.h"
 #include "engine/testing/scratch_files.h"
 #include "engine/window/sdl_window.h"
+#include "bench/bench_levels.h"
 #include "game/data/level_data.h"
 #include "game/game_setup.h"
 #include "game/scenes/battle_environment.h"
@@ -364,20 +365,7 @@ std::map<std::string, Count> countDrawn(engine::Engine& engine) {
 
 int countTriangles(const std::filesystem::path& data, std::vector<int> levels) {
     const auto& campaign = ridgeline::level_data::campaign();
-    if (levels.empty()) {
-        // The densest scenery and the most soldiers.
-        int densest = 1, largest = 1;
-        std::size_t most = 0;
-        for (const auto& l : campaign.levels) {
-            const auto* env = campaign.environment(l.environment);
-            if (!env) continue;
-            const std::size_t n = env->buildings.size() * 6 + env->cover.size() + env->trees.size() * 2 +
-                                  static_cast<std::size_t>(l.killable());
-            if (n > most) most = n, densest = l.number;
-            if (l.killable() > campaign.level(largest)->killable()) largest = l.number;
-        }
-        levels = {densest, largest};
-    }
+    if (levels.empty()) levels = {bench::densestLevel(), bench::largestLevel()};  // scenery, soldiers
     engine::Engine engine(std::make_unique<engine::HeadlessPlatform>("ridgeline", data), nullptr);
     ridgeline::GameOptions options;
     options.adLoadDelay = -1.0;
